@@ -1,0 +1,6 @@
+#include "Src/Launcher/MenuCommands.hpp"
+
+GSErrCode MenuCommandHandler(const API_MenuParams* /*menuParams*/)
+{
+    return NoError;
+}

@@ -1,0 +1,6 @@
+#include "Vexal/Framework/CommandCatalog.hpp"
+
+void AddGroupToCommandCatalog(const CommandCatalogGroup& group)
+{
+    CommandCatalog.push_back(group);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+// The catalogue of the general commands: every command registered, group by group, with its
+// version and schemas. Filled once during Initialize, kept until unload.
+
+#include "GSRoot/Optional.hpp"
+#include "GSRoot/UniString.hpp"
+
+#include <vector>
+
+struct CommandCatalogEntry {
+    GS::UniString name;
+    GS::UniString description;
+    GS::UniString version;
+    GS::Optional<GS::UniString> inputSchema;
+    GS::Optional<GS::UniString> responseSchema;
+};
+
+struct CommandCatalogGroup {
+    explicit CommandCatalogGroup(const GS::UniString& groupName) : name(groupName) {}
+
+    GS::UniString name;
+    std::vector<CommandCatalogEntry> entries;
+};
+
+// Defined with the add-on's other load-time objects (Src/AddOnStatics.cpp).
+extern std::vector<CommandCatalogGroup> CommandCatalog;
+
+void AddGroupToCommandCatalog(const CommandCatalogGroup& group);

@@ -1,0 +1,11 @@
+#pragma once
+
+// Texts the IFC property value writer puts in place of logical values and between list items.
+
+#include "GSRoot/UniString.hpp"
+
+// Defined with the add-on's other load-time objects (Src/AddOnStatics.cpp).
+extern const GS::UniString IfcTrueText;
+extern const GS::UniString IfcFalseText;
+extern const GS::UniString IfcUnknownText;
+extern const GS::UniString IfcListSeparator;

@@ -1,0 +1,199 @@
+#include "Host.hpp"
+
+#include "GSRoot/Debug.hpp"
+
+#include <cassert>
+
+// The host's token and registration context: addresses the add-on only hands back.
+struct API_TokenTag {
+    int unused;
+};
+struct API_RegistrationContextTag {
+    int unused;
+};
+
+namespace DevHost {
+
+namespace {
+Host* currentHost = nullptr;
+API_TokenTag theToken{0};
+API_RegistrationContextTag theRegistrationContext{0};
+}  // namespace
+
+Host& TheHost()
+{
+    assert(currentHost != nullptr);
+    return *currentHost;
+}
+
+bool HostExists()
+{
+    return currentHost != nullptr;
+}
+
+void HostLogs::Call(std::string_view operation)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    calls_.emplace_back(operation);
+}
+
+void HostLogs::Undo(const std::string& title, GSErrCode result)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    undo_.push_back({title, result});
+    WriteFile("undo", title + " -> " + std::to_string(result));
+}
+
+void HostLogs::Report(const std::string& text, bool showToUser)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    report_.push_back({text, showToUser});
+    WriteFile("report", text);
+}
+
+void HostLogs::Debug(const std::string& text)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    debug_.push_back(text);
+    WriteFile("debug", text);
+}
+
+void HostLogs::OpenFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    file_.open(path, std::ios::app);
+}
+
+void HostLogs::WriteFile(const char* kind, const std::string& text)
+{
+    if (!file_.is_open())
+        return;
+    file_ << kind << ": " << text;
+    if (text.empty() || text.back() != '\n')
+        file_ << '\n';
+    file_.flush();
+}
+
+template <typename T>
+static std::vector<T> Take(std::mutex& lock, std::vector<T>& log, bool clear)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    std::vector<T> copy = log;
+    if (clear)
+        log.clear();
+    return copy;
+}
+
+std::vector<std::string> HostLogs::Calls(bool clear) { return Take(lock_, calls_, clear); }
+std::vector<UndoLogEntry> HostLogs::UndoSteps(bool clear) { return Take(lock_, undo_, clear); }
+std::vector<ReportLogEntry> HostLogs::Reports(bool clear) { return Take(lock_, report_, clear); }
+std::vector<std::string> HostLogs::DebugTexts(bool clear) { return Take(lock_, debug_, clear); }
+
+void FaultInjection::Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times)
+{
+    rules_[operation] = Rule{code, skip, times};
+}
+
+void FaultInjection::Clear()
+{
+    rules_.clear();
+}
+
+std::optional<GSErrCode> FaultInjection::Check(HostOpId operation)
+{
+    auto found = rules_.find(operation);
+    if (found == rules_.end())
+        return std::nullopt;
+    Rule& rule = found->second;
+    if (rule.skip > 0) {
+        --rule.skip;
+        return std::nullopt;
+    }
+    const GSErrCode code = rule.code;
+    if (--rule.times <= 0)
+        rules_.erase(found);
+    return code;
+}
+
+Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)), project(HostModel::SampleProject())
+{
+    assert(currentHost == nullptr);
+    currentHost = this;
+    GS::SetDebugOutputHandler([this](const std::string& text) { logs.Debug(text); });
+}
+
+Host::~Host()
+{
+    UnloadAddOn();
+    GS::SetDebugOutputHandler(nullptr);
+    currentHost = nullptr;
+}
+
+API_Token Host::Token() const
+{
+    return &theToken;
+}
+
+bool Host::OpenAddOn(const std::string& path, std::string& error)
+{
+    addOn_ = AddOnLibrary::Open(path, HostMajorVersion(), error);
+    initialized_ = false;
+    cleanedUp_ = false;
+    return addOn_ != nullptr;
+}
+
+void Host::HandOverFunctionTable()
+{
+    functionTable_ = BuildHostFunctionTable(omittedOperations_);
+    addOn_->SetImportedFuncAddrs(functionTable_.data());
+}
+
+Int32 Host::CallDescribeAddOn()
+{
+    return addOn_->Record().describeAddOn(&description);
+}
+
+GSErrCode Host::CallRegisterMenus()
+{
+    return addOn_->Record().registerMenus(&theRegistrationContext);
+}
+
+GSErrCode Host::CallInitialize()
+{
+    initialized_ = true;
+    initializeResult = addOn_->Record().initialize(&theToken);
+    return initializeResult;
+}
+
+GSErrCode Host::CallCleanUpAddOn()
+{
+    cleanedUp_ = true;
+    return addOn_->Record().cleanUpAddOn();
+}
+
+bool Host::LoadAddOn(const std::string& path, std::string& error)
+{
+    if (!OpenAddOn(path, error))
+        return false;
+    HandOverFunctionTable();
+    CallDescribeAddOn();
+    if (const GSErrCode err = CallRegisterMenus(); err != NoError)
+        logs.Debug("RegisterMenus of " + path + " answered " + std::to_string(err));
+    if (const GSErrCode err = CallInitialize(); err != NoError)
+        logs.Debug("Initialize of " + path + " answered " + std::to_string(err));
+    return true;
+}
+
+void Host::UnloadAddOn()
+{
+    if (addOn_ == nullptr)
+        return;
+    if (initialized_ && !cleanedUp_ && addOn_->IsOpen())
+        CallCleanUpAddOn();
+    // The command objects were made by the library: they go before it does.
+    schemas.Clear();
+    registries.Clear();
+    addOn_.reset();
+}
+
+}  // namespace DevHost

@@ -1,0 +1,137 @@
+#pragma once
+
+// The development host's state: the open project, the loaded add-on and what it registered,
+// the logs, and the faults a test asked for. Everything here is used on the host's main thread,
+// apart from the logs, which any thread may write.
+
+#include "HostOperationList.hpp"
+#include "loader/AddOnLibrary.hpp"
+#include "loader/Registries.hpp"
+#include "model/Project.hpp"
+#include "server/SchemaCheck.hpp"
+
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace DevHost {
+
+struct UndoLogEntry {
+    std::string title;
+    GSErrCode result = NoError;
+};
+
+struct ReportLogEntry {
+    std::string text;
+    bool showToUser = false;
+};
+
+class HostLogs {
+public:
+    void Call(std::string_view operation);
+    void Undo(const std::string& title, GSErrCode result);
+    void Report(const std::string& text, bool showToUser);
+    void Debug(const std::string& text);
+    void OpenFile(const std::string& path);
+
+    std::vector<std::string> Calls(bool clear);
+    std::vector<UndoLogEntry> UndoSteps(bool clear);
+    std::vector<ReportLogEntry> Reports(bool clear);
+    std::vector<std::string> DebugTexts(bool clear);
+
+private:
+    void WriteFile(const char* kind, const std::string& text);
+
+    std::mutex lock_;
+    std::vector<std::string> calls_;
+    std::vector<UndoLogEntry> undo_;
+    std::vector<ReportLogEntry> report_;
+    std::vector<std::string> debug_;
+    std::ofstream file_;
+};
+
+// Makes host operations answer a code instead of working ("Host.FailOperation").
+class FaultInjection {
+public:
+    void Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times);
+    void Clear();
+    // The code the operation must answer on this call, if any; counts the call.
+    std::optional<GSErrCode> Check(HostOpId operation);
+
+private:
+    struct Rule {
+        GSErrCode code;
+        Int32 skip;
+        Int32 times;
+    };
+    std::map<HostOpId, Rule> rules_;
+};
+
+struct HostOptions {
+    bool checkInput = true;
+    bool control = false;
+    std::string addOnPath;
+};
+
+class Host {
+public:
+    explicit Host(HostOptions options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // Loads the add-on through the whole hand-shake: export record check, function table,
+    // DescribeAddOn, RegisterMenus, Initialize. False with a message when it cannot be loaded.
+    bool LoadAddOn(const std::string& path, std::string& error);
+    // CleanUpAddOn (unless done), the command objects deleted, then the library unloaded.
+    void UnloadAddOn();
+
+    // The hand-shake step by step, for tests.
+    bool OpenAddOn(const std::string& path, std::string& error);
+    void HandOverFunctionTable();
+    Int32 CallDescribeAddOn();
+    GSErrCode CallRegisterMenus();
+    GSErrCode CallInitialize();
+    GSErrCode CallCleanUpAddOn();
+
+    // Leaves an operation out of the table the next hand-over gives the add-on.
+    void OmitOperation(HostOpId operation) { omittedOperations_.insert(operation); }
+
+    HostOptions options;
+    HostModel::Project project;
+    std::optional<std::string> projectPath;
+    HostLogs logs;
+    FaultInjection faults;
+    Registries registries;
+    SchemaChecker schemas;
+    API_AddOnDescription description;
+    GSErrCode initializeResult = NoError;
+
+    AddOnLibrary* AddOn() { return addOn_.get(); }
+    API_Token Token() const;
+
+private:
+    std::unique_ptr<AddOnLibrary> addOn_;
+    std::vector<HostFunction> functionTable_;
+    std::set<HostOpId> omittedOperations_;
+    bool initialized_ = false;
+    bool cleanedUp_ = false;
+};
+
+// The one host of this process; host operations reach it here.
+Host& TheHost();
+bool HostExists();
+
+// The host version this build serves (27, 28, 29 or 30), and the file name of its add-on build.
+Int32 HostMajorVersion();
+const char* DefaultAddOnFileName();
+
+// Builds the function table of this host version; omitted operations get an empty entry.
+std::vector<HostFunction> BuildHostFunctionTable(const std::set<HostOpId>& omitted);
+
+}  // namespace DevHost

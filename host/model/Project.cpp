@@ -1,0 +1,335 @@
+#include "model/Project.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+extern "C" {
+extern const char ombravo_sample_project_begin[];
+extern const char ombravo_sample_project_end[];
+}
+
+namespace HostModel {
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct WindowTypeEntry {
+    WindowType type;
+    const char* name;
+};
+
+constexpr WindowTypeEntry kWindowTypes[] = {
+    {WindowType::FloorPlan, "FloorPlan"},
+    {WindowType::Section, "Section"},
+    {WindowType::Detail, "Detail"},
+    {WindowType::Model3D, "3DModel"},
+    {WindowType::Layout, "Layout"},
+    {WindowType::Drawing, "Drawing"},
+    {WindowType::MasterLayout, "MasterLayout"},
+    {WindowType::Elevation, "Elevation"},
+    {WindowType::InteriorElevation, "InteriorElevation"},
+    {WindowType::Worksheet, "Worksheet"},
+    {WindowType::Document3D, "Document3D"},
+};
+
+// Reads the members of one record; a missing or mistyped member becomes the error.
+class RecordReader {
+public:
+    RecordReader(const Json& record, std::string where, std::string& error)
+        : record_(record), where_(std::move(where)), error_(error)
+    {
+        if (!record_.is_object())
+            Fail("is not an object");
+    }
+
+    bool Ok() const { return ok_; }
+
+    std::string Text(const char* name, const char* fallback = nullptr)
+    {
+        const Json* member = Find(name, fallback != nullptr);
+        if (member == nullptr)
+            return fallback != nullptr ? fallback : "";
+        if (!member->is_string())
+            return Fail(std::string("member \"") + name + "\" is not a text"), "";
+        return member->get<std::string>();
+    }
+
+    double Number(const char* name, std::optional<double> fallback = std::nullopt)
+    {
+        const Json* member = Find(name, fallback.has_value());
+        if (member == nullptr)
+            return fallback.value_or(0.0);
+        if (!member->is_number())
+            return Fail(std::string("member \"") + name + "\" is not a number"), 0.0;
+        return member->get<double>();
+    }
+
+    Int64 Integer(const char* name, std::optional<Int64> fallback = std::nullopt)
+    {
+        const Json* member = Find(name, fallback.has_value());
+        if (member == nullptr)
+            return fallback.value_or(0);
+        if (!member->is_number_integer())
+            return Fail(std::string("member \"") + name + "\" is not an integer"), 0;
+        return member->get<Int64>();
+    }
+
+    bool Boolean(const char* name, bool fallback)
+    {
+        const Json* member = Find(name, true);
+        if (member == nullptr)
+            return fallback;
+        if (!member->is_boolean())
+            return Fail(std::string("member \"") + name + "\" is not a boolean"), false;
+        return member->get<bool>();
+    }
+
+    API_Guid Guid(const char* name, bool optional = false)
+    {
+        const std::string text = Text(name, optional ? "" : nullptr);
+        if (!ok_ || (optional && text.empty()))
+            return APINULLGuid;
+        GS::Guid guid;
+        if (!guid.ConvertFromString(text.c_str()))
+            Fail(std::string("member \"") + name + "\" is not an identifier");
+        return GSGuid2APIGuid(guid);
+    }
+
+    const Json* Array(const char* name)
+    {
+        const Json* member = Find(name, true);
+        if (member != nullptr && !member->is_array())
+            return Fail(std::string("member \"") + name + "\" is not an array"), nullptr;
+        return member;
+    }
+
+private:
+    const Json* Find(const char* name, bool optional)
+    {
+        if (!ok_)
+            return nullptr;
+        auto found = record_.find(name);
+        if (found == record_.end()) {
+            if (!optional)
+                Fail(std::string("lacks the member \"") + name + "\"");
+            return nullptr;
+        }
+        return &*found;
+    }
+
+    void Fail(const std::string& what)
+    {
+        if (ok_)
+            error_ = where_ + " " + what + ".";
+        ok_ = false;
+    }
+
+    const Json& record_;
+    std::string where_;
+    std::string& error_;
+    bool ok_ = true;
+};
+
+std::string GuidText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+}  // namespace
+
+const char* WindowTypeName(WindowType type)
+{
+    for (const auto& entry : kWindowTypes)
+        if (entry.type == type)
+            return entry.name;
+    return "FloorPlan";
+}
+
+std::optional<WindowType> WindowTypeFromName(const std::string& name)
+{
+    for (const auto& entry : kWindowTypes)
+        if (name == entry.name)
+            return entry.type;
+    return std::nullopt;
+}
+
+const Database* Project::FindDatabase(const API_Guid& guid) const
+{
+    for (const Database& database : databases)
+        if (database.guid == guid)
+            return &database;
+    return nullptr;
+}
+
+const Database* Project::FindDatabaseOfType(WindowType type) const
+{
+    for (const Database& database : databases)
+        if (database.type == type)
+            return &database;
+    return nullptr;
+}
+
+bool ProjectFromJson(const Json& document, Project& project, std::string& error)
+{
+    Project result;
+    RecordReader top(document, "The project", error);
+    result.name = top.Text("name", "Untitled");
+
+    if (const Json* databases = top.Array("databases")) {
+        for (std::size_t i = 0; i < databases->size() && top.Ok(); ++i) {
+            RecordReader record((*databases)[i], "Database " + std::to_string(i + 1), error);
+            Database database;
+            database.guid = record.Guid("guid");
+            const std::string typeName = record.Text("type");
+            database.name = record.Text("name", "");
+            database.referenceId = record.Text("referenceId", "");
+            if (!record.Ok())
+                return false;
+            const auto type = WindowTypeFromName(typeName);
+            if (!type) {
+                error = "Database " + std::to_string(i + 1) + " has the unknown type \"" + typeName + "\".";
+                return false;
+            }
+            database.type = *type;
+            result.databases.push_back(database);
+        }
+    }
+    if (const Json* stories = top.Array("stories")) {
+        for (std::size_t i = 0; i < stories->size() && top.Ok(); ++i) {
+            RecordReader record((*stories)[i], "Story " + std::to_string(i + 1), error);
+            Story story;
+            story.index = static_cast<Int16>(record.Integer("index"));
+            story.name = record.Text("name", "");
+            story.level = record.Number("level");
+            story.height = record.Number("height", 3.0);
+            if (!record.Ok())
+                return false;
+            result.stories.push_back(story);
+        }
+    }
+    if (const Json* layers = top.Array("layers")) {
+        for (std::size_t i = 0; i < layers->size() && top.Ok(); ++i) {
+            RecordReader record((*layers)[i], "Layer " + std::to_string(i + 1), error);
+            Layer layer;
+            layer.index = static_cast<Int32>(record.Integer("index"));
+            layer.guid = record.Guid("guid");
+            layer.name = record.Text("name");
+            layer.hidden = record.Boolean("hidden", false);
+            layer.locked = record.Boolean("locked", false);
+            layer.wireframe = record.Boolean("wireframe", false);
+            if (!record.Ok())
+                return false;
+            result.layers.push_back(layer);
+        }
+    }
+    result.currentDatabase = top.Guid("currentDatabase", true);
+    result.frontWindow = top.Guid("frontWindow", true);
+    if (!top.Ok())
+        return false;
+
+    // A project always has its floor plan and 3D model, and something current.
+    for (WindowType required : {WindowType::FloorPlan, WindowType::Model3D}) {
+        if (result.FindDatabaseOfType(required) == nullptr) {
+            error = std::string("The project has no ") + WindowTypeName(required) + " database.";
+            return false;
+        }
+    }
+    for (API_Guid* reference : {&result.currentDatabase, &result.frontWindow}) {
+        if (*reference == APINULLGuid)
+            *reference = result.FindDatabaseOfType(WindowType::FloorPlan)->guid;
+        else if (result.FindDatabase(*reference) == nullptr) {
+            error = "The project's current database or front window names no database of the project.";
+            return false;
+        }
+    }
+    project = std::move(result);
+    return true;
+}
+
+Json ProjectToJson(const Project& project)
+{
+    Json document = Json::object();
+    document["name"] = project.name;
+    Json databases = Json::array();
+    for (const Database& database : project.databases)
+        databases.push_back({{"guid", GuidText(database.guid)},
+                             {"type", WindowTypeName(database.type)},
+                             {"name", database.name},
+                             {"referenceId", database.referenceId}});
+    document["databases"] = databases;
+    document["currentDatabase"] = GuidText(project.currentDatabase);
+    document["frontWindow"] = GuidText(project.frontWindow);
+    Json stories = Json::array();
+    for (const Story& story : project.stories)
+        stories.push_back({{"index", story.index}, {"name", story.name}, {"level", story.level}, {"height", story.height}});
+    document["stories"] = stories;
+    Json layers = Json::array();
+    for (const Layer& layer : project.layers)
+        layers.push_back({{"index", layer.index},
+                          {"guid", GuidText(layer.guid)},
+                          {"name", layer.name},
+                          {"hidden", layer.hidden},
+                          {"locked", layer.locked},
+                          {"wireframe", layer.wireframe}});
+    document["layers"] = layers;
+    return document;
+}
+
+bool LoadProjectFile(const std::string& path, Project& project, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "Cannot open the project file " + path + ".";
+        return false;
+    }
+    std::stringstream content;
+    content << file.rdbuf();
+    Json document;
+    try {
+        document = Json::parse(content.str());
+    } catch (const std::exception& exception) {
+        error = "The project file " + path + " is not JSON: " + exception.what();
+        return false;
+    }
+    return ProjectFromJson(document, project, error);
+}
+
+bool SaveProjectFile(const Project& project, const std::string& path, std::string& error)
+{
+    const std::string temporary = path + ".saving-" + std::to_string(getpid());
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            error = "Cannot write " + temporary + ".";
+            return false;
+        }
+        file << ProjectToJson(project).dump(2) << '\n';
+        file.flush();
+        if (!file) {
+            error = "Writing " + temporary + " failed.";
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        error = "Cannot replace " + path + ".";
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+Project SampleProject()
+{
+    Project project;
+    std::string error;
+    const Json document = Json::parse(ombravo_sample_project_begin, ombravo_sample_project_end);
+    ProjectFromJson(document, project, error);  // the built-in sample is checked by the tests
+    return project;
+}
+
+}  // namespace HostModel

@@ -1,0 +1,80 @@
+#pragma once
+
+// The open project of the development host: databases and windows, stories, layers, and what
+// later domains add. Texts are UTF-8.
+
+#include "ApiTypes.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace HostModel {
+
+// Window and database types, by the host's numbers.
+enum class WindowType : Int32 {
+    FloorPlan = 1,
+    Section = 2,
+    Detail = 3,
+    Model3D = 4,
+    Layout = 5,
+    Drawing = 6,
+    MasterLayout = 9,
+    Elevation = 10,
+    InteriorElevation = 11,
+    Worksheet = 12,
+    Document3D = 14,
+};
+
+const char* WindowTypeName(WindowType type);
+std::optional<WindowType> WindowTypeFromName(const std::string& name);
+
+struct Database {
+    API_Guid guid;
+    WindowType type = WindowType::FloorPlan;
+    std::string name;
+    std::string referenceId;
+};
+
+struct Story {
+    Int16 index = 0;
+    std::string name;
+    double level = 0.0;
+    double height = 3.0;
+};
+
+struct Layer {
+    Int32 index = 0;
+    API_Guid guid;
+    std::string name;
+    bool hidden = false;
+    bool locked = false;
+    bool wireframe = false;
+};
+
+struct Project {
+    std::string name;
+    std::vector<Database> databases;
+    API_Guid currentDatabase;
+    API_Guid frontWindow;
+    std::vector<Story> stories;
+    std::vector<Layer> layers;
+
+    const Database* FindDatabase(const API_Guid& guid) const;
+    const Database* FindDatabaseOfType(WindowType type) const;
+};
+
+// The project file: a JSON document. Reading checks what it relies on and says what is wrong.
+bool ProjectFromJson(const nlohmann::ordered_json& document, Project& project, std::string& error);
+nlohmann::ordered_json ProjectToJson(const Project& project);
+
+bool LoadProjectFile(const std::string& path, Project& project, std::string& error);
+// Writes a temporary file beside the target and renames it over the old one.
+bool SaveProjectFile(const Project& project, const std::string& path, std::string& error);
+
+// The built-in sample project, a small apartment building.
+Project SampleProject();
+
+}  // namespace HostModel

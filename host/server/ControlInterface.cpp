@@ -1,0 +1,206 @@
+#include "server/ControlInterface.hpp"
+
+#include "server/JsonInterface.hpp"
+
+#include <functional>
+#include <map>
+
+namespace DevHost {
+
+namespace {
+
+// What a control command answers when its parameters are wrong.
+struct ControlError {
+    std::string message;
+};
+
+const Json& Member(const Json& parameters, const char* name)
+{
+    const auto found = parameters.find(name);
+    if (found == parameters.end())
+        throw ControlError{std::string("\"") + name + "\" is missing."};
+    return *found;
+}
+
+std::string TextMember(const Json& parameters, const char* name)
+{
+    const Json& member = Member(parameters, name);
+    if (!member.is_string())
+        throw ControlError{std::string("\"") + name + "\" must be a text."};
+    return member.get<std::string>();
+}
+
+Int64 IntegerMember(const Json& parameters, const char* name, std::optional<Int64> fallback = std::nullopt)
+{
+    if (fallback.has_value() && parameters.find(name) == parameters.end())
+        return *fallback;
+    const Json& member = Member(parameters, name);
+    if (!member.is_number_integer())
+        throw ControlError{std::string("\"") + name + "\" must be an integer."};
+    return member.get<Int64>();
+}
+
+bool BooleanMember(const Json& parameters, const char* name, bool fallback)
+{
+    const auto found = parameters.find(name);
+    if (found == parameters.end())
+        return fallback;
+    if (!found->is_boolean())
+        throw ControlError{std::string("\"") + name + "\" must be a boolean."};
+    return found->get<bool>();
+}
+
+std::optional<HostOpId> OperationByName(const std::string& name)
+{
+    for (Int32 i = 0; i < kHostOperationCount; ++i)
+        if (HostOperationName(static_cast<HostOpId>(i)) == name)
+            return static_cast<HostOpId>(i);
+    return std::nullopt;
+}
+
+Json FailOperation(Host& host, const Json& parameters)
+{
+    const std::string name = TextMember(parameters, "operation");
+    const auto operation = OperationByName(name);
+    if (!operation)
+        throw ControlError{"There is no host operation \"" + name + "\"."};
+    const auto code = IntegerMember(parameters, "code");
+    const auto skip = IntegerMember(parameters, "skip", 0);
+    const auto times = IntegerMember(parameters, "times", 1);
+    if (code < INT32_MIN || code > UINT32_MAX)
+        throw ControlError{"\"code\" must be a 32-bit number."};
+    host.faults.Fail(*operation, static_cast<GSErrCode>(static_cast<UInt32>(code)), static_cast<Int32>(skip), static_cast<Int32>(times));
+    return Json::object();
+}
+
+Json GetLog(Host& host, const Json& parameters)
+{
+    const std::string log = TextMember(parameters, "log");
+    const bool clear = BooleanMember(parameters, "clear", false);
+    Json entries = Json::array();
+    if (log == "calls") {
+        for (const std::string& call : host.logs.Calls(clear))
+            entries.push_back(call);
+    } else if (log == "undo") {
+        for (const UndoLogEntry& step : host.logs.UndoSteps(clear))
+            entries.push_back({{"title", step.title}, {"result", step.result}});
+    } else if (log == "report") {
+        const bool details = BooleanMember(parameters, "details", false);
+        for (const ReportLogEntry& entry : host.logs.Reports(clear)) {
+            if (details)
+                entries.push_back({{"text", entry.text}, {"showToUser", entry.showToUser}});
+            else
+                entries.push_back(entry.text);
+        }
+    } else if (log == "debug") {
+        for (const std::string& text : host.logs.DebugTexts(clear))
+            entries.push_back(text);
+    } else {
+        throw ControlError{"\"log\" is one of \"calls\", \"undo\", \"report\" and \"debug\"."};
+    }
+    return {{"entries", entries}};
+}
+
+Json DumpProject(Host& host, const Json&)
+{
+    return {{"project", HostModel::ProjectToJson(host.project)}};
+}
+
+Json LoadProject(Host& host, const Json& parameters)
+{
+    HostModel::Project project;
+    std::string error;
+    if (parameters.contains("project")) {
+        if (!HostModel::ProjectFromJson(parameters["project"], project, error))
+            throw ControlError{error};
+        host.projectPath.reset();
+    } else {
+        const std::string path = TextMember(parameters, "path");
+        if (!HostModel::LoadProjectFile(path, project, error))
+            throw ControlError{error};
+        host.projectPath = path;
+    }
+    host.project = std::move(project);
+    return Json::object();
+}
+
+Json SaveProject(Host& host, const Json& parameters)
+{
+    std::string path = host.projectPath.value_or("");
+    if (parameters.contains("path"))
+        path = TextMember(parameters, "path");
+    if (path.empty())
+        throw ControlError{"The project has no file yet: give \"path\"."};
+    std::string error;
+    if (!HostModel::SaveProjectFile(host.project, path, error))
+        throw ControlError{error};
+    host.projectPath = path;
+    return {{"path", path}};
+}
+
+Json ChooseMenuItem(Host& host, const Json& parameters)
+{
+    const auto menuId = IntegerMember(parameters, "menu");
+    const auto item = IntegerMember(parameters, "item");
+    MenuEntry* menu = menuId >= INT16_MIN && menuId <= INT16_MAX ? host.registries.FindMenu(static_cast<Int16>(menuId)) : nullptr;
+    if (menu == nullptr)
+        throw ControlError{"No menu was registered with the string resource " + std::to_string(menuId) + "."};
+    if (item < 1 || static_cast<std::size_t>(item) > menu->items.size())
+        throw ControlError{"The menu " + std::to_string(menuId) + " has no item " + std::to_string(item) + "."};
+    if (menu->handler == nullptr)
+        throw ControlError{"The menu " + std::to_string(menuId) + " has no handler."};
+    API_MenuParams menuParams{};
+    menuParams.menuItemRef.menuResID = menu->resourceId;
+    menuParams.menuItemRef.itemIndex = static_cast<Int16>(item);
+    const GSErrCode result = menu->handler(&menuParams);
+    return {{"result", result}};
+}
+
+Json GetMenus(Host& host, const Json&)
+{
+    Json menus = Json::array();
+    for (const MenuEntry& menu : host.registries.menus) {
+        Json items = Json::array();
+        for (std::size_t i = 0; i < menu.items.size(); ++i)
+            items.push_back({{"text", menu.items[i]}, {"flags", menu.itemFlags[i]}});
+        menus.push_back({{"menu", menu.resourceId}, {"title", menu.title}, {"flags", menu.flags}, {"items", items}});
+    }
+    return {{"menus", menus}};
+}
+
+Json GetCommands(Host& host, const Json&)
+{
+    Json commands = Json::array();
+    for (const CommandKey& key : host.registries.CommandOrder())
+        commands.push_back({{"commandNamespace", key.commandNamespace}, {"commandName", key.name}});
+    return {{"commands", commands}};
+}
+
+using ControlCommand = std::function<Json(Host&, const Json&)>;
+
+const std::map<std::string, ControlCommand>& ControlCommands()
+{
+    static const std::map<std::string, ControlCommand> commands = {
+        {"Host.FailOperation", FailOperation}, {"Host.GetLog", GetLog},
+        {"Host.DumpProject", DumpProject},     {"Host.LoadProject", LoadProject},
+        {"Host.SaveProject", SaveProject},     {"Host.ChooseMenuItem", ChooseMenuItem},
+        {"Host.GetMenus", GetMenus},           {"Host.GetCommands", GetCommands},
+    };
+    return commands;
+}
+
+}  // namespace
+
+Json HandleControlCommand(Host& host, const std::string& name, const Json& parameters)
+{
+    const auto found = ControlCommands().find(name);
+    if (found == ControlCommands().end())
+        return FailedAnswer(APIERR_NOTFOUND, "Unknown command \"" + name + "\".");
+    try {
+        return SucceededAnswer(found->second(host, parameters));
+    } catch (const ControlError& error) {
+        return FailedAnswer(APIERR_BADPARS, name + ": " + error.message);
+    }
+}
+
+}  // namespace DevHost

@@ -1,0 +1,63 @@
+#include "server/HttpServer.hpp"
+
+#include "server/JsonInterface.hpp"
+
+#include <httplib.h>
+
+namespace DevHost {
+
+namespace {
+
+std::string ErrorBody(GSErrCode code, const std::string& message)
+{
+    return FailedAnswer(code, message).dump();
+}
+
+}  // namespace
+
+HttpServer::HttpServer(std::function<std::string(const std::string& body)> handler, std::size_t maxBodyBytes)
+    : server_(std::make_unique<httplib::Server>())
+{
+    server_->set_payload_max_length(maxBodyBytes);
+    server_->set_keep_alive_max_count(100000);
+    server_->Post("/", [handler](const httplib::Request& request, httplib::Response& response) {
+        response.set_content(handler(request.body), "application/json");
+    });
+    // Whatever the library refuses (a body over the limit, another path or method) still
+    // answers in the interface's own shape.
+    server_->set_error_handler([maxBodyBytes](const httplib::Request& request, httplib::Response& response) {
+        std::string message;
+        if (response.status == 413)
+            message = "The request body is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes.";
+        else if (response.status == 404 || response.status == 405)
+            message = "The JSON interface answers POST / only, not " + request.method + " " + request.path + ".";
+        else
+            message = "The request was refused (HTTP status " + std::to_string(response.status) + ").";
+        response.set_content(ErrorBody(APIERR_BADPARS, message), "application/json");
+    });
+}
+
+HttpServer::~HttpServer()
+{
+    Stop();
+}
+
+bool HttpServer::Start(const std::string& address, int port, std::string& error)
+{
+    if (!server_->bind_to_port(address.c_str(), port)) {
+        error = "Cannot serve on " + address + ":" + std::to_string(port) + " (is the port in use?).";
+        return false;
+    }
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    return true;
+}
+
+void HttpServer::Stop()
+{
+    if (thread_.joinable()) {
+        server_->stop();
+        thread_.join();
+    }
+}
+
+}  // namespace DevHost

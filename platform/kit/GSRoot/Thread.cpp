@@ -1,0 +1,79 @@
+#include "GSRoot/Thread.hpp"
+
+#include <pthread.h>
+
+namespace GS {
+
+namespace {
+thread_local UniString currentThreadName;
+}
+
+Thread::Thread(std::function<void()> body, const UniString& name) : body_(std::move(body)), name_(name) {}
+
+Thread::Thread(Thread&& other) noexcept = default;
+
+Thread& Thread::operator=(Thread&& other) noexcept
+{
+    if (this != &other) {
+        Join();
+        body_ = std::move(other.body_);
+        name_ = std::move(other.name_);
+        thread_ = std::move(other.thread_);
+        running_ = std::move(other.running_);
+    }
+    return *this;
+}
+
+Thread::~Thread()
+{
+    Join();
+}
+
+bool Thread::Start()
+{
+    if (thread_.joinable() || !body_)
+        return false;
+    if (running_ == nullptr)
+        running_ = std::make_shared<std::atomic<bool>>(false);
+    running_->store(true);
+    auto running = running_;
+    auto body = body_;
+    const UniString name = name_;
+    try {
+        thread_ = std::thread([running, body, name]() {
+            currentThreadName = name;
+            // The system keeps at most 15 bytes of a thread name.
+            char systemName[16];
+            name.CopyToCharBuffer(systemName, sizeof systemName, CC_UTF8);
+            pthread_setname_np(pthread_self(), systemName);
+            try {
+                body();
+            } catch (...) {
+                // A thread body must not take the process down with it.
+            }
+            running->store(false);
+        });
+    } catch (...) {
+        running_->store(false);
+        return false;
+    }
+    return true;
+}
+
+void Thread::Join()
+{
+    if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id())
+        thread_.join();
+}
+
+bool Thread::IsAlive() const
+{
+    return running_ != nullptr && running_->load();
+}
+
+UniString Thread::GetCurrentName()
+{
+    return currentThreadName;
+}
+
+}  // namespace GS

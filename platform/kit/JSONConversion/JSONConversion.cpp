@@ -1,0 +1,151 @@
+#include "JSONConversion/JSONConversion.hpp"
+
+#include "JSONConversion/NlohmannBridge.hpp"
+
+#include <limits>
+
+namespace JSON {
+
+using Json = nlohmann::ordered_json;
+
+bool ExceedsNestingDepth(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+template <typename J>
+J ToJsonOf(const GS::ObjectStateValue& value);
+
+template <typename J>
+J ToJsonOf(const GS::ObjectState& state)
+{
+    J object = J::object();
+    for (const auto& [name, value] : state.GetMembers())
+        object[name.ToStdString()] = ToJsonOf<J>(value);
+    return object;
+}
+
+template <typename J>
+J ToJsonOf(const GS::ObjectStateValue& value)
+{
+    using Type = GS::ObjectStateValue::Type;
+    switch (value.GetType()) {
+        case Type::Null: return J(nullptr);
+        case Type::Boolean: return J(value.GetBool());
+        case Type::Integer: return J(value.GetInteger());
+        case Type::Double: return J(value.GetDouble());
+        case Type::Text: return J(value.GetText().ToUtf8());
+        case Type::Object: return ToJsonOf<J>(value.GetObject());
+        case Type::Array: {
+            J array = J::array();
+            for (const GS::ObjectStateValue& item : value.GetItems())
+                array.push_back(ToJsonOf<J>(item));
+            return array;
+        }
+    }
+    return J(nullptr);
+}
+
+}  // namespace
+
+Json ToJson(const GS::ObjectState& state) { return ToJsonOf<Json>(state); }
+Json ToJson(const GS::ObjectStateValue& value) { return ToJsonOf<Json>(value); }
+nlohmann::json ToPlainJson(const GS::ObjectState& state) { return ToJsonOf<nlohmann::json>(state); }
+nlohmann::json ToPlainJson(const GS::ObjectStateValue& value) { return ToJsonOf<nlohmann::json>(value); }
+
+GS::ObjectStateValue ToObjectStateValue(const Json& value)
+{
+    switch (value.type()) {
+        case Json::value_t::null:
+        case Json::value_t::discarded: return GS::ObjectStateValue();
+        case Json::value_t::boolean: return GS::ObjectStateValue(value.get<bool>());
+        case Json::value_t::number_integer: return GS::ObjectStateValue(value.get<Int64>());
+        case Json::value_t::number_unsigned: {
+            const auto number = value.get<UInt64>();
+            if (number > static_cast<UInt64>(std::numeric_limits<Int64>::max()))
+                return GS::ObjectStateValue(static_cast<double>(number));
+            return GS::ObjectStateValue(static_cast<Int64>(number));
+        }
+        case Json::value_t::number_float: return GS::ObjectStateValue(value.get<double>());
+        case Json::value_t::string: return GS::ObjectStateValue(GS::UniString(value.get_ref<const std::string&>(), CC_UTF8));
+        case Json::value_t::object: {
+            GS::ObjectState object;
+            for (const auto& [name, member] : value.items())
+                object.Add(GS::String(name), ToObjectStateValue(member));
+            return GS::ObjectStateValue(std::move(object));
+        }
+        case Json::value_t::array: {
+            std::vector<GS::ObjectStateValue> items;
+            items.reserve(value.size());
+            for (const Json& item : value)
+                items.push_back(ToObjectStateValue(item));
+            return GS::ObjectStateValue(std::move(items));
+        }
+        case Json::value_t::binary: return GS::ObjectStateValue();
+    }
+    return GS::ObjectStateValue();
+}
+
+bool ToObjectState(const Json& value, GS::ObjectState& out)
+{
+    if (!value.is_object())
+        return false;
+    GS::ObjectStateValue converted = ToObjectStateValue(value);
+    out = std::move(converted.GetObject());
+    return true;
+}
+
+bool ParseObjectState(std::string_view text, GS::ObjectState& out, std::string* error)
+{
+    if (ExceedsNestingDepth(text, kMaxNestingDepth)) {
+        if (error != nullptr)
+            *error = "JSON nests deeper than " + std::to_string(kMaxNestingDepth) + " levels.";
+        return false;
+    }
+    Json parsed;
+    try {
+        parsed = Json::parse(text.begin(), text.end());
+    } catch (const std::exception& exception) {
+        if (error != nullptr)
+            *error = exception.what();
+        return false;
+    }
+    if (!parsed.is_object()) {
+        if (error != nullptr)
+            *error = "JSON text is not an object.";
+        return false;
+    }
+    return ToObjectState(parsed, out);
+}
+
+std::string SerializeObjectState(const GS::ObjectState& state, int indent)
+{
+    // Invalid UTF-8 cannot arise from UniString, but never throw from here.
+    return ToJson(state).dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
+}  // namespace JSON

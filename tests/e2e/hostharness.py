@@ -1,0 +1,125 @@
+"""Starts an ombravo-host of the variant under test and talks to its JSON interface.
+
+The variant comes from the environment that ctest sets: OMBRAVO_HOST_PROGRAM (the host
+program), OMBRAVO_HOST_VERSION (27 to 30) and OMBRAVO_ADDON_PATH (its add-on build).
+"""
+import http.client
+import json
+import os
+import socket
+import subprocess
+import tempfile
+import time
+
+HOST_PROGRAM = os.environ.get("OMBRAVO_HOST_PROGRAM", "")
+HOST_VERSION = int(os.environ.get("OMBRAVO_HOST_VERSION", "29"))
+ADDON_PATH = os.environ.get("OMBRAVO_ADDON_PATH", "")
+ERR_BADPARS = -2130313112  # 0x81060068 as a signed 32-bit number
+ERR_NOTFOUND = -2130313115  # 0x81060065
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class RunningHost:
+    """One ombravo-host process serving on a free port; use as a context manager."""
+
+    def __init__(self, *options, control=True, port=None):
+        self.port = port or free_port()
+        self.workdir = tempfile.TemporaryDirectory(prefix="ombravo-e2e-")
+        self.log_path = os.path.join(self.workdir.name, "host.log")
+        arguments = [HOST_PROGRAM, "--port", str(self.port), "--log", self.log_path]
+        if control:
+            arguments.append("--control")
+        arguments += list(options)
+        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self._connection = None
+        self._wait_until_alive()
+
+    def _wait_until_alive(self):
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            if self.process.poll() is not None:
+                out, err = self.process.communicate()
+                raise RuntimeError(f"ombravo-host exited with {self.process.returncode}: {err}{out}")
+            try:
+                if self.request({"command": "API.IsAlive"})["succeeded"]:
+                    return
+            except OSError:
+                self._connection = None
+                time.sleep(0.05)
+        raise RuntimeError("ombravo-host did not start")
+
+    def post(self, body, method="POST", path="/"):
+        """Sends raw bytes; answers (HTTP status, parsed answer)."""
+        if self._connection is None:
+            self._connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
+        try:
+            self._connection.request(method, path, body=body, headers={"Content-Type": "application/json"})
+            response = self._connection.getresponse()
+            data = response.read()
+        except (http.client.HTTPException, OSError):
+            self._connection.close()
+            self._connection = None
+            raise
+        if response.getheader("Connection", "").lower() == "close":
+            self._connection.close()
+            self._connection = None
+        return response.status, json.loads(data)
+
+    def request(self, document):
+        return self.post(json.dumps(document).encode("utf-8"))[1]
+
+    def command(self, name, parameters=None):
+        document = {"command": name}
+        if parameters is not None:
+            document["parameters"] = parameters
+        return self.request(document)
+
+    def execute(self, namespace, name, parameters=None):
+        """Runs an add-on command; answers its response, or raises when the host refused it."""
+        answer = self.command("API.ExecuteAddOnCommand", {
+            "addOnCommandId": {"commandNamespace": namespace, "commandName": name},
+            "addOnCommandParameters": parameters if parameters is not None else {},
+        })
+        if not answer["succeeded"]:
+            raise AssertionError(f"{namespace}.{name} was refused: {answer['error']}")
+        return answer["result"]["addOnCommandResponse"]
+
+    def control(self, name, parameters=None):
+        answer = self.command("Host." + name, parameters if parameters is not None else {})
+        if not answer["succeeded"]:
+            raise AssertionError(f"Host.{name} failed: {answer['error']}")
+        return answer["result"]
+
+    def log(self, which, clear=False):
+        return self.control("GetLog", {"log": which, "clear": clear})["entries"]
+
+    def stop(self):
+        if self._connection is not None:
+            self._connection.close()
+            self._connection = None
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        out, err = self.process.communicate()
+        self.workdir.cleanup()
+        return self.process.returncode, out, err
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+def run_host(*arguments, timeout=60):
+    """Runs ombravo-host to its end (the one-shot mode, refused start-ups)."""
+    return subprocess.run([HOST_PROGRAM, *arguments], capture_output=True, text=True, timeout=timeout)

@@ -1,0 +1,129 @@
+"""The host's JSON interface over HTTP: liveness, product info, refusals, and serving on."""
+import json
+import os
+import socket
+import unittest
+
+from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost, run_host
+
+
+class JsonInterfaceTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.host = RunningHost("--max-body-bytes", "65536")
+
+    @classmethod
+    def tearDownClass(cls):
+        status, _, err = cls.host.stop()
+        assert status == 0, f"the host did not stop cleanly: {status} {err}"
+
+    def test_is_alive_and_product_info(self):
+        self.assertEqual(self.host.command("API.IsAlive"), {"succeeded": True, "result": {"isAlive": True}})
+        info = self.host.command("API.GetProductInfo")
+        self.assertEqual(info["result"], {"version": HOST_VERSION, "buildNumber": 3000, "languageCode": "INT"})
+
+    def test_bad_requests_are_refused_and_the_host_serves_on(self):
+        cases = [
+            (b"{not json", ERR_BADPARS, "not valid JSON"),
+            (b"[1, 2]", ERR_BADPARS, "must be a JSON object"),
+            (b"{}", ERR_BADPARS, "no \"command\""),
+            (b'{"command": 5}', ERR_BADPARS, "must be a text"),
+            (b'{"command": "API.NoSuchThing"}', ERR_NOTFOUND, "Unknown command"),
+            (b'{"command": "API.IsAlive", "parameters": [1]}', ERR_BADPARS, "\"parameters\" must be an object"),
+            (b'{"command": "API.ExecuteAddOnCommand", "parameters": {}}', ERR_BADPARS, "addOnCommandId"),
+            (json.dumps({"command": "API.ExecuteAddOnCommand", "parameters": {
+                "addOnCommandId": {"commandNamespace": "Nobody", "commandName": "Nothing"}}}).encode(),
+             ERR_NOTFOUND, "No add-on serves the command namespace \"Nobody\""),
+            (json.dumps({"command": "API.ExecuteAddOnCommand", "parameters": {
+                "addOnCommandId": {"commandNamespace": 1, "commandName": "X"}}}).encode(), ERR_BADPARS, "commandNamespace"),
+            (b"[" * 60000, ERR_BADPARS, "nests deeper"),
+            (b'{"command": "API.IsAlive", "x": "\xff"}', ERR_BADPARS, "not valid JSON"),
+        ]
+        for body, code, text in cases:
+            with self.subTest(body=body[:60]):
+                status, answer = self.host.post(body)
+                self.assertEqual(status, 200)
+                self.assertFalse(answer["succeeded"])
+                self.assertEqual(answer["error"]["code"], code)
+                self.assertIn(text, answer["error"]["message"])
+        self.assertTrue(self.host.command("API.IsAlive")["succeeded"])
+
+    def test_body_over_the_limit_and_other_paths_answer_in_the_interface_shape(self):
+        status, answer = self.host.post(b'{"command": "API.IsAlive", "pad": "' + b"x" * 70000 + b'"}')
+        self.assertEqual(status, 413)
+        self.assertFalse(answer["succeeded"])
+        self.assertIn("larger than the limit of 65536 bytes", answer["error"]["message"])
+        status, answer = self.host.post(None, method="GET", path="/")
+        self.assertFalse(answer["succeeded"])
+        self.assertIn("POST / only", answer["error"]["message"])
+        status, answer = self.host.post(b'{"command": "API.IsAlive"}', path="/other")
+        self.assertFalse(answer["succeeded"])
+        self.assertTrue(self.host.command("API.IsAlive")["succeeded"])
+
+    def test_many_connections_at_once_are_all_answered(self):
+        import threading
+        results = []
+
+        def ask():
+            client = RunningHost.__new__(RunningHost)
+            client.port = self.host.port
+            client._connection = None
+            for _ in range(20):
+                results.append(client.command("API.IsAlive")["succeeded"])
+            client._connection.close()
+
+        threads = [threading.Thread(target=ask) for _ in range(8)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(results, [True] * 160)
+
+
+class StartUpTest(unittest.TestCase):
+    def test_control_interface_is_absent_without_the_option(self):
+        with RunningHost(control=False) as host:
+            answer = host.command("Host.GetLog", {"log": "calls"})
+            self.assertFalse(answer["succeeded"])
+            self.assertEqual(answer["error"]["code"], ERR_NOTFOUND)
+
+    def test_port_in_use_is_a_clear_start_up_error(self):
+        with socket.socket() as taken:
+            taken.bind(("127.0.0.1", 0))
+            taken.listen()
+            port = taken.getsockname()[1]
+            result = run_host("--port", str(port))
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(f"Cannot serve on 127.0.0.1:{port}", result.stderr)
+
+    def test_add_on_of_another_host_version_is_refused_naming_both(self):
+        here = os.path.dirname(os.environ["OMBRAVO_ADDON_PATH"])
+        others = [v for v in (27, 28, 29, 30) if v != HOST_VERSION]
+        for other in others:
+            name = f"OmbravoAddOn_{'ZA' if other == 30 else 'AC'}{other}_Win.apx"
+            path = os.path.join(os.path.dirname(here), f"ac{other}", name)
+            if os.path.exists(path):
+                break
+        else:
+            self.skipTest("no add-on build of another host version beside this one")
+        result = run_host("--addon", path, "call", "Ombravo", "GetPlace")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(f"is built for Archicad {other} (host version {other}000)", result.stderr)
+        self.assertIn(f"this host is Archicad {HOST_VERSION} (host version {HOST_VERSION}000)", result.stderr)
+
+    def test_missing_add_on_is_refused(self):
+        result = run_host("--addon", "/nonexistent/addon.apx", "call", "Ombravo", "GetPlace")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn("/nonexistent/addon.apx", result.stderr)
+
+    def test_one_shot_call_prints_the_answer_and_fails_for_an_unknown_command(self):
+        result = run_host("call", "Nobody", "Nothing", "{}")
+        self.assertEqual(result.returncode, 1)
+        answer = json.loads(result.stdout)
+        self.assertFalse(answer["succeeded"])
+        result = run_host("call", "Nobody", "Nothing", "[1]")
+        self.assertEqual(result.returncode, 2)
+
+
+if __name__ == "__main__":
+    unittest.main()
