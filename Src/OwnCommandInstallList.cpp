@@ -1,6 +1,7 @@
 #include "Src/OwnCommandInstallList.hpp"
 
 #include "HostOperations.hpp"
+#include "Src/Commands/GetPlaceCommand.hpp"
 
 #include <new>
 
@@ -20,6 +21,8 @@ GSErrCode InstallOwnCommand()
 
 std::vector<std::function<GSErrCode()>> BuildOwnCommandInstallList()
 {
-    // The own commands join this list, in their fixed order, as they are written.
-    return {};
+    // The fixed order of the own family; commands not yet written join in their places.
+    return {
+        InstallOwnCommand<Ombravo::GetPlaceCommand>,
+    };
 }

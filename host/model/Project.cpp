@@ -226,6 +226,25 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
             result.layers.push_back(layer);
         }
     }
+    if (document.contains("place")) {
+        RecordReader record(document["place"], "The place", error);
+        API_PlaceInfo& place = result.place;
+        place.longitude = record.Number("longitude", 0.0);
+        place.latitude = record.Number("latitude", 0.0);
+        place.altitude = record.Number("altitude", 0.0);
+        place.north = record.Number("north", 0.0);
+        place.timeZoneInMinutes = static_cast<Int16>(record.Integer("timeZoneInMinutes", 0));
+        place.timeZoneOffset = static_cast<Int16>(record.Integer("timeZoneOffset", 0));
+        place.summerTime = record.Boolean("summerTime", false);
+        place.year = static_cast<UInt16>(record.Integer("year", 2026));
+        place.month = static_cast<UInt16>(record.Integer("month", 1));
+        place.day = static_cast<UInt16>(record.Integer("day", 1));
+        place.hour = static_cast<UInt16>(record.Integer("hour", 12));
+        place.minute = static_cast<UInt16>(record.Integer("minute", 0));
+        place.second = static_cast<UInt16>(record.Integer("second", 0));
+        if (!record.Ok())
+            return false;
+    }
     result.currentDatabase = top.Guid("currentDatabase", true);
     result.frontWindow = top.Guid("frontWindow", true);
     if (!top.Ok())
@@ -254,6 +273,14 @@ Json ProjectToJson(const Project& project)
 {
     Json document = Json::object();
     document["name"] = project.name;
+    const API_PlaceInfo& place = project.place;
+    document["place"] = {{"longitude", place.longitude},   {"latitude", place.latitude},
+                         {"altitude", place.altitude},     {"north", place.north},
+                         {"timeZoneInMinutes", place.timeZoneInMinutes}, {"timeZoneOffset", place.timeZoneOffset},
+                         {"summerTime", place.summerTime}, {"year", place.year},
+                         {"month", place.month},           {"day", place.day},
+                         {"hour", place.hour},             {"minute", place.minute},
+                         {"second", place.second}};
     Json databases = Json::array();
     for (const Database& database : project.databases)
         databases.push_back({{"guid", GuidText(database.guid)},

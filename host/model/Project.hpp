@@ -4,6 +4,7 @@
 // later domains add. Texts are UTF-8.
 
 #include "ApiTypes.hpp"
+#include "Records/Place.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +57,7 @@ struct Layer {
 
 struct Project {
     std::string name;
+    API_PlaceInfo place;
     std::vector<Database> databases;
     API_Guid currentDatabase;
     API_Guid frontWindow;

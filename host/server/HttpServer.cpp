@@ -20,6 +20,8 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
 {
     server_->set_payload_max_length(maxBodyBytes);
     server_->set_keep_alive_max_count(100000);
+    // Answers are small and clients wait for each one: send them at once.
+    server_->set_tcp_nodelay(true);
     server_->Post("/", [handler](const httplib::Request& request, httplib::Response& response) {
         response.set_content(handler(request.body), "application/json");
     });
@@ -44,7 +46,8 @@ HttpServer::~HttpServer()
 
 bool HttpServer::Start(const std::string& address, int port, std::string& error)
 {
-    if (!server_->bind_to_port(address.c_str(), port)) {
+    port_ = port == 0 ? server_->bind_to_any_port(address.c_str()) : (server_->bind_to_port(address.c_str(), port) ? port : -1);
+    if (port_ <= 0) {
         error = "Cannot serve on " + address + ":" + std::to_string(port) + " (is the port in use?).";
         return false;
     }

@@ -23,13 +23,15 @@ public:
     ~HttpServer();
 
     // Binds and starts serving on a thread of its own; false with a message when the address
-    // cannot be bound (a port in use, say).
+    // cannot be bound (a port in use, say). Port 0 takes any free port.
     bool Start(const std::string& address, int port, std::string& error);
     void Stop();
+    int Port() const { return port_; }
 
 private:
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;
+    int port_ = 0;
 };
 
 }  // namespace DevHost

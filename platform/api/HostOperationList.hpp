@@ -6,8 +6,11 @@
 #include "AddOnCommand.hpp"
 #include "ApiTypes.hpp"
 #include "FunctionTable.hpp"
+#include "Records/Attributes.hpp"
+#include "Records/Common.hpp"
 #include "Records/Menus.hpp"
 #include "Records/Palettes.hpp"
+#include "Records/Place.hpp"
 
 #include <string_view>
 #include <type_traits>
