@@ -1,6 +1,7 @@
 #include "Src/OwnCommandInstallList.hpp"
 
 #include "HostOperations.hpp"
+#include "Src/Commands/ExportModelCommand.hpp"
 #include "Src/Commands/GetPlaceCommand.hpp"
 
 #include <new>
@@ -24,5 +25,6 @@ std::vector<std::function<GSErrCode()>> BuildOwnCommandInstallList()
     // The fixed order of the own family; commands not yet written join in their places.
     return {
         InstallOwnCommand<Ombravo::GetPlaceCommand>,
+        InstallOwnCommand<Ombravo::ExportModelCommand>,
     };
 }

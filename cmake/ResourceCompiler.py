@@ -6,7 +6,16 @@ size and the data, padded to 4 bytes; all little-endian. Resource data:
   STRS  32-bit byte count, then NUL-terminated UTF-8 texts (numbered from 1)
   MDID  32-bit byte count 8, then two 32-bit numbers
   FILE  32-bit byte count, then the file's bytes, then one NUL that the count leaves out
-  other types: the file's bytes as they are (icons)
+  GDLG  a dialog: 32-bit byte count of what follows; UInt16 panel kind (1 = palette), Int16 width,
+        Int16 height, UInt16 item count, UInt16 title byte count, the title in UTF-8; then 16
+        bytes per item: UInt16 item kind (1 = icon button), Int16 x, y, width, height, UInt16 0,
+        Int32 icon id. Entry: "panel", "title", "width", "height", "items" (each "kind", "x",
+        "y", "width", "height", "icon").
+  DHLP  a dialog's help, encoded as STRS: the panel's anchor, then per item its tooltip and its
+        anchor. Entry: "anchor", "items" (each "tooltip", "anchor").
+  ICN1, ICN2  an icon at normal (96 dpi) and double (192 dpi) resolution: the PNG file's bytes;
+        a file that is not a PNG stops the build.
+  other types: the file's bytes as they are
 """
 import json
 import os
@@ -20,11 +29,41 @@ def four_char_code(text):
     return struct.unpack(">I", text.encode("ascii"))[0]
 
 
+PANEL_KINDS = {"Palette": 1}
+ITEM_KINDS = {"IconButton": 1}
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+
+
+def string_list(texts):
+    data = b"".join(s.encode("utf-8") + b"\0" for s in texts)
+    return struct.pack("<I", len(data)) + data
+
+
+def dialog_data(entry):
+    title = entry["title"].encode("utf-8")
+    items = entry["items"]
+    body = struct.pack("<HhhHH", PANEL_KINDS[entry["panel"]], entry["width"], entry["height"], len(items), len(title)) + title
+    for item in items:
+        body += struct.pack("<HhhhhHi", ITEM_KINDS[item["kind"]], item["x"], item["y"], item["width"], item["height"], 0,
+                            item.get("icon", 0))
+    return struct.pack("<I", len(body)) + body
+
+
+def dialog_help_data(entry):
+    texts = [entry["anchor"]]
+    for item in entry["items"]:
+        texts += [item["tooltip"], item["anchor"]]
+    return string_list(texts)
+
+
 def resource_data(entry, base):
     kind = entry["type"]
     if kind == "STRS":
-        texts = b"".join(s.encode("utf-8") + b"\0" for s in entry["strings"])
-        return struct.pack("<I", len(texts)) + texts
+        return string_list(entry["strings"])
+    if kind == "GDLG":
+        return dialog_data(entry)
+    if kind == "DHLP":
+        return dialog_help_data(entry)
     if kind == "MDID":
         numbers = entry["numbers"]
         return struct.pack("<III", 8, numbers[0], numbers[1])
@@ -34,6 +73,8 @@ def resource_data(entry, base):
         content = content.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
     if kind == "FILE":
         return struct.pack("<I", len(content)) + content + b"\0"
+    if kind in ("ICN1", "ICN2") and not content.startswith(PNG_SIGNATURE):
+        raise SystemExit(f"icon {entry['id']} ({entry['file']}) is not a PNG file")
     return content
 
 

@@ -31,10 +31,12 @@ bool HostExists()
     return currentHost != nullptr;
 }
 
-void HostLogs::Call(std::string_view operation)
+void HostLogs::Call(HostOpId operation)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    calls_.emplace_back(operation);
+    if (calls_.size() == kMaxLoggedCalls)
+        calls_.pop_front();
+    calls_.push_back(operation);
 }
 
 void HostLogs::Undo(const std::string& title, GSErrCode result)
@@ -84,7 +86,17 @@ static std::vector<T> Take(std::mutex& lock, std::vector<T>& log, bool clear)
     return copy;
 }
 
-std::vector<std::string> HostLogs::Calls(bool clear) { return Take(lock_, calls_, clear); }
+std::vector<std::string> HostLogs::Calls(bool clear)
+{
+    std::lock_guard<std::mutex> guard(lock_);
+    std::vector<std::string> names;
+    names.reserve(calls_.size());
+    for (HostOpId operation : calls_)
+        names.emplace_back(HostOperationName(operation));
+    if (clear)
+        calls_.clear();
+    return names;
+}
 std::vector<UndoLogEntry> HostLogs::UndoSteps(bool clear) { return Take(lock_, undo_, clear); }
 std::vector<ReportLogEntry> HostLogs::Reports(bool clear) { return Take(lock_, report_, clear); }
 std::vector<std::string> HostLogs::DebugTexts(bool clear) { return Take(lock_, debug_, clear); }
@@ -127,6 +139,15 @@ Host::~Host()
     UnloadAddOn();
     GS::SetDebugOutputHandler(nullptr);
     currentHost = nullptr;
+}
+
+void Host::ReplaceProject(HostModel::Project newProject)
+{
+    project = std::move(newProject);
+    windowModel.reset();
+    readModel.reset();
+    currentBody = nullptr;
+    modelsHandedOut.clear();
 }
 
 API_Token Host::Token() const

@@ -7,9 +7,11 @@
 #include "HostOperationList.hpp"
 #include "loader/AddOnLibrary.hpp"
 #include "loader/Registries.hpp"
+#include "model/Model3D.hpp"
 #include "model/Project.hpp"
 #include "server/SchemaCheck.hpp"
 
+#include <deque>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,7 +35,11 @@ struct ReportLogEntry {
 
 class HostLogs {
 public:
-    void Call(std::string_view operation);
+    // The call log keeps the latest calls only, as operation ids, so a long-running host does
+    // not grow with every call.
+    static constexpr std::size_t kMaxLoggedCalls = 1u << 20;
+
+    void Call(HostOpId operation);
     void Undo(const std::string& title, GSErrCode result);
     void Report(const std::string& text, bool showToUser);
     void Debug(const std::string& text);
@@ -48,7 +54,7 @@ private:
     void WriteFile(const char* kind, const std::string& text);
 
     std::mutex lock_;
-    std::vector<std::string> calls_;
+    std::deque<HostOpId> calls_;
     std::vector<UndoLogEntry> undo_;
     std::vector<ReportLogEntry> report_;
     std::vector<std::string> debug_;
@@ -111,6 +117,16 @@ public:
     SchemaChecker schemas;
     API_AddOnDescription description;
     GSErrCode initializeResult = NoError;
+
+    // The 3D window's model, built when the 3D window comes to the front or its view is rebuilt;
+    // and the model that 3D component reads use (switched by the add-on), with the body last read.
+    std::shared_ptr<const HostModel::Model3D> windowModel;
+    std::shared_ptr<const HostModel::Model3D> readModel;
+    const HostModel::Body3D* currentBody = nullptr;
+    // Every model handed out, so that a handle the add-on gives back can be checked.
+    std::vector<std::shared_ptr<const HostModel::Model3D>> modelsHandedOut;
+    // Replaces the open project; views built from the old one go.
+    void ReplaceProject(HostModel::Project newProject);
 
     AddOnLibrary* AddOn() { return addOn_.get(); }
     API_Token Token() const;

@@ -1,6 +1,7 @@
 #include "Src/Palette/Palette.hpp"
 
 #include "HostOperations.hpp"
+#include "Src/Palette/OmbravoPalette.hpp"
 
 namespace {
 constexpr UInt32 kPaletteFlags = 0x3F7;
@@ -26,8 +27,30 @@ GSErrCode RegisterPalette()
 
 GSErrCode PaletteControlCallback(Int32 /*referenceId*/, Int32 message, UInt8* answer)
 {
-    // No palette exists yet; asked whether it is visible, it is not.
-    if (message == API_PaletteMessage_IsVisible && answer != nullptr)
-        *answer = 0;
+    // Only an explicit open makes the palette; every other message leaves a missing one missing.
+    switch (message) {
+        case API_PaletteMessage_CloseForWork:
+            if (HasPalette())
+                HidePalette(*PaletteHolder);
+            break;
+        case API_PaletteMessage_HideForWork:
+            if (HasPalette() && PaletteHolder->IsVisible())
+                HidePalette(*PaletteHolder);
+            break;
+        case API_PaletteMessage_ShowAfterWork:
+            if (HasPalette() && !PaletteHolder->IsVisible())
+                ShowPalette(*PaletteHolder);
+            break;
+        case API_PaletteMessage_Open:
+            if (OmbravoPalette* palette = GetPalette(); palette != nullptr)
+                ShowPalette(*palette);
+            break;
+        case API_PaletteMessage_IsVisible:
+            if (answer != nullptr)
+                *answer = HasPalette() && PaletteHolder->IsVisible() ? 1 : 0;
+            break;
+        default:
+            break;
+    }
     return NoError;
 }

@@ -30,7 +30,7 @@ struct PaletteEntry {
     Int32 referenceId = 0;
     API_PaletteControlCallback callback = nullptr;
     UInt32 flags = 0;
-    API_Guid guid;
+    API_Guid guid{};
 };
 
 struct CommandKey {

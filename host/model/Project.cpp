@@ -211,19 +211,31 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
             result.stories.push_back(story);
         }
     }
-    if (const Json* layers = top.Array("layers")) {
-        for (std::size_t i = 0; i < layers->size() && top.Ok(); ++i) {
-            RecordReader record((*layers)[i], "Layer " + std::to_string(i + 1), error);
-            Layer layer;
-            layer.index = static_cast<Int32>(record.Integer("index"));
-            layer.guid = record.Guid("guid");
-            layer.name = record.Text("name");
-            layer.hidden = record.Boolean("hidden", false);
-            layer.locked = record.Boolean("locked", false);
-            layer.wireframe = record.Boolean("wireframe", false);
-            if (!record.Ok())
+    if (document.contains("attributes") && !AttributesFromJson(document["attributes"], result.attributes, error))
+        return false;
+    if (const Json* elements = top.Array("elements")) {
+        for (std::size_t i = 0; i < elements->size(); ++i) {
+            Element element;
+            std::string why;
+            if (!ElementFromJson((*elements)[i], element, why)) {
+                error = "Element " + std::to_string(i + 1) + " " + why + ".";
                 return false;
-            result.layers.push_back(layer);
+            }
+            if (element.record.header.guid == APINULLGuid || result.elements.Find(element.record.header.guid) != nullptr) {
+                error = "Element " + std::to_string(i + 1) + " needs an identifier of its own.";
+                return false;
+            }
+            result.elements.Add(std::move(element));
+        }
+    }
+    if (const Json* hidden = top.Array("hiddenIn3D")) {
+        for (const Json& name : *hidden) {
+            const API_ElemTypeID type = name.is_string() ? ElementTypeFromName(name.get<std::string>()) : API_ZombieElemID;
+            if (type == API_ZombieElemID) {
+                error = "The project's \"hiddenIn3D\" names an unknown element type.";
+                return false;
+            }
+            result.hiddenIn3D.push_back(type);
         }
     }
     if (document.contains("place")) {
@@ -294,15 +306,15 @@ Json ProjectToJson(const Project& project)
     for (const Story& story : project.stories)
         stories.push_back({{"index", story.index}, {"name", story.name}, {"level", story.level}, {"height", story.height}});
     document["stories"] = stories;
-    Json layers = Json::array();
-    for (const Layer& layer : project.layers)
-        layers.push_back({{"index", layer.index},
-                          {"guid", GuidText(layer.guid)},
-                          {"name", layer.name},
-                          {"hidden", layer.hidden},
-                          {"locked", layer.locked},
-                          {"wireframe", layer.wireframe}});
-    document["layers"] = layers;
+    document["attributes"] = AttributesToJson(project.attributes);
+    Json hidden = Json::array();
+    for (API_ElemTypeID type : project.hiddenIn3D)
+        hidden.push_back(ElementTypeName(type));
+    document["hiddenIn3D"] = hidden;
+    Json elements = Json::array();
+    for (const Element& element : project.elements.All())
+        elements.push_back(ElementToJson(element));
+    document["elements"] = elements;
     return document;
 }
 
@@ -350,12 +362,21 @@ bool SaveProjectFile(const Project& project, const std::string& path, std::strin
     return true;
 }
 
+bool ReadSampleProject(Project& project, std::string& error)
+{
+    try {
+        return ProjectFromJson(Json::parse(ombravo_sample_project_begin, ombravo_sample_project_end), project, error);
+    } catch (const std::exception& exception) {
+        error = exception.what();
+        return false;
+    }
+}
+
 Project SampleProject()
 {
     Project project;
     std::string error;
-    const Json document = Json::parse(ombravo_sample_project_begin, ombravo_sample_project_end);
-    ProjectFromJson(document, project, error);  // the built-in sample is checked by the tests
+    ReadSampleProject(project, error);  // the tests make sure the sample reads
     return project;
 }
 

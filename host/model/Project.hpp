@@ -5,6 +5,8 @@
 
 #include "ApiTypes.hpp"
 #include "Records/Place.hpp"
+#include "model/Attributes.hpp"
+#include "model/Elements.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -33,7 +35,7 @@ const char* WindowTypeName(WindowType type);
 std::optional<WindowType> WindowTypeFromName(const std::string& name);
 
 struct Database {
-    API_Guid guid;
+    API_Guid guid{};
     WindowType type = WindowType::FloorPlan;
     std::string name;
     std::string referenceId;
@@ -46,23 +48,17 @@ struct Story {
     double height = 3.0;
 };
 
-struct Layer {
-    Int32 index = 0;
-    API_Guid guid;
-    std::string name;
-    bool hidden = false;
-    bool locked = false;
-    bool wireframe = false;
-};
-
 struct Project {
     std::string name;
-    API_PlaceInfo place;
+    API_PlaceInfo place{};
     std::vector<Database> databases;
-    API_Guid currentDatabase;
-    API_Guid frontWindow;
+    API_Guid currentDatabase{};
+    API_Guid frontWindow{};
     std::vector<Story> stories;
-    std::vector<Layer> layers;
+    AttributeStore attributes;
+    ElementStore elements;
+    // Element types the 3D filter hides.
+    std::vector<API_ElemTypeID> hiddenIn3D;
 
     const Database* FindDatabase(const API_Guid& guid) const;
     const Database* FindDatabaseOfType(WindowType type) const;
@@ -78,5 +74,7 @@ bool SaveProjectFile(const Project& project, const std::string& path, std::strin
 
 // The built-in sample project, a small apartment building.
 Project SampleProject();
+// The same, saying what is wrong with it if anything is.
+bool ReadSampleProject(Project& project, std::string& error);
 
 }  // namespace HostModel

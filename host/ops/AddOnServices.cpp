@@ -3,6 +3,7 @@
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
 
+#include <filesystem>
 #include <memory>
 
 namespace HostImplementation {
@@ -22,6 +23,20 @@ GSErrCode HostAddOnGuidGet(API_RegistrationContext context, API_Token, API_Guid*
     const UInt32 local = host.AddOn()->IdentityLocal();
     guid.data4 = {0x80, 0x00, 0x4F, 0x4D, UInt8(local >> 24), UInt8(local >> 16), UInt8(local >> 8), UInt8(local)};
     *addOnGuid = GSGuid2APIGuid(guid);
+    return NoError;
+}
+
+GSErrCode HostOwnLocationGet(API_Token, IO::Location* ownFileLoc)
+{
+    DevHost::Host& host = TheHost();
+    if (ownFileLoc == nullptr || host.AddOn() == nullptr)
+        return APIERR_BADPARS;
+    // The file as loaded, made absolute: the add-on finds what lies beside it from here.
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(host.AddOn()->Path(), error);
+    if (error)
+        return APIERR_GENERAL;
+    *ownFileLoc = IO::Location(path.lexically_normal().string());
     return NoError;
 }
 

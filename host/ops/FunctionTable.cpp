@@ -8,6 +8,19 @@ namespace DevHost {
 
 namespace {
 
+// The host takes ownership of some arguments whatever it answers, an injected refusal included.
+template <HostOpId Id>
+struct OwnedArguments {
+    template <typename... Args>
+    static void Release(Args&&...)
+    {
+    }
+};
+template <>
+struct OwnedArguments<HostOpId::HostCommandInstall> {
+    static void Release(API_Token, API_AddOnCommand* ownedCommand) { delete ownedCommand; }
+};
+
 template <HostOpId Id, typename Signature>
 struct Trampoline;
 
@@ -17,9 +30,11 @@ struct Trampoline<Id, GSErrCode(Args...)> {
     static GSErrCode Call(Args... args)
     {
         Host& host = TheHost();
-        host.logs.Call(HostOperationName(Id));
-        if (const auto injected = host.faults.Check(Id))
+        host.logs.Call(Id);
+        if (const auto injected = host.faults.Check(Id)) {
+            OwnedArguments<Id>::Release(args...);
             return *injected;
+        }
         try {
             return Implementation(args...);
         } catch (...) {

@@ -1,5 +1,6 @@
 #include "server/ControlInterface.hpp"
 
+#include "loader/PaletteControl.hpp"
 #include "server/JsonInterface.hpp"
 
 #include <functional>
@@ -120,7 +121,7 @@ Json LoadProject(Host& host, const Json& parameters)
             throw ControlError{error};
         host.projectPath = path;
     }
-    host.project = std::move(project);
+    host.ReplaceProject(std::move(project));
     return Json::object();
 }
 
@@ -168,6 +169,45 @@ Json GetMenus(Host& host, const Json&)
     return {{"menus", menus}};
 }
 
+// The user's actions on the add-on's palette, and the host's messages to it. Every answer
+// holds the palette's state afterwards.
+Json Palette(Host& host, const Json& parameters)
+{
+    const std::string action = TextMember(parameters, "action");
+    Json details = Json::object();
+    auto shownPalette = [&host]() {
+        DG::Palette* palette = LivePalette(host);
+        if (palette == nullptr || !palette->IsVisible())
+            throw ControlError{"The palette is not shown."};
+        return palette;
+    };
+    if (action == "click") {
+        const auto button = IntegerMember(parameters, "button");
+        if (button < 1 || button > 8)
+            throw ControlError{"\"button\" is a number from 1 to 8."};
+        if (!shownPalette()->ClickItem(static_cast<Int16>(button)))
+            throw ControlError{"The palette's button " + std::to_string(button) + " took no click."};
+    } else if (action == "close") {
+        details["accepted"] = shownPalette()->PressCloseBox();
+    } else if (action == "message") {
+        const auto message = IntegerMember(parameters, "message");
+        if (message < INT32_MIN || message > INT32_MAX)
+            throw ControlError{"\"message\" must be a 32-bit number."};
+        UInt8 answer = 0;
+        const GSErrCode result = SendPaletteMessage(host, static_cast<Int32>(message), answer);
+        if (result == APIERR_NOTFOUND && RegisteredPalette(host) == nullptr)
+            throw ControlError{"The add-on registered no palette."};
+        details["result"] = result;
+        details["answer"] = answer;
+    } else {
+        throw ControlError{"\"action\" is one of \"click\", \"close\" and \"message\"."};
+    }
+    const PaletteState state = GetPaletteState(host);
+    Json answer = {{"exists", state.exists}, {"visible", state.visible}, {"checked", state.checked}};
+    answer.update(details);
+    return answer;
+}
+
 Json GetCommands(Host& host, const Json&)
 {
     Json commands = Json::array();
@@ -185,6 +225,7 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.DumpProject", DumpProject},     {"Host.LoadProject", LoadProject},
         {"Host.SaveProject", SaveProject},     {"Host.ChooseMenuItem", ChooseMenuItem},
         {"Host.GetMenus", GetMenus},           {"Host.GetCommands", GetCommands},
+        {"Host.Palette", Palette},
     };
     return commands;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 
 // Host error codes. Anything else a host operation answers is passed on as it is.
 inline constexpr GSErrCode APIERR_GENERAL = static_cast<GSErrCode>(0x81060001);
@@ -29,11 +30,12 @@ struct API_RegistrationContextTag;
 using API_RegistrationContext = const API_RegistrationContextTag*;
 
 // The host's 128-bit identifier record; same bytes as GS::Guid.
+// Plain data (no member initialisers), so that records holding it stay trivial; API_Guid{} is null.
 struct API_Guid {
-    UInt32 time_low = 0;
-    UInt16 time_mid = 0;
-    UInt16 time_hi_and_version = 0;
-    std::array<UInt8, 8> clock_seq_and_node{};
+    UInt32 time_low;
+    UInt16 time_mid;
+    UInt16 time_hi_and_version;
+    std::array<UInt8, 8> clock_seq_and_node;
 
     friend bool operator==(const API_Guid& a, const API_Guid& b) = default;
     friend auto operator<=>(const API_Guid& a, const API_Guid& b) = default;
@@ -41,6 +43,15 @@ struct API_Guid {
 static_assert(sizeof(API_Guid) == 16);
 
 inline constexpr API_Guid APINULLGuid{};
+
+// Host records are filled with zero bytes before use, all of them: for a union of records that
+// is more than value-initialisation promises.
+template <typename Record>
+void ZeroFill(Record& record)
+{
+    static_assert(std::is_trivially_copyable_v<Record>);
+    std::memset(static_cast<void*>(&record), 0, sizeof record);
+}
 
 inline API_Guid GSGuid2APIGuid(const GS::Guid& guid)
 {

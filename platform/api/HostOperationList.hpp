@@ -8,12 +8,23 @@
 #include "FunctionTable.hpp"
 #include "Records/Attributes.hpp"
 #include "Records/Common.hpp"
+#include "Records/Elements.hpp"
 #include "Records/Menus.hpp"
+#include "Records/Model3D.hpp"
 #include "Records/Palettes.hpp"
 #include "Records/Place.hpp"
+#include "Records/Stories.hpp"
+#include "Records/Windows.hpp"
+
+#include "GSRoot/HashTable.hpp"
+
+#include "IO/Location.hpp"
 
 #include <string_view>
 #include <type_traits>
+
+// The 3D filter: element types and whether the 3D window shows them.
+using API_3DFilter = GS::HashTable<API_ElemTypeID, bool>;
 
 enum class HostTokenUse { NoToken, Token, ContextAndToken };
 

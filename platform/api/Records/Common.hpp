@@ -5,20 +5,20 @@
 #include "GSRoot/Definitions.hpp"
 
 struct API_RGBColor {
-    double f_red = 0.0;
-    double f_green = 0.0;
-    double f_blue = 0.0;
+    double f_red;
+    double f_green;
+    double f_blue;
 };
 
 struct API_Coord {
-    double x = 0.0;
-    double y = 0.0;
+    double x;
+    double y;
 };
 
 struct API_Coord3D {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
+    double x;
+    double y;
+    double z;
 };
 
 // A Unicode text field of a host record: 256 UTF-16 units, always terminated.

@@ -6,8 +6,8 @@
 
 // One item of an add-on menu: the menu's string resource id and the item's number from 1.
 struct API_MenuItemRef {
-    Int16 menuResID = 0;
-    Int16 itemIndex = 0;
+    Int16 menuResID;
+    Int16 itemIndex;
 };
 
 struct API_MenuParams {

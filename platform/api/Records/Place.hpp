@@ -5,17 +5,17 @@
 #include "GSRoot/Definitions.hpp"
 
 struct API_PlaceInfo {
-    double longitude = 0.0;  // degrees east
-    double latitude = 0.0;   // degrees north
-    double altitude = 0.0;   // metres
-    double north = 0.0;      // radians
-    Int16 timeZoneInMinutes = 0;
-    Int16 timeZoneOffset = 0;
-    bool summerTime = false;
-    UInt16 year = 0;
-    UInt16 month = 0;
-    UInt16 day = 0;
-    UInt16 hour = 0;
-    UInt16 minute = 0;
-    UInt16 second = 0;
+    double longitude;  // degrees east
+    double latitude;   // degrees north
+    double altitude;   // metres
+    double north;      // radians
+    Int16 timeZoneInMinutes;
+    Int16 timeZoneOffset;
+    bool summerTime;
+    UInt16 year;
+    UInt16 month;
+    UInt16 day;
+    UInt16 hour;
+    UInt16 minute;
+    UInt16 second;
 };

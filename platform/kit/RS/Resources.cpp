@@ -19,6 +19,7 @@ struct ResourceModuleTag {
 namespace {
 
 std::atomic<Int32> openModules{0};
+std::atomic<Int64> resourceLoads{0};
 
 UInt32 ReadUInt32(const unsigned char* p)
 {
@@ -128,8 +129,14 @@ Int32 RSGetOpenModuleCount()
     return openModules.load();
 }
 
+Int64 RSGetLoadCount()
+{
+    return resourceLoads.load();
+}
+
 GSHandle RSLoadResource_ParamAdapter(GSType resourceType, GSResModule module, GSResID resourceId)
 {
+    ++resourceLoads;
     const std::string* data = FindResource(module, resourceType, resourceId);
     if (data == nullptr)
         return nullptr;

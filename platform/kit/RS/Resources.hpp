@@ -26,9 +26,12 @@ void RSCloseModule(GSResModule module);
 Int32 RSGetOpenModuleCount();
 
 // A new handle holding a copy of the resource's data, or nullptr when the module lacks it.
+// Every call is counted, so tests can see how often resources are read.
 GSHandle RSLoadResource_ParamAdapter(GSType resourceType, GSResModule module, GSResID resourceId);
 // String `index` (from 1) of string list resource `resourceId`; false and `text` unchanged when absent.
 bool RSGetIndString_ParamAdapter(GS::UniString* text, GSResID resourceId, Int32 index, GSResModule module);
+
+Int64 RSGetLoadCount();
 
 // Copy of the resource's data for callers outside the add-on; false when absent.
 bool RSGetResourceData(GSResModule module, GSType resourceType, GSResID resourceId, std::string& data);

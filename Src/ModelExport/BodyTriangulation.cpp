@@ -1,0 +1,212 @@
+#include "Src/ModelExport/BodyTriangulation.hpp"
+
+#include "HostOperations.hpp"
+#include "Src/ModelExport/Earcut.hpp"
+
+#include <cmath>
+
+namespace Ombravo {
+
+namespace {
+
+// (v_cur + v_prev)(u_prev - u_cur) summed round the ring: twice the signed area.
+double SignedSum(const std::vector<EarcutPoint>& ring)
+{
+    double sum = 0.0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const EarcutPoint& cur = ring[i];
+        const EarcutPoint& prev = ring[(i + ring.size() - 1) % ring.size()];
+        sum += (cur.v + prev.v) * (prev.u - cur.u);
+    }
+    return sum;
+}
+
+bool ReadComponent(API_Component3D& component, API_3DTypeID kind, Int32 index)
+{
+    ZeroFill(component);
+    component.header.typeID = kind;
+    component.header.index = index;
+    return Host3DComponentGet(&component) == NoError;
+}
+
+}  // namespace
+
+bool ReadBodyVertex(const double (&m)[12], Int32 vertexIndex, ModelPoint& point)
+{
+    API_Component3D component;
+    if (!ReadComponent(component, API_VertID, vertexIndex))
+        return false;
+    const double x = component.vert.x;
+    const double y = component.vert.y;
+    const double z = component.vert.z;
+    point = {m[0] * x + m[1] * y + m[2] * z + m[3], m[4] * x + m[5] * y + m[6] * z + m[7], m[8] * x + m[9] * y + m[10] * z + m[11]};
+    return true;
+}
+
+std::uint8_t MaterialTransparency(MaterialTransparencyCache& cache, Int32 materialIndex)
+{
+    if (materialIndex < 1)
+        return 0;
+    if (const auto found = cache.find(materialIndex); found != cache.end())
+        return found->second;
+    std::uint8_t value = 0;
+    API_Component3D component;
+    if (ReadComponent(component, API_UmatID, materialIndex)) {
+        const Int16 transparency = component.umat.transpPc;
+        value = transparency < 0 ? 0 : transparency > 100 ? 100 : static_cast<std::uint8_t>(transparency);
+    }
+    cache[materialIndex] = value;
+    return value;
+}
+
+FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners)
+{
+    FaceTriangulation result;
+    if (contours.empty() || contours[0].size() < 3)
+        return result;
+
+    double nx = 0.0, ny = 0.0, nz = 0.0;
+    const ModelContour& outer = contours[0];
+    for (std::size_t i = 0; i < outer.size(); ++i) {
+        const ModelPoint& cur = outer[i];
+        const ModelPoint& prev = outer[(i + outer.size() - 1) % outer.size()];
+        nx += (prev.y - cur.y) * (prev.z + cur.z);
+        ny += (prev.z - cur.z) * (prev.x + cur.x);
+        nz += (prev.x - cur.x) * (prev.y + cur.y);
+    }
+    if (std::abs(nx) + std::abs(ny) + std::abs(nz) < 1e-18)
+        return result;
+
+    // Keep the two coordinates of the largest normal component in cyclic order, so that the
+    // face keeps its winding as seen along its normal.
+    auto project = [&](const ModelPoint& p) -> EarcutPoint {
+        if (std::abs(nx) >= std::abs(ny) && std::abs(nx) >= std::abs(nz))
+            return {p.y, p.z};
+        if (std::abs(ny) >= std::abs(nz))
+            return {p.z, p.x};
+        return {p.x, p.y};
+    };
+
+    std::vector<EarcutContour> projected;
+    std::vector<ModelPoint> vertices;
+    double outerSum = 0.0;
+    for (const ModelContour& contour : contours) {
+        if (contour.size() < 3)
+            continue;
+        EarcutContour ring;
+        ring.reserve(contour.size());
+        for (const ModelPoint& p : contour) {
+            ring.push_back(project(p));
+            vertices.push_back(p);
+        }
+        const double sum = SignedSum(ring);
+        if (projected.empty()) {
+            outerSum = sum;
+            result.faceArea += std::abs(sum) / 2;
+        } else {
+            result.faceArea -= std::abs(sum) / 2;
+        }
+        projected.push_back(std::move(ring));
+    }
+
+    const std::vector<std::uint32_t> indices = Earcut(projected);
+    if (indices.empty())
+        return result;
+
+    std::vector<EarcutPoint> flat;
+    flat.reserve(vertices.size());
+    for (const EarcutContour& ring : projected)
+        flat.insert(flat.end(), ring.begin(), ring.end());
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const std::uint32_t i0 = indices[t];
+        const std::uint32_t i1 = indices[t + 1];
+        const std::uint32_t i2 = indices[t + 2];
+        const double sum = SignedSum({flat[i0], flat[i1], flat[i2]});
+        corners.push_back(vertices[i0]);
+        if ((sum > 0) == (outerSum > 0)) {
+            corners.push_back(vertices[i1]);
+            corners.push_back(vertices[i2]);
+        } else {
+            corners.push_back(vertices[i2]);
+            corners.push_back(vertices[i1]);
+        }
+        result.trianglesArea += std::abs(sum) / 2;
+    }
+    result.ok = true;
+    return result;
+}
+
+bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
+                     MaterialTransparencyCache* transparencyCache, bool glass)
+{
+    API_Component3D component;
+    if (!ReadComponent(component, API_BodyID, bodyIndex))
+        return false;
+    double matrix[12];
+    std::copy(std::begin(component.body.tranmat), std::end(component.body.tranmat), matrix);
+    const Int32 polygonCount = component.body.nPgon;
+
+    std::vector<ModelPoint> corners;
+    std::vector<std::uint8_t> bytes;
+    for (Int32 i = 1; i <= polygonCount; ++i) {
+        if (!ReadComponent(component, API_PgonID, i))
+            continue;
+        const API_PgonType polygon = component.pgon;
+        ++counters.polygons;
+        const std::uint8_t transparency =
+            transparencyCache != nullptr && !glass ? MaterialTransparency(*transparencyCache, polygon.iumat) : 0;
+        if ((polygon.status & APIPgon_Concave) != 0)
+            ++counters.polygonsConcave;
+
+        std::vector<ModelContour> contours(1);
+        for (Int32 j = polygon.fpedg; j <= polygon.lpedg; ++j) {
+            if (!ReadComponent(component, API_PedgID, j))
+                continue;
+            const Int32 edgeIndex = component.pedg.pedg;
+            if (edgeIndex == 0) {
+                if (!contours.back().empty())
+                    contours.emplace_back();
+                continue;
+            }
+            if (!ReadComponent(component, API_EdgeID, std::abs(edgeIndex)))
+                continue;
+            // Each edge gives the point where it starts in the walking direction.
+            const Int32 vertex = edgeIndex > 0 ? component.edge.vert1 : component.edge.vert2;
+            ModelPoint point;
+            if (ReadBodyVertex(matrix, vertex, point))
+                contours.back().push_back(point);
+        }
+        while (contours.size() >= 2 && contours.back().size() < 3)
+            contours.pop_back();
+
+        const std::size_t before = corners.size();
+        if (contours.size() == 1 && contours[0].size() == 3) {
+            corners.insert(corners.end(), contours[0].begin(), contours[0].end());
+        } else {
+            if (contours.size() >= 2)
+                ++counters.polygonsWithHoles;
+            const FaceTriangulation face = TriangulatePolygon(contours, corners);
+            if (!face.ok) {
+                ++counters.triangulationFailed;
+                continue;
+            }
+            ++counters.triangulated;
+            if (std::abs(face.trianglesArea - face.faceArea) > 0.01 * face.faceArea + 1e-9)
+                ++counters.areaMismatch;
+        }
+        bytes.insert(bytes.end(), (corners.size() - before) / 3, transparency);
+    }
+
+    for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            const ModelPoint& p = corners[t + k];
+            triangles.floats.push_back(static_cast<float>(p.x));
+            triangles.floats.push_back(static_cast<float>(p.y));
+            triangles.floats.push_back(static_cast<float>(p.z));
+        }
+        triangles.transparency.push_back(bytes[t / 3]);
+    }
+    return true;
+}
+
+}  // namespace Ombravo

@@ -1,0 +1,56 @@
+#pragma once
+
+// Turns the bodies of the host's 3D model into triangles: each face rebuilt from the host's
+// polygon edges as an outer contour and holes, triangulated in the plane where it is largest,
+// its winding kept, and counted.
+
+#include "Src/ModelExport/ModelFile.hpp"
+
+#include "Records/Model3D.hpp"
+
+#include <map>
+#include <vector>
+
+namespace Ombravo {
+
+struct ModelPoint {
+    double x;
+    double y;
+    double z;
+};
+
+using ModelContour = std::vector<ModelPoint>;
+
+// What happened to the faces of one export; answered under these names.
+struct ModelExportCounters {
+    Int32 polygons = 0;
+    Int32 polygonsWithHoles = 0;
+    Int32 polygonsConcave = 0;
+    Int32 triangulated = 0;
+    Int32 triangulationFailed = 0;
+    Int32 areaMismatch = 0;
+};
+
+// Transparency percent per material index, read from the host once per export.
+using MaterialTransparencyCache = std::map<Int32, std::uint8_t>;
+
+// Both areas are measured in the plane the face was projected to.
+struct FaceTriangulation {
+    bool ok = false;
+    double faceArea = 0.0;
+    double trianglesArea = 0.0;
+};
+
+// Appends the triangles of one body to its element's lists. False only when the body itself
+// cannot be read; then nothing is counted or added.
+bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
+                     MaterialTransparencyCache* transparencyCache, bool glass);
+
+// Triangulates one face (outer contour first) and appends three corners per triangle.
+FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners);
+
+bool ReadBodyVertex(const double (&matrix)[12], Int32 vertexIndex, ModelPoint& point);
+
+std::uint8_t MaterialTransparency(MaterialTransparencyCache& cache, Int32 materialIndex);
+
+}  // namespace Ombravo

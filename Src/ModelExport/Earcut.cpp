@@ -1,0 +1,1157 @@
+#include "Src/ModelExport/Earcut.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace Ombravo {
+namespace {
+
+constexpr std::uint32_t kSteinerBit = 0x80000000u;
+constexpr std::uint32_t kVertexMask = 0x7FFFFFFFu;
+// Up to this many vertices the plain ear test (walking the whole ring) is cheaper than hashing.
+constexpr std::int64_t kHashingThreshold = 80;
+constexpr std::size_t kMinimumPoolBlock = 256;
+constexpr int kEdgesPerChunk = 16;
+constexpr double kGridMaximum = 32767.0;
+// Nodes outside the ear's box passed one by one before jumping to the next key inside it.
+constexpr int kStepsBeforeJump = 4;
+
+// A vertex of a linked ring. While holes are bridged, z holds the node's chunk number; while
+// ears are cut (with hashing), its z-order key.
+struct Node {
+    double x;
+    double y;
+    Node* prev;
+    Node* next;
+    std::int32_t z;
+    std::uint32_t vertexWord;  // vertex number in the low 31 bits, steiner flag in the top bit
+    bool mayBlock;             // listed among the ring's possible ear blockers (hashing only)
+
+    std::uint32_t Vertex() const { return vertexWord & kVertexMask; }
+    bool IsSteiner() const { return (vertexWord & kSteinerBit) != 0; }
+};
+
+// Hands out nodes from a few large blocks, all released together with the pool.
+class NodePool {
+public:
+    // Set before the first node is taken.
+    void SetBlockSize(std::size_t blockSize)
+    {
+        blockSize_ = blockSize;
+        usedInBlock_ = blockSize;
+    }
+
+    Node* Allocate()
+    {
+        if (usedInBlock_ == blockSize_) {
+            auto block = std::make_unique_for_overwrite<Node[]>(blockSize_);
+            blocks_.push_back(std::move(block));
+            usedInBlock_ = 0;
+        }
+        ++allocated_;
+        return &blocks_.back()[usedInBlock_++];
+    }
+
+    std::size_t Allocated() const { return allocated_; }
+
+private:
+    std::size_t blockSize_ = kMinimumPoolBlock;
+    std::size_t usedInBlock_ = kMinimumPoolBlock;
+    std::size_t allocated_ = 0;
+    std::vector<std::unique_ptr<Node[]>> blocks_;
+};
+
+struct Box {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    void Grow(double x, double y)
+    {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+
+    bool Contains(double x, double y) const
+    {
+        return minX <= x && x <= maxX && minY <= y && y <= maxY;
+    }
+};
+
+// Runs of up to 16 consecutive edges of the ring being built by hole bridging, each with a box
+// that only ever grows, so a bridge search can skip every run that cannot hold a better candidate.
+// A binary tree of union boxes over the table lets a search skip many runs at once while still
+// meeting the remaining runs in table order.
+class ChunkTable {
+public:
+    struct Chunk {
+        Box box;
+        Node* first;
+        Node* end;
+        std::int32_t lastOfGroup;  // last chunk opened by the same AddChunks call
+        bool wholeRing;            // first and end were the same node: the walk goes all round
+    };
+
+    void Reset(std::size_t capacity)
+    {
+        chunks_.clear();
+        chunks_.reserve(capacity);
+        ResizeTree(capacity);
+    }
+
+    std::int32_t Open(Node* first)
+    {
+        if (chunks_.size() == leafCount_) {
+            ResizeTree(2 * leafCount_);  // not reached while the capacity bound holds
+        }
+        chunks_.push_back(Chunk{Box{}, first, first, 0, false});
+        return static_cast<std::int32_t>(chunks_.size() - 1);
+    }
+
+    void Close(std::int32_t chunk, Node* end)
+    {
+        Chunk& closed = chunks_[static_cast<std::size_t>(chunk)];
+        closed.end = end;
+        closed.wholeRing = closed.first == end;
+    }
+
+    void SetGroup(std::int32_t firstChunk, std::int32_t lastChunk)
+    {
+        for (std::int32_t c = firstChunk; c <= lastChunk; ++c) {
+            chunks_[static_cast<std::size_t>(c)].lastOfGroup = lastChunk;
+        }
+    }
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(chunks_.size()); }
+
+    Chunk& operator[](std::int32_t chunk) { return chunks_[static_cast<std::size_t>(chunk)]; }
+
+    void Grow(std::int32_t chunk, double x, double y)
+    {
+        chunks_[static_cast<std::size_t>(chunk)].box.Grow(x, y);
+        // Once a union box holds the point, so do all boxes above it.
+        for (std::size_t node = (leafCount_ + static_cast<std::size_t>(chunk)) / 2;
+             node >= 1 && !tree_[node].Contains(x, y); node /= 2) {
+            tree_[node].Grow(x, y);
+        }
+    }
+
+    // Calls walk(chunk) in table order for every chunk whose box passes mayHold, judged when the
+    // chunk is reached (mayHold may tighten as the walks go on); walk answers true to stop.
+    template <typename MayHold, typename Walk>
+    void VisitInOrder(const MayHold& mayHold, const Walk& walk) const
+    {
+        std::size_t pending[2 * 64];
+        std::size_t top = 0;
+        pending[top++] = 1;
+        while (top > 0) {
+            const std::size_t node = pending[--top];
+            if (node >= leafCount_) {
+                const std::size_t chunk = node - leafCount_;
+                if (chunk < chunks_.size() && mayHold(chunks_[chunk].box) &&
+                    walk(static_cast<std::int32_t>(chunk))) {
+                    return;
+                }
+                continue;
+            }
+            if (mayHold(tree_[node])) {
+                pending[top++] = 2 * node + 1;
+                pending[top++] = 2 * node;
+            }
+        }
+    }
+
+private:
+    void ResizeTree(std::size_t capacity)
+    {
+        leafCount_ = std::bit_ceil(std::max<std::size_t>(capacity, 1));
+        tree_.assign(leafCount_, Box{});
+        for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
+            const Box& box = chunks_[chunk].box;
+            for (std::size_t node = (leafCount_ + chunk) / 2; node >= 1; node /= 2) {
+                tree_[node].Grow(box.minX, box.minY);
+                tree_[node].Grow(box.maxX, box.maxY);
+            }
+        }
+    }
+
+    std::vector<Chunk> chunks_;
+    std::vector<Box> tree_;  // union boxes of the inner tree nodes 1 .. leafCount_ - 1
+    std::size_t leafCount_ = 1;
+};
+
+double Area(const Node* p, const Node* q, const Node* r)
+{
+    return (q->y - p->y) * (r->x - q->x) - (q->x - p->x) * (r->y - q->y);
+}
+
+bool Equals(const Node* p, const Node* q) { return p->x == q->x && p->y == q->y; }
+
+bool OnSegment(const Node* p, const Node* q, const Node* r)
+{
+    return q->x <= std::max(p->x, r->x) && q->x >= std::min(p->x, r->x) &&
+           q->y <= std::max(p->y, r->y) && q->y >= std::min(p->y, r->y);
+}
+
+bool PointInTriangle(double ax, double ay, double bx, double by, double cx, double cy, double px,
+                     double py)
+{
+    return (cx - px) * (ay - py) >= (ax - px) * (cy - py) &&
+           (ax - px) * (by - py) >= (bx - px) * (ay - py) &&
+           (bx - px) * (cy - py) >= (cx - px) * (by - py);
+}
+
+bool PointInTriangle(const Node* a, const Node* b, const Node* c, const Node* p)
+{
+    return PointInTriangle(a->x, a->y, b->x, b->y, c->x, c->y, p->x, p->y);
+}
+
+bool OppositeSigns(double first, double second)
+{
+    return (first > 0 && second < 0) || (first < 0 && second > 0);
+}
+
+bool Intersects(const Node* p1, const Node* q1, const Node* p2, const Node* q2, bool touching)
+{
+    const double o1 = Area(p1, q1, p2);
+    const double o2 = Area(p1, q1, q2);
+    const double o3 = Area(p2, q2, p1);
+    const double o4 = Area(p2, q2, q1);
+    if (OppositeSigns(o1, o2) && OppositeSigns(o3, o4)) {
+        return true;
+    }
+    if (!touching) {
+        return false;
+    }
+    return (o1 == 0 && OnSegment(p1, p2, q1)) || (o2 == 0 && OnSegment(p1, q2, q1)) ||
+           (o3 == 0 && OnSegment(p2, p1, q2)) || (o4 == 0 && OnSegment(p2, q1, q2));
+}
+
+bool LocallyInside(const Node* a, const Node* b)
+{
+    if (Area(a->prev, a, a->next) < 0) {
+        return Area(a, b, a->next) >= 0 && Area(a, a->prev, b) >= 0;
+    }
+    return Area(a, b, a->prev) < 0 || Area(a, a->next, b) < 0;
+}
+
+bool MiddleInside(const Node* a, const Node* b)
+{
+    const double px = (a->x + b->x) * 0.5;
+    const double py = (a->y + b->y) * 0.5;
+    bool inside = false;
+    const Node* p = a;
+    do {
+        const Node* n = p->next;
+        if ((py < p->y) != (py < n->y) && px < (n->x - p->x) * (py - p->y) / (n->y - p->y) + p->x) {
+            inside = !inside;
+        }
+        p = n;
+    } while (p != a);
+    return inside;
+}
+
+bool SectorContainsSector(const Node* m, const Node* p)
+{
+    return Area(m->prev, m, p->prev) < 0 && Area(p->next, m, m->next) < 0;
+}
+
+bool InContour(const Node* r) { return r->prev->next == r; }
+
+// A removed node keeps its links; the first node reached from it that is still in the ring
+// stands in for it.
+Node* LiveNode(Node* r)
+{
+    while (!InContour(r)) {
+        r = r->next;
+    }
+    return r;
+}
+
+bool HoleBefore(const Node* a, const Node* b)
+{
+    if (a->x < b->x) {
+        return true;
+    }
+    if (a->x != b->x) {
+        return false;
+    }
+    if (a->y < b->y) {
+        return true;
+    }
+    if (a->y != b->y) {
+        return false;
+    }
+    const double dax = a->next->x - a->x;
+    const double day = a->next->y - a->y;
+    const double dbx = b->next->x - b->x;
+    const double dby = b->next->y - b->y;
+    const bool aZero = dax == 0 && day == 0;
+    const bool bZero = dbx == 0 && dby == 0;
+    if (aZero != bZero) {
+        return aZero;
+    }
+    return dax * dby > dbx * day;
+}
+
+// Merge sort that stays within bounds whatever the order answers: the hole order compares edge
+// directions, which is not transitive.
+template <typename Before>
+void MergeSort(std::vector<Node*>& items, Before before)
+{
+    const std::size_t count = items.size();
+    if (count < 2) {
+        return;
+    }
+    std::vector<Node*> merged(count);
+    for (std::size_t width = 1; width < count; width *= 2) {
+        for (std::size_t low = 0; low < count; low += 2 * width) {
+            const std::size_t middle = std::min(low + width, count);
+            const std::size_t high = std::min(low + 2 * width, count);
+            std::size_t left = low;
+            std::size_t right = middle;
+            std::size_t out = low;
+            while (left < middle && right < high) {
+                merged[out++] = before(items[right], items[left]) ? items[right++] : items[left++];
+            }
+            while (left < middle) {
+                merged[out++] = items[left++];
+            }
+            while (right < high) {
+                merged[out++] = items[right++];
+            }
+        }
+        items.swap(merged);
+    }
+}
+
+// One triangulation: owns the nodes, the chunk table and the z chain for the length of a call.
+class Triangulator {
+public:
+    explicit Triangulator(std::vector<std::uint32_t>& triangles) : triangles_(triangles) {}
+
+    void Run(const std::vector<EarcutContour>& contours);
+
+private:
+    Node* CreateNode(std::uint32_t vertex, double x, double y);
+    Node* InsertNode(std::uint32_t vertex, const EarcutPoint& point, Node* last);
+    void RemoveNode(Node* p);
+    Node* LinkContour(const EarcutContour& contour, bool outer);
+    Node* FilterPoints(Node* start, Node* end);
+
+    Node* EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
+                         std::size_t totalVertices);
+    void AddChunks(Node* start, Node* stop);
+    Node* EliminateHole(Node* hole, Node* outer);
+    Node* FindHoleBridge(Node* hole, Node* outer);
+    template <typename Test>
+    bool WalkChunk(std::int32_t chunk, const Test& test);
+    Node* SplitPolygon(Node* a, Node* b);
+
+    void ComputeBounds(Node* start);
+    std::uint32_t GridX(double x) const;
+    std::uint32_t GridY(double y) const;
+    std::int32_t ZOrder(double x, double y) const;
+    void IndexCurve(Node* start);
+    void ListBlockers(Node* start);
+    void TrackPossibleBlocker(Node* node);
+
+    void CutEars(Node* start);
+    void CutEarsOfRing(Node* ear, std::vector<Node*>& pending);
+    bool IsEar(const Node* ear) const;
+    bool IsEarHashed(const Node* ear) const;
+    Node* CureLocalIntersections(Node* start);
+    void SplitEarcut(Node* start, std::vector<Node*>& pending);
+    bool IsValidDiagonal(const Node* a, const Node* b) const;
+    static bool CrossesContour(const Node* a, const Node* b);
+
+    void Emit(const Node* a, const Node* b, const Node* c);
+
+    std::vector<std::uint32_t>& triangles_;
+    NodePool pool_;
+    ChunkTable chunks_;
+    std::uint32_t vertexOffset_ = 0;
+    bool hashing_ = false;
+    bool bridging_ = false;
+    bool pointsRemoved_ = false;
+    double minX_ = 0;
+    double minY_ = 0;
+    double invSize_ = 0;
+    // The hashed ear test of the ring being cut. Only a reflex or flat corner can block an ear,
+    // so only such nodes are listed, sorted by z-order key; corners that turn reflex or flat
+    // later (their neighbours changed) are listed apart until the ring is indexed again.
+    struct Blocker {
+        std::int32_t key;
+        double x;
+        double y;
+        Node* node;
+    };
+    bool ringIndexed_ = false;
+    std::vector<Blocker> blockers_;
+    std::vector<Node*> lateBlockers_;
+};
+
+void Triangulator::Run(const std::vector<EarcutContour>& contours)
+{
+    if (contours.empty()) {
+        return;
+    }
+    std::size_t totalVertices = 0;
+    for (const EarcutContour& contour : contours) {
+        totalVertices += contour.size();
+    }
+    if (totalVertices > kVertexMask) {
+        return;  // vertex numbers would not fit their 31 bits
+    }
+
+    std::int64_t remaining = kHashingThreshold;
+    std::size_t countedVertices = 0;
+    for (const EarcutContour& contour : contours) {
+        if (remaining < 0) {
+            break;
+        }
+        remaining -= static_cast<std::int64_t>(contour.size());
+        countedVertices += contour.size();
+    }
+    hashing_ = remaining < 0;
+    // Room for every vertex plus the copies that bridges and splits make.
+    pool_.SetBlockSize(std::max(kMinimumPoolBlock, countedVertices * 3 / 2));
+    triangles_.reserve(3 * (totalVertices + 2 * contours.size()));
+
+    Node* outer = LinkContour(contours[0], true);
+    if (outer == nullptr || outer->prev == outer->next) {
+        return;
+    }
+    if (contours.size() > 1) {
+        outer = EliminateHoles(contours, outer, totalVertices);
+    }
+    if (hashing_) {
+        ComputeBounds(outer);
+    }
+    CutEars(outer);
+}
+
+Node* Triangulator::CreateNode(std::uint32_t vertex, double x, double y)
+{
+    Node* node = pool_.Allocate();
+    node->x = x;
+    node->y = y;
+    node->prev = nullptr;
+    node->next = nullptr;
+    node->z = 0;
+    node->vertexWord = vertex & kVertexMask;
+    node->mayBlock = false;
+    return node;
+}
+
+Node* Triangulator::InsertNode(std::uint32_t vertex, const EarcutPoint& point, Node* last)
+{
+    Node* node = CreateNode(vertex, point.u, point.v);
+    if (last == nullptr) {
+        node->prev = node;
+        node->next = node;
+    } else {
+        node->next = last->next;
+        node->prev = last;
+        last->next->prev = node;
+        last->next = node;
+    }
+    return node;
+}
+
+void Triangulator::RemoveNode(Node* p)
+{
+    p->next->prev = p->prev;
+    p->prev->next = p->next;
+    if (bridging_) {
+        // The new edge p.prev -> p.next belongs to p.prev's chunk.
+        chunks_.Grow(p->prev->z, p->next->x, p->next->y);
+    }
+    if (ringIndexed_) {
+        // Both neighbours have a new corner, which may now block ears.
+        TrackPossibleBlocker(p->prev);
+        TrackPossibleBlocker(p->next);
+    }
+}
+
+Node* Triangulator::LinkContour(const EarcutContour& contour, bool outer)
+{
+    const std::size_t size = contour.size();
+    double doubledArea = 0;
+    for (std::size_t i = 0, prev = size - 1; i < size; prev = i++) {
+        doubledArea += (contour[prev].u - contour[i].u) * (contour[i].v + contour[prev].v);
+    }
+    // The outer ring is linked counter-clockwise, holes clockwise.
+    const bool inInputOrder = outer ? doubledArea > 0 : doubledArea <= 0;
+    Node* last = nullptr;
+    if (inInputOrder) {
+        for (std::size_t i = 0; i < size; ++i) {
+            last = InsertNode(vertexOffset_ + static_cast<std::uint32_t>(i), contour[i], last);
+        }
+    } else {
+        for (std::size_t i = size; i-- > 0;) {
+            last = InsertNode(vertexOffset_ + static_cast<std::uint32_t>(i), contour[i], last);
+        }
+    }
+    if (last != nullptr && Equals(last, last->next)) {
+        RemoveNode(last);
+        last = last->next;
+    }
+    vertexOffset_ += static_cast<std::uint32_t>(size);
+    return last;
+}
+
+Node* Triangulator::FilterPoints(Node* start, Node* end)
+{
+    Node* result = end != nullptr ? end : start;
+    Node* p = start;
+    for (;;) {
+        Node* n = p->next;
+        const bool removable =
+            p != n && !p->IsSteiner() && (Equals(p, n) || Area(p->prev, p, n) == 0);
+        if (removable) {
+            if (end == nullptr || p == result) {
+                result = p->prev;
+            }
+            pointsRemoved_ = true;
+            RemoveNode(p);
+            p = p->prev;  // its corner has changed: look at it again
+            continue;
+        }
+        if (end != nullptr && p == result) {
+            return result;
+        }
+        p = n;
+        if (end == nullptr && p == result) {
+            return result;
+        }
+    }
+}
+
+Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
+                                   std::size_t totalVertices)
+{
+    std::vector<Node*> queue;
+    queue.reserve(contours.size() - 1);
+    for (std::size_t i = 1; i < contours.size(); ++i) {
+        Node* list = LinkContour(contours[i], false);
+        if (list == nullptr) {
+            continue;
+        }
+        if (list->next == list) {
+            list->vertexWord |= kSteinerBit;
+        }
+        Node* leftmost = list;
+        Node* p = list;
+        do {
+            if (p->x < leftmost->x || (p->x == leftmost->x && p->y < leftmost->y)) {
+                leftmost = p;
+            }
+            p = p->next;
+        } while (p != list);
+        queue.push_back(leftmost);
+    }
+    MergeSort(queue, HoleBefore);
+
+    const std::size_t holes = queue.size();
+    chunks_.Reset((totalVertices + 2 * holes + 15) / 16 + holes + 2);
+    AddChunks(outer, outer);
+
+    bridging_ = true;
+    for (Node* hole : queue) {
+        outer = EliminateHole(hole, outer);
+    }
+    bridging_ = false;
+    return FilterPoints(outer, nullptr);
+}
+
+void Triangulator::AddChunks(Node* start, Node* stop)
+{
+    const std::int32_t firstChunk = chunks_.Count();
+    std::int32_t chunk = firstChunk;
+    Node* p = start;
+    do {
+        chunk = chunks_.Open(p);
+        int edges = 0;
+        do {
+            Node* q = p->next;
+            p->z = chunk;
+            chunks_.Grow(chunk, p->x, p->y);
+            chunks_.Grow(chunk, q->x, q->y);
+            p = q;
+            ++edges;
+        } while (edges < kEdgesPerChunk && p != stop);
+        chunks_.Close(chunk, p);
+    } while (p != stop);
+    chunks_.SetGroup(firstChunk, chunk);
+}
+
+Node* Triangulator::EliminateHole(Node* hole, Node* outer)
+{
+    Node* bridge = FindHoleBridge(hole, outer);
+    if (bridge == nullptr) {
+        return outer;  // the hole is left out
+    }
+    Node* bridgeReverse = SplitPolygon(bridge, hole);
+    // The edges from the bridge round the hole and back over the two copies.
+    AddChunks(bridge, bridgeReverse->next->next);
+    FilterPoints(bridgeReverse, bridgeReverse->next);
+    return FilterPoints(bridge, bridge->next);
+}
+
+// Tests the edges (r, r.next) of one chunk in ring order. Rings bridged in later hang off the
+// chunk's span but their edges belong to chunks of their own (their nodes carry another chunk
+// number): the walk jumps over each such run to where it rejoins.
+template <typename Test>
+bool Triangulator::WalkChunk(std::int32_t chunk, const Test& test)
+{
+    ChunkTable::Chunk& walked = chunks_[chunk];
+    Node* r = LiveNode(walked.first);
+    walked.first = r;
+    Node* end = LiveNode(walked.end);
+    walked.end = end;
+    bool goAllRound = walked.wholeRing;
+    // Guards against a ring the bookkeeping no longer describes; each node is met at most once.
+    std::size_t stepsLeft = 2 * pool_.Allocated() + 2;
+    while ((r != end || goAllRound) && stepsLeft-- > 0) {
+        goAllRound = false;
+        if (r->z != chunk) {
+            ChunkTable::Chunk& groupEnd = chunks_[chunks_[r->z].lastOfGroup];
+            groupEnd.end = LiveNode(groupEnd.end);
+            r = groupEnd.end;
+            continue;
+        }
+        if (test(r)) {
+            return true;
+        }
+        r = r->next;
+    }
+    return false;
+}
+
+Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
+{
+    if (Equals(hole, outer)) {
+        return outer;
+    }
+    const double hx = hole->x;
+    const double hy = hole->y;
+    double qx = std::numeric_limits<double>::lowest();
+    Node* m = nullptr;
+    Node* answer = nullptr;
+
+    // The nearest edge crossed by a ray from the hole point towards -x.
+    chunks_.VisitInOrder(
+        [&](const Box& box) {
+            return box.minY <= hy && hy <= box.maxY && box.minX <= hx && qx < box.maxX;
+        },
+        [&](std::int32_t chunk) {
+            return WalkChunk(chunk, [&](Node* r) {
+                Node* n = r->next;
+                if (Equals(hole, n)) {
+                    answer = n;
+                    return true;
+                }
+                if (r->y >= hy && hy >= n->y && n->y != r->y) {
+                    const double x = r->x + (hy - r->y) * (n->x - r->x) / (n->y - r->y);
+                    if (x <= hx && x > qx) {
+                        qx = x;
+                        m = r->x < n->x ? r : n;
+                        if (x == hx) {
+                            answer = m;  // the hole point lies on the edge
+                            return true;
+                        }
+                    }
+                }
+                return false;
+            });
+        });
+    if (answer != nullptr) {
+        return answer;
+    }
+    if (m == nullptr) {
+        return nullptr;
+    }
+
+    // Points inside the triangle (hole point, crossing, m) could hide m; among them take the one
+    // closest in angle to the ray.
+    const double mx = m->x;
+    const double my = m->y;
+    const double lowY = std::min(my, hy);
+    const double highY = std::max(my, hy);
+    const double ax = hy < my ? hx : qx;
+    const double cx = hy < my ? qx : hx;
+    double tanMin = std::numeric_limits<double>::max();
+    chunks_.VisitInOrder(
+        [&](const Box& box) {
+            return box.minX <= hx && box.maxX >= mx && box.maxY >= lowY && box.minY <= highY;
+        },
+        [&](std::int32_t chunk) {
+            return WalkChunk(chunk, [&](Node* r) {
+                if (hx >= r->x && r->x >= mx && r->x != hx &&
+                    PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
+                    const double tan = std::abs(hy - r->y) / (hx - r->x);
+                    const bool onRayEdge = r->y == hy && r->next->y == hy && r->next->x > hx;
+                    if ((LocallyInside(r, hole) || onRayEdge) &&
+                        (tan < tanMin ||
+                         (tan == tanMin &&
+                          (r->x > m->x || (r->x == m->x && SectorContainsSector(m, r)))))) {
+                        m = r;
+                        tanMin = tan;
+                    }
+                }
+                return false;
+            });
+        });
+    return m;
+}
+
+Node* Triangulator::SplitPolygon(Node* a, Node* b)
+{
+    Node* a2 = CreateNode(a->Vertex(), a->x, a->y);
+    Node* b2 = CreateNode(b->Vertex(), b->x, b->y);
+    Node* aNext = a->next;
+    Node* bPrev = b->prev;
+
+    a->next = b;
+    b->prev = a;
+
+    a2->next = aNext;
+    aNext->prev = a2;
+
+    b2->next = a2;
+    a2->prev = b2;
+
+    bPrev->next = b2;
+    b2->prev = bPrev;
+
+    return b2;
+}
+
+void Triangulator::ComputeBounds(Node* start)
+{
+    double minX = start->x;
+    double minY = start->y;
+    double maxX = start->x;
+    double maxY = start->y;
+    for (const Node* p = start->next; p != start; p = p->next) {
+        minX = std::min(minX, p->x);
+        minY = std::min(minY, p->y);
+        maxX = std::max(maxX, p->x);
+        maxY = std::max(maxY, p->y);
+    }
+    minX_ = minX;
+    minY_ = minY;
+    const double size = std::max(maxX - minX, maxY - minY);
+    invSize_ = size != 0 ? kGridMaximum / size : 0;
+}
+
+std::uint32_t ToGrid(double scaled)
+{
+    // Finite input always lands in [0, 32767]; the clamp keeps a non-finite one defined.
+    if (!(scaled >= 0)) {
+        return 0;
+    }
+    if (scaled >= kGridMaximum) {
+        return static_cast<std::uint32_t>(kGridMaximum);
+    }
+    return static_cast<std::uint32_t>(scaled);
+}
+
+std::uint32_t SpreadBits(std::uint32_t value)
+{
+    value = (value | (value << 8)) & 0x00FF00FFu;
+    value = (value | (value << 4)) & 0x0F0F0F0Fu;
+    value = (value | (value << 2)) & 0x33333333u;
+    value = (value | (value << 1)) & 0x55555555u;
+    return value;
+}
+
+std::uint32_t Triangulator::GridX(double x) const { return ToGrid((x - minX_) * invSize_); }
+
+std::uint32_t Triangulator::GridY(double y) const { return ToGrid((y - minY_) * invSize_); }
+
+std::int32_t Triangulator::ZOrder(double x, double y) const
+{
+    return static_cast<std::int32_t>(SpreadBits(GridX(x)) | (SpreadBits(GridY(y)) << 1));
+}
+
+// The smallest z-order key above `key` whose grid point lies in the grid box with corner keys
+// minKey and maxKey, for a key outside that box (Tropf and Herzog's BIGMIN). Answers 0 when
+// there is none.
+std::uint32_t NextKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uint32_t maxKey)
+{
+    std::uint32_t nextKey = 0;
+    for (int bit = 29; bit >= 0; --bit) {
+        const std::uint32_t mask = 1u << bit;
+        // The lower bits of the same axis as `bit`.
+        const std::uint32_t lowerOfAxis = (0x55555555u << (bit & 1)) & (mask - 1);
+        const bool keyBit = (key & mask) != 0;
+        const bool minBit = (minKey & mask) != 0;
+        const bool maxBit = (maxKey & mask) != 0;
+        if (!keyBit && !minBit && maxBit) {
+            nextKey = (minKey & ~lowerOfAxis) | mask;
+            maxKey = (maxKey | lowerOfAxis) & ~mask;
+        } else if (!keyBit && minBit && maxBit) {
+            return minKey;
+        } else if (keyBit && !minBit && !maxBit) {
+            return nextKey;
+        } else if (keyBit && !minBit && maxBit) {
+            minKey = (minKey & ~lowerOfAxis) | mask;
+        } else if (minBit && !maxBit) {
+            return 0;  // not a box
+        }
+    }
+    return nextKey;
+}
+
+// The largest z-order key below `key` whose grid point lies in the grid box with corner keys
+// minKey and maxKey, for a key outside that box (the mirror of NextKeyInBox). Answers
+// 0xFFFFFFFF when there is none.
+std::uint32_t PreviousKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uint32_t maxKey)
+{
+    std::uint32_t previousKey = 0xFFFFFFFFu;
+    for (int bit = 29; bit >= 0; --bit) {
+        const std::uint32_t mask = 1u << bit;
+        const std::uint32_t lowerOfAxis = (0x55555555u << (bit & 1)) & (mask - 1);
+        const bool keyBit = (key & mask) != 0;
+        const bool minBit = (minKey & mask) != 0;
+        const bool maxBit = (maxKey & mask) != 0;
+        if (!keyBit && !minBit && maxBit) {
+            maxKey = (maxKey | lowerOfAxis) & ~mask;
+        } else if (!keyBit && minBit && maxBit) {
+            return previousKey;
+        } else if (keyBit && !minBit && !maxBit) {
+            return maxKey;
+        } else if (keyBit && !minBit && maxBit) {
+            previousKey = (maxKey | lowerOfAxis) & ~mask;
+            minKey = (minKey & ~lowerOfAxis) | mask;
+        } else if (minBit && !maxBit) {
+            return 0xFFFFFFFFu;
+        }
+    }
+    return previousKey;
+}
+void Triangulator::IndexCurve(Node* start)
+{
+    Node* p = start;
+    do {
+        p->z = ZOrder(p->x, p->y);
+        p = p->next;
+    } while (p != start);
+    ListBlockers(start);
+    ringIndexed_ = true;
+}
+
+void Triangulator::ListBlockers(Node* start)
+{
+    blockers_.clear();
+    lateBlockers_.clear();
+    Node* p = start;
+    do {
+        p->mayBlock = Area(p->prev, p, p->next) >= 0;
+        if (p->mayBlock) {
+            blockers_.push_back(Blocker{p->z, p->x, p->y, p});
+        }
+        p = p->next;
+    } while (p != start);
+    std::sort(blockers_.begin(), blockers_.end(),
+              [](const Blocker& a, const Blocker& b) { return a.key < b.key; });
+}
+
+void Triangulator::TrackPossibleBlocker(Node* node)
+{
+    if (!node->mayBlock && Area(node->prev, node, node->next) >= 0) {
+        node->mayBlock = true;
+        lateBlockers_.push_back(node);
+    }
+}
+
+void Triangulator::CutEars(Node* start)
+{
+    // Splitting hands two rings back; a work list instead of recursion keeps deep splitting off
+    // the host's stack while cutting them in the same order.
+    std::vector<Node*> pending;
+    pending.push_back(start);
+    while (!pending.empty()) {
+        Node* ring = pending.back();
+        pending.pop_back();
+        CutEarsOfRing(ring, pending);
+    }
+}
+
+void Triangulator::CutEarsOfRing(Node* ear, std::vector<Node*>& pending)
+{
+    if (ear == nullptr) {
+        return;
+    }
+    if (hashing_) {
+        IndexCurve(ear);
+    }
+    Node* stop = ear;
+    bool cured = false;
+    while (ear->prev != ear->next) {
+        if (hashing_ && lateBlockers_.size() > 64 + blockers_.size() / 8) {
+            ListBlockers(ear);  // every ear test scans the late list: fold it in
+        }
+        Node* prev = ear->prev;
+        Node* next = ear->next;
+        if (Area(prev, ear, next) < 0 && (hashing_ ? IsEarHashed(ear) : IsEar(ear))) {
+            Emit(prev, ear, next);
+            RemoveNode(ear);
+            ear = next;
+            stop = next;
+            continue;
+        }
+        ear = next;
+        if (ear != stop) {
+            continue;
+        }
+        // A whole round without an ear.
+        pointsRemoved_ = false;
+        ear = FilterPoints(ear, nullptr);
+        if (pointsRemoved_) {
+            stop = ear;
+            continue;
+        }
+        if (cured) {
+            SplitEarcut(ear, pending);
+            return;
+        }
+        ear = CureLocalIntersections(ear);
+        cured = true;
+        stop = ear;
+    }
+}
+
+bool Triangulator::IsEar(const Node* ear) const
+{
+    const Node* a = ear->prev;
+    const Node* b = ear;
+    const Node* c = ear->next;
+    const double x0 = std::min({a->x, b->x, c->x});
+    const double y0 = std::min({a->y, b->y, c->y});
+    const double x1 = std::max({a->x, b->x, c->x});
+    const double y1 = std::max({a->y, b->y, c->y});
+    for (const Node* p = c->next; p != a; p = p->next) {
+        if (p->x >= x0 && p->x <= x1 && p->y >= y0 && p->y <= y1 && !Equals(p, a) &&
+            PointInTriangle(a, b, c, p) && Area(p->prev, p, p->next) >= 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Triangulator::IsEarHashed(const Node* ear) const
+{
+    const Node* a = ear->prev;
+    const Node* b = ear;
+    const Node* c = ear->next;
+    const double x0 = std::min({a->x, b->x, c->x});
+    const double y0 = std::min({a->y, b->y, c->y});
+    const double x1 = std::max({a->x, b->x, c->x});
+    const double y1 = std::max({a->y, b->y, c->y});
+
+    // Every node of the ring in the box has its key in [minZ, maxZ]; a node outside that key
+    // range cannot block. Nodes removed since the ring was indexed are skipped.
+    const auto blocks = [&](const Node* p) {
+        return p != b && p != c && InContour(p) && p->x >= x0 && p->x <= x1 && p->y >= y0 &&
+               p->y <= y1 && !Equals(p, a) && PointInTriangle(a, b, c, p) &&
+               Area(p->prev, p, p->next) >= 0;
+    };
+    for (const Node* p : lateBlockers_) {
+        if (blocks(p)) {
+            return false;
+        }
+    }
+
+    const std::uint32_t gridX0 = GridX(x0);
+    const std::uint32_t gridY0 = GridY(y0);
+    const std::uint32_t gridX1 = GridX(x1);
+    const std::uint32_t gridY1 = GridY(y1);
+    const auto minZ = static_cast<std::int32_t>(SpreadBits(gridX0) | (SpreadBits(gridY0) << 1));
+    const auto maxZ = static_cast<std::int32_t>(SpreadBits(gridX1) | (SpreadBits(gridY1) << 1));
+    const auto keyBelow = [](const Blocker& blocker, std::int32_t key) { return blocker.key < key; };
+    const auto keyAbove = [](std::int32_t key, const Blocker& blocker) { return key < blocker.key; };
+    const auto inBox = [&](const Blocker& e) {
+        return e.x >= x0 && e.x <= x1 && e.y >= y0 && e.y <= y1;
+    };
+    const auto keyInBox = [&](const Blocker& e) {
+        const std::uint32_t gridX = GridX(e.x);
+        const std::uint32_t gridY = GridY(e.y);
+        return gridX >= gridX0 && gridX <= gridX1 && gridY >= gridY0 && gridY <= gridY1;
+    };
+    const auto boxMin = static_cast<std::uint32_t>(minZ);
+    const auto boxMax = static_cast<std::uint32_t>(maxZ);
+    // Outward from the ear's own key in both directions, as blockers tend to lie close by;
+    // after a run of entries outside the box, jump to the next key back inside it.
+    auto up = std::lower_bound(blockers_.begin(), blockers_.end(), b->z, keyBelow);
+    auto down = up;  // the entries below `down` are still to be looked at
+    int upMisses = 0;
+    int downMisses = 0;
+    bool upOpen = true;
+    bool downOpen = true;
+    while (upOpen || downOpen) {
+        if (upOpen) {
+            if (up == blockers_.end() || up->key > maxZ) {
+                upOpen = false;
+            } else if (inBox(*up)) {
+                if (blocks(up->node)) {
+                    return false;
+                }
+                upMisses = 0;
+                ++up;
+            } else if (++upMisses < kStepsBeforeJump || keyInBox(*up)) {
+                ++up;
+            } else {
+                upMisses = 0;
+                const auto key = static_cast<std::uint32_t>(up->key);
+                const std::uint32_t next = NextKeyInBox(key, boxMin, boxMax);
+                if (next <= key) {
+                    upOpen = false;  // no key of the box lies above
+                } else {
+                    up = std::lower_bound(up + 1, blockers_.end(), static_cast<std::int32_t>(next),
+                                          keyBelow);
+                }
+            }
+        }
+        if (downOpen) {
+            if (down == blockers_.begin() || (down - 1)->key < minZ) {
+                downOpen = false;
+            } else if (const Blocker& entry = *(down - 1); inBox(entry)) {
+                if (blocks(entry.node)) {
+                    return false;
+                }
+                downMisses = 0;
+                --down;
+            } else if (++downMisses < kStepsBeforeJump || keyInBox(entry)) {
+                --down;
+            } else {
+                downMisses = 0;
+                const auto key = static_cast<std::uint32_t>(entry.key);
+                const std::uint32_t previous = PreviousKeyInBox(key, boxMin, boxMax);
+                if (previous >= key) {
+                    downOpen = false;  // no key of the box lies below
+                } else {
+                    down = std::upper_bound(blockers_.begin(), down - 1,
+                                            static_cast<std::int32_t>(previous), keyAbove);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+Node* Triangulator::CureLocalIntersections(Node* start)
+{
+    Node* p = start;
+    bool cut = false;
+    do {
+        Node* a = p->prev;
+        Node* b = p->next->next;
+        if (Intersects(a, p, p->next, b, false) && LocallyInside(a, b) && LocallyInside(b, a)) {
+            Emit(a, p, b);
+            Node* pNext = p->next;
+            RemoveNode(p);
+            RemoveNode(pNext);
+            p = start = b;
+            cut = true;
+        }
+        p = p->next;
+    } while (p != start);
+    return cut ? FilterPoints(p, nullptr) : p;
+}
+
+void Triangulator::SplitEarcut(Node* start, std::vector<Node*>& pending)
+{
+    Node* a = start;
+    do {
+        for (Node* b = a->next->next; b != a->prev; b = b->next) {
+            if (a->Vertex() != b->Vertex() && IsValidDiagonal(a, b)) {
+                Node* c = SplitPolygon(a, b);
+                a = FilterPoints(a, a->next);
+                c = FilterPoints(c, c->next);
+                // a's ring is cut first, then c's.
+                pending.push_back(c);
+                pending.push_back(a);
+                return;
+            }
+        }
+        a = a->next;
+    } while (a != start);
+}
+
+bool Triangulator::IsValidDiagonal(const Node* a, const Node* b) const
+{
+    if (a->next->Vertex() == b->Vertex()) {
+        return false;
+    }
+    const bool zeroLength = Equals(a, b) && Area(a->prev, a, a->next) > 0 &&
+                            Area(b->prev, b, b->next) > 0;
+    if (!zeroLength) {
+        if (!LocallyInside(a, b) || !LocallyInside(b, a)) {
+            return false;
+        }
+        // Would leave two sectors facing each other.
+        if (Area(a->prev, a, b->prev) == 0 && Area(a, b->prev, b) == 0) {
+            return false;
+        }
+    }
+    return !CrossesContour(a, b) && (zeroLength || MiddleInside(a, b));
+}
+
+bool Triangulator::CrossesContour(const Node* a, const Node* b)
+{
+    const double minX = std::min(a->x, b->x);
+    const double maxX = std::max(a->x, b->x);
+    const double minY = std::min(a->y, b->y);
+    const double maxY = std::max(a->y, b->y);
+    const Node* p = a;
+    do {
+        const Node* n = p->next;
+        const bool boxesOverlap = std::max(p->x, n->x) >= minX && std::min(p->x, n->x) <= maxX &&
+                                  std::max(p->y, n->y) >= minY && std::min(p->y, n->y) <= maxY;
+        if (boxesOverlap && p->Vertex() != a->Vertex() && n->Vertex() != a->Vertex() &&
+            p->Vertex() != b->Vertex() && n->Vertex() != b->Vertex() &&
+            Intersects(p, n, a, b, true)) {
+            return true;
+        }
+        p = n;
+    } while (p != a);
+    return false;
+}
+
+void Triangulator::Emit(const Node* a, const Node* b, const Node* c)
+{
+    triangles_.push_back(a->Vertex());
+    triangles_.push_back(b->Vertex());
+    triangles_.push_back(c->Vertex());
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
+{
+    std::vector<std::uint32_t> triangles;
+    try {
+        Triangulator triangulator(triangles);
+        triangulator.Run(contours);
+    } catch (const std::exception&) {
+        // Out of memory: keep the whole triangles cut so far.
+        triangles.resize(triangles.size() - triangles.size() % 3);
+    }
+    return triangles;
+}
+
+}  // namespace Ombravo

@@ -1,0 +1,170 @@
+#include "Src/ModelExport/ModelFile.hpp"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+namespace Ombravo {
+
+namespace {
+
+constexpr char kMagic[8] = {'R', 'U', 'R', 'U', 'V', 'A', 'V', 'I'};
+constexpr Int32 kFormatOpaque = 3;
+constexpr Int32 kFormatWithTransparency = 4;
+constexpr std::size_t kFloatsPerTriangle = 9;
+constexpr std::size_t kInt32Max = static_cast<std::size_t>(std::numeric_limits<Int32>::max());
+
+void AppendUInt32(std::vector<std::uint8_t>& buffer, std::uint32_t value)
+{
+    buffer.push_back(static_cast<std::uint8_t>(value));
+    buffer.push_back(static_cast<std::uint8_t>(value >> 8));
+    buffer.push_back(static_cast<std::uint8_t>(value >> 16));
+    buffer.push_back(static_cast<std::uint8_t>(value >> 24));
+}
+
+void AppendInt32(std::vector<std::uint8_t>& buffer, Int32 value)
+{
+    AppendUInt32(buffer, static_cast<std::uint32_t>(value));
+}
+
+void AppendFloat32(std::vector<std::uint8_t>& buffer, float value)
+{
+    AppendUInt32(buffer, std::bit_cast<std::uint32_t>(value));
+}
+
+void AppendFloat64(std::vector<std::uint8_t>& buffer, double value)
+{
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    AppendUInt32(buffer, static_cast<std::uint32_t>(bits));
+    AppendUInt32(buffer, static_cast<std::uint32_t>(bits >> 32));
+}
+
+// A first guess of the file size, so that the buffer rarely has to grow.
+std::size_t EstimatedSize(const ModelFile& model)
+{
+    std::size_t size = 48;
+    for (const auto& [guid, record] : model.elements) {
+        const std::size_t triangles = record.triangles.floats.size() / kFloatsPerTriangle;
+        size += 7 * 4 + 36 + 2 * 32 + triangles * (kFloatsPerTriangle * 4 + (model.transparency ? 1 : 0));
+    }
+    return size;
+}
+
+GSErrCode AppendElementRecord(std::vector<std::uint8_t>& buffer, const API_Guid& guid, const ModelElementRecord& record,
+                              bool transparency, ModelFileSummary& summary)
+{
+    if (!WriteModelString(buffer, APIGuidToString(guid)) || !WriteModelString(buffer, record.layerName) ||
+        !WriteModelString(buffer, record.ifcClassName) || !WriteModelString(buffer, record.elementId) ||
+        !WriteModelString(buffer, record.zoneName) || !WriteModelString(buffer, record.storeyName))
+        return APIERR_GENERAL;
+
+    // Only whole triangles: a stray float would shift every field after it.
+    const std::vector<float>& floats = record.triangles.floats;
+    const std::size_t triangles = floats.size() / kFloatsPerTriangle;
+    if (triangles > kInt32Max)
+        return APIERR_GENERAL;
+    AppendInt32(buffer, static_cast<Int32>(triangles));
+    for (std::size_t i = 0; i < triangles * kFloatsPerTriangle; ++i)
+        AppendFloat32(buffer, floats[i]);
+
+    if (transparency) {
+        // Exactly one byte per triangle written, whatever the byte list holds.
+        const std::vector<std::uint8_t>& bytes = record.triangles.transparency;
+        for (std::size_t i = 0; i < triangles; ++i) {
+            const std::uint8_t value = i < bytes.size() ? bytes[i] : 0;
+            buffer.push_back(value);
+            if (value > 0)
+                ++summary.transparentTriangles;
+        }
+    }
+    summary.triangles += static_cast<Int64>(triangles);
+    return NoError;
+}
+
+}  // namespace
+
+double ModelFileNorth(double northRadians)
+{
+    return std::fmod(northRadians * 180.0 / 3.141592653589793 + 270.0, 360.0);
+}
+
+bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& text)
+{
+    const std::string converted = text.ToCStr(CC_UTF8);
+    const std::size_t length = std::min(converted.find('\0'), converted.size());
+    if (length > kInt32Max)
+        return false;
+    AppendInt32(buffer, static_cast<Int32>(length));
+    buffer.insert(buffer.end(), converted.begin(), converted.begin() + static_cast<std::ptrdiff_t>(length));
+    return true;
+}
+
+GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& bytes, ModelFileSummary* summary)
+{
+    bytes.clear();
+    if (model.elements.size() > kInt32Max)
+        return APIERR_GENERAL;
+
+    ModelFileSummary built;
+    std::vector<std::uint8_t> buffer;
+    try {
+        buffer.reserve(EstimatedSize(model));
+        buffer.insert(buffer.end(), std::begin(kMagic), std::end(kMagic));
+        AppendInt32(buffer, model.transparency ? kFormatWithTransparency : kFormatOpaque);
+
+        // An unreadable place is a zeroed place record, so its north still goes through the
+        // conversion and comes out as 270.
+        const ModelPlace place = model.place.value_or(ModelPlace{});
+        AppendFloat64(buffer, place.latitude);
+        AppendFloat64(buffer, place.longitude);
+        AppendFloat64(buffer, ModelFileNorth(place.north));
+        AppendFloat64(buffer, place.altitude);
+
+        AppendInt32(buffer, static_cast<Int32>(model.elements.size()));
+        for (const auto& [guid, record] : model.elements) {
+            if (const GSErrCode err = AppendElementRecord(buffer, guid, record, model.transparency, built); err != NoError)
+                return err;
+        }
+    } catch (const std::bad_alloc&) {
+        return APIERR_MEMFULL;
+    } catch (const std::length_error&) {
+        return APIERR_MEMFULL;
+    }
+
+    built.elements = static_cast<Int64>(model.elements.size());
+    built.bytes = static_cast<Int64>(buffer.size());
+    bytes = std::move(buffer);
+    if (summary != nullptr)
+        *summary = built;
+    return NoError;
+}
+
+GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::string fileName;
+    try {
+        fileName = path.ToCStr(CC_Default);
+    } catch (const std::bad_alloc&) {
+        return kModelFileWriteError;
+    }
+    // A zero byte would end the name early and write some other file.
+    if (fileName.empty() || fileName.find('\0') != std::string::npos)
+        return kModelFileWriteError;
+
+    std::FILE* file = std::fopen(fileName.c_str(), "wb");
+    if (file == nullptr)
+        return kModelFileWriteError;
+    // Unbuffered, so the one write call goes straight to the file and its count is the truth.
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    const std::size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
+    // A close that fails may have lost data the write call had accepted.
+    const bool closed = std::fclose(file) == 0;
+    return written == bytes.size() && closed ? NoError : kModelFileWriteError;
+}
+
+}  // namespace Ombravo

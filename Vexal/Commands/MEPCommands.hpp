@@ -1,0 +1,6 @@
+#pragma once
+
+// The command classes of the group "MEP Commands", and the rows of the general command table they
+// serve.
+
+#include "Vexal/Registration/GeneralCommandTable.hpp"

@@ -1,0 +1,447 @@
+#include "model/ElementGeometry.hpp"
+
+#include "model/Project.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace HostModel {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kFrameWidth = 0.05;
+constexpr double kFrameDepth = 0.07;
+constexpr double kGlassDepth = 0.01;
+constexpr double kDoorLeafDepth = 0.05;
+
+std::array<double, 12> Placement(double x, double y, double z, double angle = 0.0)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    return {c, -s, 0, x, s, c, 0, y, 0, 0, 1, z};
+}
+
+const Attribute* SurfaceNamed(const Project& project, const char* name)
+{
+    return project.attributes.FindByName(API_MaterialID, name);
+}
+
+// The surface of a face: the element's override, else its building material's surface, else the
+// first surface of the project.
+Int32 SurfaceOf(const Project& project, const API_OverriddenAttribute& override, API_AttributeIndex buildingMaterial)
+{
+    if (override.overridden)
+        return override.attributeIndex;
+    if (const Attribute* material = project.attributes.Find(API_BuildingMaterialID, buildingMaterial))
+        return material->record.buildingMaterial.cutMaterial;
+    const auto surfaces = project.attributes.OfType(API_MaterialID);
+    return surfaces.empty() ? 0 : surfaces.front()->record.header.index;
+}
+
+Int32 SurfaceByName(const Project& project, const char* name, Int32 fallback)
+{
+    const Attribute* surface = SurfaceNamed(project, name);
+    return surface != nullptr ? surface->record.header.index : fallback;
+}
+
+double SignedArea(const std::vector<API_Coord>& ring)
+{
+    double area = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+        const API_Coord& a = ring[i];
+        const API_Coord& b = ring[(i + 1) % ring.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return area / 2;
+}
+
+// Points strictly between p and q on the arc of the given angle (positive: anticlockwise).
+void AppendArcPoints(const API_Coord& p, const API_Coord& q, double angle, std::vector<API_Coord>& out)
+{
+    const double dx = q.x - p.x;
+    const double dy = q.y - p.y;
+    const double chord = std::hypot(dx, dy);
+    if (chord < 1e-12 || std::abs(angle) < 1e-9)
+        return;
+    const double toCentre = (chord / 2) / std::tan(angle / 2);
+    const API_Coord centre{(p.x + q.x) / 2 - dy / chord * toCentre, (p.y + q.y) / 2 + dx / chord * toCentre};
+    const int steps = std::max(2, static_cast<int>(std::ceil(std::abs(angle) / (kPi / 18))));
+    for (int k = 1; k < steps; ++k) {
+        const double t = angle * k / steps;
+        const double c = std::cos(t);
+        const double s = std::sin(t);
+        const double rx = p.x - centre.x;
+        const double ry = p.y - centre.y;
+        out.push_back({centre.x + rx * c - ry * s, centre.y + rx * s + ry * c});
+    }
+}
+
+// One prism: the rings (outer first) between two levels, in coordinates relative to origin.
+void AddPrismFaces(BodyBuilder& builder, const std::vector<std::vector<API_Coord>>& rings, const API_Coord& origin,
+                   double bottom, double top, Int32 topSurface, Int32 sideSurface, Int32 bottomSurface)
+{
+    std::vector<std::vector<Int32>> topContours;
+    std::vector<std::vector<Int32>> bottomContours;
+    for (const auto& ring : rings) {
+        std::vector<Int32> upper;
+        std::vector<Int32> lower;
+        for (const API_Coord& p : ring) {
+            upper.push_back(builder.Vertex({p.x - origin.x, p.y - origin.y, top}));
+            lower.push_back(builder.Vertex({p.x - origin.x, p.y - origin.y, bottom}));
+        }
+        topContours.push_back(upper);
+        bottomContours.push_back(lower);
+    }
+    builder.Face(topContours, topSurface, {0, 0, 1});
+    builder.Face(bottomContours, bottomSurface, {0, 0, -1});
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const auto& ring = rings[r];
+        // The outer ring's sides look away from the solid, a hole's into the hole.
+        const double turn = SignedArea(ring) > 0 ? 1.0 : -1.0;
+        const double inward = r == 0 ? 1.0 : -1.0;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const std::size_t j = (i + 1) % ring.size();
+            const double ex = ring[j].x - ring[i].x;
+            const double ey = ring[j].y - ring[i].y;
+            const API_Coord3D outward{ey * turn * inward, -ex * turn * inward, 0};
+            builder.Face({{bottomContours[r][i], bottomContours[r][j], topContours[r][j], topContours[r][i]}}, sideSurface, outward);
+        }
+    }
+}
+
+std::vector<Body3D> PrismElement(const Project& project, const Element& element, double bottom, double top, Int32 topSurface,
+                                 Int32 sideSurface, Int32 bottomSurface)
+{
+    const auto rings = RingsOfMemo(element.memo);
+    if (rings.empty() || std::abs(SignedArea(rings[0])) < 1e-12 || top - bottom < 1e-9)
+        return {};
+    const API_Coord origin = rings[0][0];
+    const double level = StoryLevel(project, element.record.header.floorInd);
+    BodyBuilder builder(element.record.header, Placement(origin.x, origin.y, level));
+    AddPrismFaces(builder, rings, origin, bottom, top, topSurface, sideSurface, bottomSurface);
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
+// A rectangle in the plane of a wall side: (along, up) corners.
+struct Span {
+    double x0, x1, z0, z1;
+};
+
+struct WallOpening {
+    Span span;
+    const Element* element;
+};
+
+std::vector<WallOpening> OpeningsOfWall(const OpeningsByWall& openingsByWall, const API_WallType& wall, double length)
+{
+    std::vector<WallOpening> openings;
+    const auto found = openingsByWall.find(wall.head.guid);
+    if (found == openingsByWall.end())
+        return openings;
+    for (const Element* other : found->second) {
+        const API_OpeningBaseType& opening = other->record.window.openingBase;
+        Span span{std::clamp(opening.objLoc - opening.width / 2, 0.0, length), std::clamp(opening.objLoc + opening.width / 2, 0.0, length),
+                  std::clamp(opening.lower, 0.0, wall.height), std::clamp(opening.lower + opening.height, 0.0, wall.height - 0.01)};
+        if (span.x1 - span.x0 > 1e-6 && span.z1 - span.z0 > 1e-6)
+            openings.push_back({span, other});
+    }
+    std::sort(openings.begin(), openings.end(), [](const WallOpening& a, const WallOpening& b) { return a.span.x0 < b.span.x0; });
+    return openings;
+}
+
+std::vector<Body3D> WallBodies(const Project& project, const OpeningsByWall& openingsByWall, const Element& element)
+{
+    const API_WallType& wall = element.record.wall;
+    const double dx = wall.endC.x - wall.begC.x;
+    const double dy = wall.endC.y - wall.begC.y;
+    const double length = std::hypot(dx, dy);
+    const double t = wall.thickness;
+    const double h = wall.height;
+    if (length < 1e-9 || t <= 0 || h <= 0)
+        return {};
+    double y0 = 0;
+    switch (wall.referenceLineLocation % 3) {
+        case 0: y0 = -t; break;      // outside face on the reference line
+        case 1: y0 = -t / 2; break;  // centred
+        default: y0 = 0; break;      // inside face on the reference line
+    }
+    if (wall.flipped)
+        y0 = -t - y0;
+    const double y1 = y0 + t;
+    const double level = StoryLevel(project, wall.head.floorInd) + wall.bottomOffset;
+    BodyBuilder builder(wall.head, Placement(wall.begC.x, wall.begC.y, level, std::atan2(dy, dx)));
+    const Int32 refSurface = SurfaceOf(project, wall.refMat, wall.buildingMaterial);
+    const Int32 oppSurface = SurfaceOf(project, wall.oppMat, wall.buildingMaterial);
+    const Int32 sideSurface = SurfaceOf(project, wall.sidMat, wall.buildingMaterial);
+    const std::vector<WallOpening> openings = OpeningsOfWall(openingsByWall, wall, length);
+
+    // The two long sides: the outline runs along the bottom round the openings that stand on
+    // it; the others are holes.
+    for (const double y : {y0, y1}) {
+        std::vector<Int32> outline;
+        outline.push_back(builder.Vertex({0, y, 0}));
+        std::vector<std::vector<Int32>> holes;
+        for (const WallOpening& opening : openings) {
+            const Span& s = opening.span;
+            if (s.z0 <= 1e-6) {
+                outline.push_back(builder.Vertex({s.x0, y, 0}));
+                outline.push_back(builder.Vertex({s.x0, y, s.z1}));
+                outline.push_back(builder.Vertex({s.x1, y, s.z1}));
+                outline.push_back(builder.Vertex({s.x1, y, 0}));
+            } else {
+                holes.push_back({builder.Vertex({s.x0, y, s.z0}), builder.Vertex({s.x1, y, s.z0}), builder.Vertex({s.x1, y, s.z1}),
+                                 builder.Vertex({s.x0, y, s.z1})});
+            }
+        }
+        outline.push_back(builder.Vertex({length, y, 0}));
+        outline.push_back(builder.Vertex({length, y, h}));
+        outline.push_back(builder.Vertex({0, y, h}));
+        // Drop repeated corners where an opening meets the wall's end.
+        outline.erase(std::unique(outline.begin(), outline.end()), outline.end());
+        std::vector<std::vector<Int32>> contours = {outline};
+        contours.insert(contours.end(), holes.begin(), holes.end());
+        builder.Face(contours, y == y0 ? refSurface : oppSurface, {0, y == y0 ? -1.0 : 1.0, 0});
+    }
+    // Top, ends, and the bottom between the openings that stand on it.
+    builder.Face({{builder.Vertex({0, y0, h}), builder.Vertex({length, y0, h}), builder.Vertex({length, y1, h}), builder.Vertex({0, y1, h})}},
+                 sideSurface, {0, 0, 1});
+    for (const double x : {0.0, length})
+        builder.Face({{builder.Vertex({x, y0, 0}), builder.Vertex({x, y1, 0}), builder.Vertex({x, y1, h}), builder.Vertex({x, y0, h})}},
+                     sideSurface, {x == 0.0 ? -1.0 : 1.0, 0, 0});
+    double from = 0;
+    auto bottomPiece = [&](double to) {
+        if (to - from > 1e-6)
+            builder.Face({{builder.Vertex({from, y0, 0}), builder.Vertex({to, y0, 0}), builder.Vertex({to, y1, 0}), builder.Vertex({from, y1, 0})}},
+                         sideSurface, {0, 0, -1});
+    };
+    for (const WallOpening& opening : openings) {
+        if (opening.span.z0 > 1e-6)
+            continue;
+        bottomPiece(opening.span.x0);
+        from = opening.span.x1;
+    }
+    bottomPiece(length);
+    // The reveals of every opening.
+    for (const WallOpening& opening : openings) {
+        const Span& s = opening.span;
+        auto reveal = [&](API_Coord3D a, API_Coord3D b, const API_Coord3D& outward) {
+            builder.Face({{builder.Vertex({a.x, y0, a.z}), builder.Vertex({b.x, y0, b.z}), builder.Vertex({b.x, y1, b.z}),
+                           builder.Vertex({a.x, y1, a.z})}},
+                         sideSurface, outward);
+        };
+        reveal({s.x0, 0, s.z0}, {s.x0, 0, s.z1}, {1, 0, 0});
+        reveal({s.x1, 0, s.z0}, {s.x1, 0, s.z1}, {-1, 0, 0});
+        reveal({s.x0, 0, s.z1}, {s.x1, 0, s.z1}, {0, 0, -1});
+        if (s.z0 > 1e-6)
+            reveal({s.x0, 0, s.z0}, {s.x1, 0, s.z0}, {0, 0, 1});
+    }
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
+// A box in the wall's frame between two depths across it.
+void AddBox(BodyBuilder& builder, const Span& s, double yFrom, double yTo, Int32 surface)
+{
+    auto v = [&](double x, double y, double z) { return builder.Vertex({x, y, z}); };
+    builder.Face({{v(s.x0, yFrom, s.z0), v(s.x1, yFrom, s.z0), v(s.x1, yFrom, s.z1), v(s.x0, yFrom, s.z1)}}, surface, {0, -1, 0});
+    builder.Face({{v(s.x0, yTo, s.z0), v(s.x1, yTo, s.z0), v(s.x1, yTo, s.z1), v(s.x0, yTo, s.z1)}}, surface, {0, 1, 0});
+    builder.Face({{v(s.x0, yFrom, s.z0), v(s.x0, yTo, s.z0), v(s.x0, yTo, s.z1), v(s.x0, yFrom, s.z1)}}, surface, {-1, 0, 0});
+    builder.Face({{v(s.x1, yFrom, s.z0), v(s.x1, yTo, s.z0), v(s.x1, yTo, s.z1), v(s.x1, yFrom, s.z1)}}, surface, {1, 0, 0});
+    builder.Face({{v(s.x0, yFrom, s.z0), v(s.x1, yFrom, s.z0), v(s.x1, yTo, s.z0), v(s.x0, yTo, s.z0)}}, surface, {0, 0, -1});
+    builder.Face({{v(s.x0, yFrom, s.z1), v(s.x1, yFrom, s.z1), v(s.x1, yTo, s.z1), v(s.x0, yTo, s.z1)}}, surface, {0, 0, 1});
+}
+
+// A window gives its frame and its glass, a door its leaf; both stand mid-wall in the opening.
+std::vector<Body3D> OpeningBodies(const Project& project, const OpeningsByWall& openingsByWall, const Element& element)
+{
+    const API_OpeningBaseType& opening = element.record.window.openingBase;
+    const Element* wallElement = project.elements.Find(opening.owner);
+    if (wallElement == nullptr || wallElement->record.header.typeID != API_WallID)
+        return {};
+    const API_WallType& wall = wallElement->record.wall;
+    const double dx = wall.endC.x - wall.begC.x;
+    const double dy = wall.endC.y - wall.begC.y;
+    const double length = std::hypot(dx, dy);
+    if (length < 1e-9)
+        return {};
+    const std::vector<WallOpening> openings = OpeningsOfWall(openingsByWall, wall, length);
+    const auto mine = std::find_if(openings.begin(), openings.end(), [&](const WallOpening& o) { return o.element == &element; });
+    if (mine == openings.end())
+        return {};
+    const Span span = mine->span;
+    double middle = 0;
+    switch (wall.referenceLineLocation % 3) {
+        case 0: middle = -wall.thickness / 2; break;
+        case 1: middle = 0; break;
+        default: middle = wall.thickness / 2; break;
+    }
+    if (wall.flipped)
+        middle = -middle;
+    const auto placement = Placement(wall.begC.x, wall.begC.y, StoryLevel(project, wall.head.floorInd) + wall.bottomOffset, std::atan2(dy, dx));
+    const Int32 fallback = SurfaceOf(project, opening.mat, 0);
+    std::vector<Body3D> bodies;
+    if (element.record.header.typeID == API_DoorID) {
+        BodyBuilder leaf(element.record.header, placement);
+        AddBox(leaf, span, middle - kDoorLeafDepth / 2, middle + kDoorLeafDepth / 2, SurfaceByName(project, "Timber - Door", fallback));
+        bodies.push_back(leaf.Finish());
+        return bodies;
+    }
+    const Int32 frameSurface = SurfaceByName(project, "Timber - Frame", fallback);
+    BodyBuilder frame(element.record.header, placement);
+    const Span inner{span.x0 + kFrameWidth, span.x1 - kFrameWidth, span.z0 + kFrameWidth, span.z1 - kFrameWidth};
+    if (inner.x1 <= inner.x0 || inner.z1 <= inner.z0) {
+        AddBox(frame, span, middle - kFrameDepth / 2, middle + kFrameDepth / 2, frameSurface);
+        bodies.push_back(frame.Finish());
+        return bodies;
+    }
+    // The frame is a ring: its two faces have the glass's rectangle as a hole.
+    auto v = [&](double x, double y, double z) { return frame.Vertex({x, y, z}); };
+    for (const double y : {middle - kFrameDepth / 2, middle + kFrameDepth / 2}) {
+        frame.Face({{v(span.x0, y, span.z0), v(span.x1, y, span.z0), v(span.x1, y, span.z1), v(span.x0, y, span.z1)},
+                    {v(inner.x0, y, inner.z0), v(inner.x1, y, inner.z0), v(inner.x1, y, inner.z1), v(inner.x0, y, inner.z1)}},
+                   frameSurface, {0, y < middle ? -1.0 : 1.0, 0});
+    }
+    const double ya = middle - kFrameDepth / 2;
+    const double yb = middle + kFrameDepth / 2;
+    for (const auto& [rect, sign] : {std::pair<Span, double>{span, 1.0}, std::pair<Span, double>{inner, -1.0}}) {
+        frame.Face({{v(rect.x0, ya, rect.z0), v(rect.x0, yb, rect.z0), v(rect.x0, yb, rect.z1), v(rect.x0, ya, rect.z1)}}, frameSurface, {-sign, 0, 0});
+        frame.Face({{v(rect.x1, ya, rect.z0), v(rect.x1, yb, rect.z0), v(rect.x1, yb, rect.z1), v(rect.x1, ya, rect.z1)}}, frameSurface, {sign, 0, 0});
+        frame.Face({{v(rect.x0, ya, rect.z0), v(rect.x1, ya, rect.z0), v(rect.x1, yb, rect.z0), v(rect.x0, yb, rect.z0)}}, frameSurface, {0, 0, -sign});
+        frame.Face({{v(rect.x0, ya, rect.z1), v(rect.x1, ya, rect.z1), v(rect.x1, yb, rect.z1), v(rect.x0, yb, rect.z1)}}, frameSurface, {0, 0, sign});
+    }
+    bodies.push_back(frame.Finish());
+    BodyBuilder glass(element.record.header, placement);
+    AddBox(glass, inner, middle - kGlassDepth / 2, middle + kGlassDepth / 2, SurfaceByName(project, "Glass", fallback));
+    bodies.push_back(glass.Finish());
+    return bodies;
+}
+
+// A single-plane roof: the plane rises at its angle to the left of the pivot line.
+std::vector<Body3D> RoofBodies(const Project& project, const Element& element)
+{
+    const API_RoofType& roof = element.record.roof;
+    const auto rings = RingsOfMemo(element.memo);
+    const double px = roof.pivotEndC.x - roof.pivotBegC.x;
+    const double py = roof.pivotEndC.y - roof.pivotBegC.y;
+    const double pivotLength = std::hypot(px, py);
+    if (rings.empty() || pivotLength < 1e-9 || roof.thickness <= 0 || std::abs(roof.angle) >= kPi / 2)
+        return {};
+    const double slope = std::tan(roof.angle);
+    const double rise = roof.thickness / std::cos(roof.angle);
+    auto planeZ = [&](const API_Coord& p) {
+        const double left = (px * (p.y - roof.pivotBegC.y) - py * (p.x - roof.pivotBegC.x)) / pivotLength;
+        return roof.level + slope * left;
+    };
+    const API_Coord origin = rings[0][0];
+    BodyBuilder builder(roof.head, Placement(origin.x, origin.y, StoryLevel(project, roof.head.floorInd)));
+    const Int32 topSurface = SurfaceOf(project, roof.topMat, roof.buildingMaterial);
+    const Int32 sideSurface = SurfaceOf(project, roof.sideMat, roof.buildingMaterial);
+    const Int32 bottomSurface = SurfaceOf(project, roof.botMat, roof.buildingMaterial);
+    std::vector<std::vector<Int32>> tops;
+    std::vector<std::vector<Int32>> bottoms;
+    for (const auto& ring : rings) {
+        std::vector<Int32> upper;
+        std::vector<Int32> lower;
+        for (const API_Coord& p : ring) {
+            const double z = planeZ(p);
+            upper.push_back(builder.Vertex({p.x - origin.x, p.y - origin.y, z + rise}));
+            lower.push_back(builder.Vertex({p.x - origin.x, p.y - origin.y, z}));
+        }
+        tops.push_back(upper);
+        bottoms.push_back(lower);
+    }
+    const API_Coord3D up{-py / pivotLength * slope, px / pivotLength * slope, 1};
+    builder.Face(tops, topSurface, {-up.x, -up.y, up.z});
+    builder.Face(bottoms, bottomSurface, {up.x, up.y, -up.z});
+    for (std::size_t r = 0; r < rings.size(); ++r) {
+        const auto& ring = rings[r];
+        const double turn = (SignedArea(ring) > 0 ? 1.0 : -1.0) * (r == 0 ? 1.0 : -1.0);
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const std::size_t j = (i + 1) % ring.size();
+            const API_Coord3D outward{(ring[j].y - ring[i].y) * turn, -(ring[j].x - ring[i].x) * turn, 0};
+            builder.Face({{bottoms[r][i], bottoms[r][j], tops[r][j], tops[r][i]}}, sideSurface, outward);
+        }
+    }
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
+}  // namespace
+
+double StoryLevel(const Project& project, Int16 storyIndex)
+{
+    for (const Story& story : project.stories)
+        if (story.index == storyIndex)
+            return story.level;
+    return 0.0;
+}
+
+std::vector<std::vector<API_Coord>> RingsOfMemo(const ElementMemo& memo)
+{
+    std::vector<std::vector<API_Coord>> rings;
+    if (!memo.HasPolygon())
+        return rings;
+    std::vector<Int32> ends(memo.ringEnds.begin() + 1, memo.ringEnds.end());
+    if (ends.empty())
+        ends.push_back(static_cast<Int32>(memo.coords.size() - 1));
+    Int32 first = 1;
+    for (Int32 end : ends) {
+        std::vector<API_Coord> ring;
+        for (Int32 i = first; i <= end && static_cast<std::size_t>(i) < memo.coords.size(); ++i) {
+            const API_Coord& point = memo.coords[static_cast<std::size_t>(i)];
+            if (i == end && i > first && point.x == memo.coords[static_cast<std::size_t>(first)].x &&
+                point.y == memo.coords[static_cast<std::size_t>(first)].y)
+                break;  // the closing point
+            ring.push_back(point);
+            for (const API_PolyArc& arc : memo.arcs)
+                if (arc.begIndex == i && arc.endIndex == i + 1 && static_cast<std::size_t>(i + 1) < memo.coords.size())
+                    AppendArcPoints(point, memo.coords[static_cast<std::size_t>(i + 1)], arc.arcAngle, ring);
+        }
+        if (ring.size() >= 3)
+            rings.push_back(ring);
+        first = end + 1;
+    }
+    return rings;
+}
+
+OpeningsByWall CollectOpeningsByWall(const Project& project)
+{
+    OpeningsByWall openings;
+    for (const Element& element : project.elements.All()) {
+        const API_ElemTypeID type = element.record.header.typeID;
+        if (type == API_WindowID || type == API_DoorID)
+            openings[element.record.window.openingBase.owner].push_back(&element);
+    }
+    return openings;
+}
+
+std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall& openingsByWall, const Element& element)
+{
+    const API_Element& record = element.record;
+    switch (record.header.typeID) {
+        case API_WallID: return WallBodies(project, openingsByWall, element);
+        case API_WindowID:
+        case API_DoorID: return OpeningBodies(project, openingsByWall, element);
+        case API_RoofID: return RoofBodies(project, element);
+        case API_SlabID: {
+            const API_SlabType& slab = record.slab;
+            const bool topAtLevel = slab.referencePlaneLocation <= 1;
+            const double top = topAtLevel ? slab.level : slab.level + slab.thickness;
+            return PrismElement(project, element, top - slab.thickness, top, SurfaceOf(project, slab.topMat, slab.buildingMaterial),
+                                SurfaceOf(project, slab.sideMat, slab.buildingMaterial), SurfaceOf(project, slab.botMat, slab.buildingMaterial));
+        }
+        case API_ZoneID: {
+            const Int32 surface = SurfaceByName(project, "Zone", SurfaceOf(project, API_OverriddenAttribute{}, 0));
+            return PrismElement(project, element, record.zone.roomBaseLev, record.zone.roomBaseLev + record.zone.roomHeight, surface,
+                                surface, surface);
+        }
+        default: return {};
+    }
+}
+
+}  // namespace HostModel

@@ -1,0 +1,30 @@
+#pragma once
+
+// The solids of the elements: what each element type contributes to the 3D model.
+
+#include "model/Model3D.hpp"
+
+#include "Records/Common.hpp"
+
+#include <unordered_map>
+#include <vector>
+
+namespace HostModel {
+
+struct Element;
+struct ElementMemo;
+struct Project;
+
+// The windows and doors of each wall, found once for a whole model.
+using OpeningsByWall = std::unordered_map<API_Guid, std::vector<const Element*>>;
+OpeningsByWall CollectOpeningsByWall(const Project& project);
+
+// The bodies of one element (none for 2D elements and elements without a shape).
+std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall& openingsByWall, const Element& element);
+
+// The memo polygon as open rings (closing points dropped, arcs divided into short chords).
+std::vector<std::vector<API_Coord>> RingsOfMemo(const ElementMemo& memo);
+
+double StoryLevel(const Project& project, Int16 storyIndex);
+
+}  // namespace HostModel

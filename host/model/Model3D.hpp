@@ -1,0 +1,67 @@
+#pragma once
+
+// The 3D model the host builds from the project's elements for its 3D window: bodies of
+// vertices, edges, signed polygon edges and polygons, each with the element it belongs to, and
+// the materials (one per surface attribute).
+
+#include "Records/Model3D.hpp"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace HostModel {
+
+struct Project;
+
+struct Polygon3D {
+    Int32 firstPedge = 0;
+    Int32 lastPedge = 0;
+    Int32 status = 0;
+    Int32 material = 0;
+};
+
+// Every list counts from 1: entry 0 is a placeholder.
+struct Body3D {
+    API_Elem_Head head{};
+    std::array<double, 12> matrix{};
+    std::vector<API_Coord3D> vertices;
+    std::vector<std::array<Int32, 2>> edges;
+    std::vector<Int32> pedges;
+    std::vector<Polygon3D> polygons;
+};
+
+struct Material3D {
+    API_AttributeIndex surfaceIndex = 0;
+    Int16 transparency = 0;
+    API_RGBColor colour{};
+};
+
+struct Model3D {
+    std::vector<Body3D> bodies;
+    std::vector<Material3D> materials;  // found by surface index
+
+    const Material3D* FindMaterial(Int32 index) const;
+};
+
+// Builds the model of the elements the 3D window shows: the types the 3D filter lets through,
+// on layers that are not hidden.
+std::shared_ptr<const Model3D> BuildModel3D(const Project& project);
+
+// Collects one body: vertices and edges are shared between its faces.
+class BodyBuilder {
+public:
+    BodyBuilder(const API_Elem_Head& head, const std::array<double, 12>& matrix);
+    Int32 Vertex(const API_Coord3D& point);
+    // A face: the outer contour first, then the holes, as vertex indices. The contours are
+    // turned so that the face looks outward along `outward`, the holes the other way round.
+    void Face(std::vector<std::vector<Int32>> contours, Int32 material, const API_Coord3D& outward);
+    Body3D Finish();
+
+private:
+    Int32 Edge(Int32 from, Int32 to);
+    Body3D body_;
+    std::vector<std::pair<std::array<Int32, 2>, Int32>> edgeIndex_;
+};
+
+}  // namespace HostModel

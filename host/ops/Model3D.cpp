@@ -1,0 +1,176 @@
+// Host operations of the 3D window's model and its filter.
+
+#include "Host.hpp"
+#include "ops/HostOperationImplementations.hpp"
+
+#include <algorithm>
+
+namespace HostImplementation {
+
+using DevHost::TheHost;
+
+GSErrCode Host3DFilterGet(API_Token, API_3DFilter* filter)
+{
+    if (filter == nullptr)
+        return APIERR_BADPARS;
+    const auto& hidden = TheHost().project.hiddenIn3D;
+    filter->Clear();
+    for (Int32 type = 1; type <= API_LastElemType; ++type) {
+        const auto elemType = static_cast<API_ElemTypeID>(type);
+        filter->Add(elemType, std::find(hidden.begin(), hidden.end(), elemType) == hidden.end());
+    }
+    return NoError;
+}
+
+GSErrCode Host3DFilterSet(API_Token, const API_3DFilter* filter, UInt8 /*flags*/)
+{
+    if (filter == nullptr)
+        return APIERR_BADPARS;
+    auto& hidden = TheHost().project.hiddenIn3D;
+    // Types the filter does not name keep their state.
+    for (const auto& [type, shown] : *filter) {
+        if (type < 1 || type > API_LastElemType)
+            return APIERR_BADPARS;
+        const auto found = std::find(hidden.begin(), hidden.end(), type);
+        if (shown && found != hidden.end())
+            hidden.erase(found);
+        else if (!shown && found == hidden.end())
+            hidden.push_back(type);
+    }
+    return NoError;
+}
+
+GSErrCode Host3DWindowModelGet(API_Token, API_3DModel* model)
+{
+    if (model == nullptr)
+        return APIERR_BADPARS;
+    DevHost::Host& host = TheHost();
+    *model = nullptr;
+    if (host.windowModel == nullptr)
+        return NoError;  // the 3D window has no model until it has been shown
+    // Handles of models the host no longer uses go stale here, so that exports do not pile up
+    // old models.
+    std::vector<std::shared_ptr<const HostModel::Model3D>> kept;
+    for (const auto& handedOut : host.modelsHandedOut)
+        if (handedOut == host.readModel && handedOut != host.windowModel)
+            kept.push_back(handedOut);
+    kept.push_back(host.windowModel);
+    host.modelsHandedOut = std::move(kept);
+    *model = reinterpret_cast<API_3DModel>(host.windowModel.get());
+    return NoError;
+}
+
+GSErrCode Host3DModelSwitch(API_Token, API_3DModel model, API_3DModel* previous)
+{
+    DevHost::Host& host = TheHost();
+    std::shared_ptr<const HostModel::Model3D> next;
+    for (const auto& handedOut : host.modelsHandedOut)
+        if (reinterpret_cast<API_3DModel>(handedOut.get()) == model)
+            next = handedOut;
+    if (model != nullptr && next == nullptr)
+        return APIERR_BADPARS;
+    if (previous != nullptr) {
+        *previous = reinterpret_cast<API_3DModel>(host.readModel.get());
+        if (host.readModel != nullptr &&
+            std::find(host.modelsHandedOut.begin(), host.modelsHandedOut.end(), host.readModel) == host.modelsHandedOut.end())
+            host.modelsHandedOut.push_back(host.readModel);
+    }
+    host.readModel = next;
+    host.currentBody = nullptr;
+    return NoError;
+}
+
+namespace {
+
+const HostModel::Model3D* ReadModel(const DevHost::Host& host)
+{
+    return host.readModel != nullptr ? host.readModel.get() : host.windowModel.get();
+}
+
+}  // namespace
+
+GSErrCode Host3DComponentCountGet(API_Token, API_3DTypeID kind, Int32* count)
+{
+    const HostModel::Model3D* model = ReadModel(TheHost());
+    if (count == nullptr)
+        return APIERR_BADPARS;
+    if (model == nullptr)
+        return APIERR_GENERAL;
+    switch (kind) {
+        case API_BodyID: *count = static_cast<Int32>(model->bodies.size()); return NoError;
+        case API_UmatID: *count = static_cast<Int32>(model->materials.size()); return NoError;
+        default: return APIERR_BADPARS;
+    }
+}
+
+GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
+{
+    DevHost::Host& host = TheHost();
+    const HostModel::Model3D* model = ReadModel(host);
+    if (component == nullptr)
+        return APIERR_BADPARS;
+    if (model == nullptr)
+        return APIERR_GENERAL;
+    const Int32 index = component->header.index;
+    auto inRange = [index](const auto& list) { return index >= 1 && static_cast<std::size_t>(index) < list.size(); };
+    const HostModel::Body3D* body = host.currentBody;
+    switch (component->header.typeID) {
+        case API_BodyID: {
+            if (index < 1 || static_cast<std::size_t>(index) > model->bodies.size())
+                return APIERR_BADPARS;
+            const HostModel::Body3D& read = model->bodies[static_cast<std::size_t>(index - 1)];
+            host.currentBody = &read;
+            API_BodyType& out = component->body;
+            out.nVert = static_cast<Int32>(read.vertices.size() - 1);
+            out.nEdge = static_cast<Int32>(read.edges.size() - 1);
+            out.nPgon = static_cast<Int32>(read.polygons.size() - 1);
+            out.status = 0;
+            out.elemHead = read.head;
+            std::copy(read.matrix.begin(), read.matrix.end(), out.tranmat);
+            return NoError;
+        }
+        case API_PgonID: {
+            if (body == nullptr || !inRange(body->polygons))
+                return APIERR_BADPARS;
+            const HostModel::Polygon3D& pgon = body->polygons[static_cast<std::size_t>(index)];
+            component->pgon.fpedg = pgon.firstPedge;
+            component->pgon.lpedg = pgon.lastPedge;
+            component->pgon.status = pgon.status;
+            component->pgon.iumat = pgon.material;
+            return NoError;
+        }
+        case API_PedgID:
+            if (body == nullptr || !inRange(body->pedges))
+                return APIERR_BADPARS;
+            component->pedg.pedg = body->pedges[static_cast<std::size_t>(index)];
+            return NoError;
+        case API_EdgeID:
+            if (body == nullptr || !inRange(body->edges))
+                return APIERR_BADPARS;
+            component->edge.vert1 = body->edges[static_cast<std::size_t>(index)][0];
+            component->edge.vert2 = body->edges[static_cast<std::size_t>(index)][1];
+            component->edge.status = 0;
+            return NoError;
+        case API_VertID: {
+            if (body == nullptr || !inRange(body->vertices))
+                return APIERR_BADPARS;
+            const API_Coord3D& v = body->vertices[static_cast<std::size_t>(index)];
+            component->vert.x = v.x;
+            component->vert.y = v.y;
+            component->vert.z = v.z;
+            return NoError;
+        }
+        case API_UmatID: {
+            const HostModel::Material3D* material = model->FindMaterial(index);
+            if (material == nullptr)
+                return APIERR_BADPARS;
+            component->umat.transpPc = material->transparency;
+            component->umat.surfaceRGB = material->colour;
+            component->umat.surfaceIndex = material->surfaceIndex;
+            return NoError;
+        }
+        default: return APIERR_BADPARS;
+    }
+}
+
+}  // namespace HostImplementation

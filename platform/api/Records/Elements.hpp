@@ -1,0 +1,301 @@
+#pragma once
+
+// Element records of the host interface. Every record is plain, trivially copyable data (fixed
+// arrays, no owning members), so a change mask of the same layout whose bytes are 0xFF for the
+// fields to change can be applied byte by byte, one routine for every element type. What does
+// not fit a fixed record (polygons, texts, pictures) travels in the element memo.
+
+#include "ApiTypes.hpp"
+#include "Records/Attributes.hpp"
+#include "Records/Common.hpp"
+
+#include <type_traits>
+
+// The host's element type numbers, 1 to 72 (0: no element), from Records/ElementTypes.def.
+enum API_ElemTypeID : Int32 {
+    API_ZombieElemID = 0,
+#define ELEMENT_TYPE(number, name) API_##name##ID = number,
+#include "Records/ElementTypes.def"
+#undef ELEMENT_TYPE
+    API_LastElemType = API_OpeningID
+};
+static_assert(API_OpeningID == 72);
+
+// The head of every element record.
+struct API_Elem_Head {
+    API_ElemTypeID typeID;
+    Int32 variationID;
+    API_Guid guid;
+    Int16 floorInd;  // home story
+    API_AttributeIndex layer;
+    Int32 drwIndex;  // draw order in 2D
+    API_Guid groupGuid;
+    API_Guid hotlinkGuid;
+    UInt32 modiStamp;
+    bool hasMemo;
+    bool locked;
+};
+
+// Counts of the polygon in the memo: coordinates (the closing ones included), rings, arcs.
+struct API_Polygon {
+    Int32 nCoords;
+    Int32 nSubPolys;
+    Int32 nArcs;
+};
+
+// One arc of a memo polygon: the arc runs from coordinate begIndex to endIndex (memo indices).
+struct API_PolyArc {
+    Int32 begIndex;
+    Int32 endIndex;
+    double arcAngle;
+};
+static_assert(sizeof(API_PolyArc) == 16);
+
+// A surface given to the element instead of its building material's.
+struct API_OverriddenAttribute {
+    bool overridden;
+    API_AttributeIndex attributeIndex;
+};
+
+struct API_Box {
+    double xMin, yMin, xMax, yMax;
+};
+
+struct API_WallType {
+    API_Elem_Head head;
+    API_Coord begC;
+    API_Coord endC;
+    double thickness;
+    double height;
+    double bottomOffset;  // above the home story
+    Int32 referenceLineLocation;  // 0 outside, 1 center, 2 inside, 3 core outside, 4 core center, 5 core inside
+    Int32 modelElemStructureType;  // 0 basic, 1 composite, 2 profile
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    API_OverriddenAttribute refMat;
+    API_OverriddenAttribute oppMat;
+    API_OverriddenAttribute sidMat;
+    Int16 contPen;
+    API_AttributeIndex contLtype;
+    bool flipped;
+};
+
+struct API_SlabType {
+    API_Elem_Head head;
+    double thickness;
+    double level;  // the reference plane above the home story
+    Int32 referencePlaneLocation;  // 0 top, 1 core top, 2 core bottom, 3 bottom
+    Int32 modelElemStructureType;
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex composite;
+    API_OverriddenAttribute topMat;
+    API_OverriddenAttribute sideMat;
+    API_OverriddenAttribute botMat;
+    Int16 pen;
+    Int16 floorFillPen;
+    Int16 floorFillBGPen;
+    API_AttributeIndex floorFillInd;
+    double floorFillSpacing;
+    double hatchOrientationAngle;
+    API_Polygon poly;
+};
+
+// A single-plane roof: the pivot line lies at the level, the plane rises at the angle to its left.
+struct API_RoofType {
+    API_Elem_Head head;
+    double thickness;
+    double level;
+    double angle;  // radians
+    API_Coord pivotBegC;
+    API_Coord pivotEndC;
+    API_AttributeIndex buildingMaterial;
+    API_OverriddenAttribute topMat;
+    API_OverriddenAttribute sideMat;
+    API_OverriddenAttribute botMat;
+    API_Polygon poly;
+};
+
+struct API_ZoneType {
+    API_Elem_Head head;
+    GS::uchar_t roomName[256];
+    GS::uchar_t roomNoStr[256];
+    API_AttributeIndex catInd;
+    double roomHeight;
+    double roomBaseLev;  // above the home story
+    API_Coord pos;
+    bool manual;
+    API_Polygon poly;
+};
+
+// Windows and doors stand in a wall: objLoc is the distance of their centre from the wall's begin point.
+struct API_OpeningBaseType {
+    API_Elem_Head head;
+    API_Guid owner;
+    double objLoc;
+    double width;
+    double height;
+    double lower;  // sill height above the wall's bottom
+    bool reflected;
+    API_AttributeIndex libInd;
+    API_OverriddenAttribute mat;
+};
+
+struct API_WindowType {
+    API_OpeningBaseType openingBase;
+};
+
+struct API_DoorType {
+    API_OpeningBaseType openingBase;
+};
+
+struct API_MeshLevel {
+    Int32 nCoords;
+    Int32 nSubLines;
+};
+
+struct API_MeshType {
+    API_Elem_Head head;
+    double level;
+    Int32 skirt;  // 1 solid body with skirt, 2 surface with skirt, 3 surface only
+    double skirtLevel;
+    API_AttributeIndex buildingMaterial;
+    API_OverriddenAttribute topMat;
+    API_OverriddenAttribute sideMat;
+    API_OverriddenAttribute botMat;
+    API_Polygon poly;
+    API_MeshLevel levelLines;
+};
+
+// A fill (hatch) of the 2D drawing.
+struct API_HatchType {
+    API_Elem_Head head;
+    Int16 contPen;
+    Int16 fillPen;
+    Int16 fillBGPen;
+    API_AttributeIndex fillInd;
+    API_AttributeIndex ltypeInd;
+    API_AttributeIndex buildingMaterial;
+    double penWeight;
+    bool showArea;
+    Int16 hatchFlags;  // 0x1 own background colour, 0x2 own foreground colour
+    API_RGBColor foregroundRGB;
+    API_RGBColor backgroundRGB;
+    Int16 fillCategory;  // 0 drafting, 1 cut, 2 cover
+    API_Polygon poly;
+};
+
+struct API_TextType {
+    API_Elem_Head head;
+    API_Coord loc;
+    double size;  // character height in millimetres on paper
+    double angle;
+    Int16 pen;
+    Int16 font;
+    UInt16 faceBits;
+    UInt16 effectsBits;
+    Int32 anchor;  // 0 to 8
+    Int32 just;    // 0 left, 1 center, 2 right, 3 full
+    double width;  // wrap width in millimetres on paper
+    double spacingFactor;
+    bool nonBreaking;
+    Int32 nLine;
+    bool paragraphsInMemo;  // the content comes as paragraphs in the memo
+};
+
+struct API_PictureType {
+    API_Elem_Head head;
+    API_Box destBox;
+    Int32 anchorPoint;
+    Int32 storageFormat;  // 1 bmp, 2 gif, 3 tiff, 4 jpeg, 5 png
+    Int16 switches;
+    bool mirrored;
+    double rotAngle;
+    Int32 pixelSizeX;
+    Int32 pixelSizeY;
+};
+
+struct API_DrawingType {
+    API_Elem_Head head;
+    char name[256];
+    Int32 nameType;
+    API_Coord pos;
+    double ratio;
+    double angle;
+    API_Box clipRect;
+    bool isCutWithFrame;
+    bool border;
+    Int16 borderPen;
+    API_Guid drawingGuid;
+};
+
+// One element record of any type; head.typeID says which member holds.
+union API_Element {
+    API_Elem_Head header;
+    API_WallType wall;
+    API_SlabType slab;
+    API_RoofType roof;
+    API_ZoneType zone;
+    API_WindowType window;
+    API_DoorType door;
+    API_MeshType mesh;
+    API_HatchType hatch;
+    API_TextType text;
+    API_PictureType picture;
+    API_DrawingType drawing;
+};
+static_assert(std::is_trivially_copyable_v<API_Element>);
+static_assert(std::is_standard_layout_v<API_Element>);
+
+// Memo parts, as a mask of what to read or write.
+inline constexpr UInt64 APIMemoMask_Polygon = 0x1;
+inline constexpr UInt64 APIMemoMask_TextContent = 0x2;
+inline constexpr UInt64 APIMemoMask_Paragraph = 0x4;
+inline constexpr UInt64 APIMemoMask_MeshPolyZ = 0x8;
+inline constexpr UInt64 APIMemoMask_MeshLevel = 0x10;
+inline constexpr UInt64 APIMemoMask_Picture = 0x20;
+inline constexpr UInt64 APIMemoMask_All = 0xFFFFFFFFFFFFFFFFull;
+
+struct API_MeshLevelCoord {
+    API_Coord3D c;
+    Int32 vertexID;
+};
+static_assert(sizeof(API_MeshLevelCoord) == 32);
+
+struct API_TabType {
+    double pos;
+    Int32 type;
+};
+
+struct API_RunType {
+    Int32 from;
+    Int32 range;
+    Int16 pen;
+    UInt16 faceBits;
+    Int16 font;
+    UInt16 effectBits;
+    double size;
+};
+
+struct API_ParagraphType {
+    Int32 from;
+    Int32 range;
+    Int32 just;
+    API_TabType** tab;
+    API_RunType** run;
+    Int32** eolPos;
+};
+
+// What an element carries beside its record. Every handle is the kit's memory handle and is
+// released only through HostElementMemoDispose. Polygon coordinates count from 1 (entry 0 holds
+// no vertex); ring ends hold the index of each ring's closing coordinate, with entry 0 zero.
+struct API_ElementMemo {
+    API_Coord** coords;
+    Int32** pends;
+    API_PolyArc** parcs;
+    double** meshPolyZ;
+    API_MeshLevelCoord** meshLevelCoords;
+    Int32** meshLevelEnds;
+    GS::UniString* textContent;
+    API_ParagraphType** paragraphs;
+    char** pictHdl;
+};

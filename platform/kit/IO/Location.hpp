@@ -1,0 +1,74 @@
+#pragma once
+
+// IO::Location: where a file or folder is, as a sequence of names below the root (or below the
+// current folder for a relative location). IO::FileSystem answers what is there.
+//
+// Locations keep their text normalised: single separators, no separator at the end (but for
+// the root itself), so that two spellings of one place compare equal.
+
+#include "GSRoot/Definitions.hpp"
+#include "GSRoot/UniString.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace IO {
+
+// Error codes of the file kit.
+inline constexpr GSErrCode ErrParam = static_cast<GSErrCode>(0x82010001);      // empty location or unusable name
+inline constexpr GSErrCode ErrNoLastName = static_cast<GSErrCode>(0x82010002); // nothing left to remove
+inline constexpr GSErrCode ErrIO = static_cast<GSErrCode>(0x82010003);         // the file system refused the query
+
+// One name inside a folder: not empty, no separator, neither "." nor "..".
+class Name {
+public:
+    Name() = default;
+    explicit Name(const GS::UniString& text) : text_(text) {}
+    explicit Name(const char* utf8) : text_(utf8, CC_UTF8) {}
+
+    bool IsValid() const;
+    const GS::UniString& ToString() const { return text_; }
+
+private:
+    GS::UniString text_;
+};
+
+class Location {
+public:
+    Location() = default;
+    explicit Location(const GS::UniString& path);
+    explicit Location(std::string_view utf8Path);
+    explicit Location(const char* utf8Path) : Location(std::string_view(utf8Path)) {}
+
+    bool IsEmpty() const { return path_.IsEmpty(); }
+
+    // Adds one name at the end; ErrParam (location unchanged) for an empty location or an
+    // invalid name.
+    GSErrCode AppendToLocal(const Name& name);
+    // Removes the last name; ErrParam for an empty location, ErrNoLastName when only the root
+    // or a single relative name is left (an empty location means no location at all).
+    GSErrCode DeleteLastLocalName();
+    GSErrCode GetLastLocalName(Name* name) const;
+
+    // The text shown to the user: the path as it stands.
+    GSErrCode ToDisplayText(GS::UniString* text) const;
+    // The path for the operating system's file calls (UTF-8).
+    std::string ToNativePath() const { return path_.ToUtf8(); }
+
+    friend bool operator==(const Location&, const Location&) = default;
+
+private:
+    GS::UniString path_;
+};
+
+class FileSystem {
+public:
+    // Whether anything (a file or a folder) is at the location. NoError with *result false
+    // when nothing is there; ErrParam for an empty location, ErrIO when the question cannot be
+    // answered (no permission to look, a path too long, a loop of links).
+    GSErrCode Contains(const Location& location, bool* result) const;
+};
+
+inline constexpr FileSystem fileSystem{};
+
+}  // namespace IO

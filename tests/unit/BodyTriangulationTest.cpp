@@ -1,0 +1,190 @@
+// Faces of the host's 3D model turned into triangles: contours from signed polygon edges, the
+// projection plane, winding, transparency and the counters.
+
+#include "AddOnWithHost.hpp"
+
+#include "Src/ModelExport/BodyTriangulation.hpp"
+
+#include <cmath>
+
+namespace {
+
+using Ombravo::ModelContour;
+using Ombravo::ModelPoint;
+
+ModelPoint Normal(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c)
+{
+    const ModelPoint u{b.x - a.x, b.y - a.y, b.z - a.z};
+    const ModelPoint v{c.x - a.x, c.y - a.y, c.z - a.z};
+    return {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+}
+
+// A face in the plane x = const, y = const, z = const or at 45 degrees keeps its winding.
+TEST(TriangulatePolygonTest, KeepsTheFacesWindingInEveryPlane)
+{
+    struct Case {
+        const char* name;
+        ModelContour square;
+        ModelPoint normal;  // of the contour as given
+    };
+    const Case cases[] = {
+        {"x = 2", {{2, 0, 0}, {2, 1, 0}, {2, 1, 1}, {2, 0, 1}}, {1, 0, 0}},
+        {"y = 2", {{0, 2, 0}, {0, 2, 1}, {1, 2, 1}, {1, 2, 0}}, {0, 1, 0}},
+        {"z = 2 anticlockwise", {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}}, {0, 0, 1}},
+        {"z = 2 clockwise", {{0, 0, 2}, {0, 1, 2}, {1, 1, 2}, {1, 0, 2}}, {0, 0, -1}},
+        {"45 degrees", {{0, 0, 0}, {1, -1, 0}, {1, -1, 1}, {0, 0, 1}}, {-1, -1, 0}},
+    };
+    for (const Case& c : cases) {
+        std::vector<ModelPoint> corners;
+        const auto face = Ombravo::TriangulatePolygon({c.square}, corners);
+        ASSERT_TRUE(face.ok) << c.name;
+        ASSERT_EQ(corners.size(), 6u) << c.name;
+        EXPECT_NEAR(face.faceArea, face.trianglesArea, 1e-12) << c.name;
+        for (std::size_t t = 0; t < corners.size(); t += 3) {
+            const ModelPoint n = Normal(corners[t], corners[t + 1], corners[t + 2]);
+            EXPECT_GT(n.x * c.normal.x + n.y * c.normal.y + n.z * c.normal.z, 0) << c.name << " triangle " << t / 3;
+        }
+    }
+}
+
+TEST(TriangulatePolygonTest, DegenerateFacesFail)
+{
+    std::vector<ModelPoint> corners;
+    EXPECT_FALSE(Ombravo::TriangulatePolygon({}, corners).ok);
+    EXPECT_FALSE(Ombravo::TriangulatePolygon({{{0, 0, 0}, {1, 0, 0}}}, corners).ok);
+    EXPECT_FALSE(Ombravo::TriangulatePolygon({{{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}}, corners).ok) << "collinear";
+    EXPECT_TRUE(corners.empty());
+}
+
+TEST(TriangulatePolygonTest, HoleBiggerThanItsOutlineGivesANegativeFaceArea)
+{
+    std::vector<ModelPoint> corners;
+    const auto face = Ombravo::TriangulatePolygon(
+        {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{-1, -1, 0}, {-1, 2, 0}, {2, 2, 0}, {2, -1, 0}}}, corners);
+    EXPECT_LT(face.faceArea, 0);
+}
+
+// A hand-made model in the in-process host, read back through the 3D component operations.
+class TriangulateBodyTest : public AddOnWithHostTest {
+protected:
+    // One body of one element; faces given as contours of vertex positions (1-based).
+    void UseBody(const std::vector<API_Coord3D>& vertices, const std::vector<std::vector<std::vector<Int32>>>& faces,
+                 const std::vector<std::pair<Int32, Int32>>& statusAndMaterial, const std::array<double, 12>& matrix)
+    {
+        auto model = std::make_shared<HostModel::Model3D>();
+        HostModel::Body3D body;
+        body.head.typeID = API_SlabID;
+        body.head.guid = APIGuidFromString("11111111-2222-3333-4444-555555555555");
+        body.matrix = matrix;
+        body.vertices.push_back({0, 0, 0});
+        body.vertices.insert(body.vertices.end(), vertices.begin(), vertices.end());
+        body.edges.push_back({0, 0});
+        body.pedges.push_back(0);
+        body.polygons.push_back({});
+        for (std::size_t f = 0; f < faces.size(); ++f) {
+            HostModel::Polygon3D polygon;
+            polygon.firstPedge = static_cast<Int32>(body.pedges.size());
+            for (std::size_t c = 0; c < faces[f].size(); ++c) {
+                if (c > 0)
+                    body.pedges.push_back(0);
+                const auto& contour = faces[f][c];
+                for (std::size_t i = 0; i < contour.size(); ++i) {
+                    // Every second edge is stored the other way round and walked backwards.
+                    const Int32 a = contour[i];
+                    const Int32 b = contour[(i + 1) % contour.size()];
+                    if (i % 2 == 0) {
+                        body.edges.push_back({a, b});
+                        body.pedges.push_back(static_cast<Int32>(body.edges.size() - 1));
+                    } else {
+                        body.edges.push_back({b, a});
+                        body.pedges.push_back(-static_cast<Int32>(body.edges.size() - 1));
+                    }
+                }
+            }
+            polygon.lastPedge = static_cast<Int32>(body.pedges.size() - 1);
+            polygon.status = statusAndMaterial[f].first;
+            polygon.material = statusAndMaterial[f].second;
+            body.polygons.push_back(polygon);
+        }
+        model->bodies.push_back(body);
+        model->materials = {{1, 250, {}}, {2, -5, {}}, {3, 40, {}}};
+        host->readModel = model;
+    }
+
+    static constexpr std::array<double, 12> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
+};
+
+TEST_F(TriangulateBodyTest, CountsEveryKindOfFace)
+{
+    // Vertices: a square 1-4, a triangle 5-7, a collinear run 8-11, a square hole 12-15.
+    UseBody({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},
+             {0, 0, 1}, {1, 0, 1}, {0, 1, 1},
+             {0, 0, 2}, {1, 0, 2}, {2, 0, 2}, {3, 0, 2},
+             {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}},
+            {
+                {{1, 2, 3, 4}},                     // square: triangulated
+                {{5, 6, 7}},                        // triangle: copied
+                {{8, 9, 10, 11}},                   // collinear: fails
+                {{1, 2, 3, 4}, {12, 13, 14, 15}},   // square with a hole
+                {{5, 6, 7}, {1, 2}},                // trailing two-point contour: dropped, then a triangle
+                {{1, 2, 3, 4}, {5, 6}, {12, 13, 14, 15}},  // a short hole in the middle stays
+            },
+            {{APIPgon_Concave, 0}, {0, 0}, {0, 0}, {0, 0}, {APIPgon_Concave, 0}, {0, 0}}, kIdentity);
+    Ombravo::ElementTriangles triangles;
+    Ombravo::ModelExportCounters counters;
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, triangles, counters, nullptr, false));
+    EXPECT_EQ(counters.polygons, 6);
+    EXPECT_EQ(counters.polygonsConcave, 2);
+    EXPECT_EQ(counters.polygonsWithHoles, 2);
+    EXPECT_EQ(counters.triangulated, 3);
+    EXPECT_EQ(counters.triangulationFailed, 1);
+    EXPECT_EQ(counters.areaMismatch, 0);
+    // 2 + 1 + 0 + 8 + 1 + 8 triangles.
+    EXPECT_EQ(triangles.floats.size(), 20u * 9u);
+    EXPECT_EQ(triangles.transparency, std::vector<std::uint8_t>(20, 0));
+    // The copied triangle keeps its corners and their order.
+    const std::vector<float> copied(triangles.floats.begin() + 18, triangles.floats.begin() + 27);
+    EXPECT_EQ(copied, (std::vector<float>{0, 0, 1, 1, 0, 1, 0, 1, 1}));
+}
+
+TEST_F(TriangulateBodyTest, AppliesTheBodyMatrix)
+{
+    // Rotated a quarter turn about z and moved by (10, 20, 30).
+    UseBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 2, 3}}}, {{0, 0}}, {0, -1, 0, 10, 1, 0, 0, 20, 0, 0, 1, 30});
+    Ombravo::ElementTriangles triangles;
+    Ombravo::ModelExportCounters counters;
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, triangles, counters, nullptr, false));
+    EXPECT_EQ(triangles.floats, (std::vector<float>{10, 20, 30, 10, 21, 30, 9, 20, 30}));
+}
+
+TEST_F(TriangulateBodyTest, TransparencyComesFromMaterialsOnceAndNotForGlass)
+{
+    UseBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 2, 3}}, {{1, 2, 3}}, {{1, 2, 3}}, {{1, 2, 3}}, {{1, 2, 3}}},
+            {{0, 1}, {0, 2}, {0, 3}, {0, 3}, {0, 0}}, kIdentity);
+    Ombravo::MaterialTransparencyCache cache;
+    Ombravo::ElementTriangles triangles;
+    Ombravo::ModelExportCounters counters;
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, triangles, counters, &cache, false));
+    EXPECT_EQ(triangles.transparency, (std::vector<std::uint8_t>{100, 0, 40, 40, 0}));
+    EXPECT_EQ(cache.size(), 3u) << "index 0 is never read";
+    // Glass reads no material; a second body of the same materials reads none either.
+    host->logs.Calls(true);
+    Ombravo::ElementTriangles glass;
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, glass, counters, &cache, true));
+    EXPECT_EQ(glass.transparency, std::vector<std::uint8_t>(5, 0));
+    const std::size_t callsWithoutMaterials = host->logs.Calls(true).size();
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, triangles, counters, &cache, false));
+    EXPECT_EQ(host->logs.Calls(true).size(), callsWithoutMaterials);
+}
+
+TEST_F(TriangulateBodyTest, UnreadableBodyAddsAndCountsNothing)
+{
+    UseBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 2, 3}}}, {{0, 0}}, kIdentity);
+    Ombravo::ElementTriangles triangles;
+    Ombravo::ModelExportCounters counters;
+    EXPECT_FALSE(Ombravo::TriangulateBody(2, triangles, counters, nullptr, false));
+    EXPECT_TRUE(triangles.floats.empty());
+    EXPECT_EQ(counters.polygons, 0);
+}
+
+}  // namespace

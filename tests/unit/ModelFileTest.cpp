@@ -1,0 +1,536 @@
+#include "Src/ModelExport/ModelFile.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+#include <optional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Ombravo::BuildModelFile;
+using Ombravo::ElementTriangles;
+using Ombravo::ModelElementRecord;
+using Ombravo::ModelFile;
+using Ombravo::ModelFileSummary;
+using Ombravo::ModelPlace;
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- a reader of the file, written from its layout alone ----
+
+struct ReadElement {
+    std::string guid, layer, ifcClass, elementId, zone, storey;
+    std::vector<float> floats;
+    Bytes transparency;
+};
+
+struct ReadModel {
+    std::string magic;
+    std::int32_t format = 0;
+    double latitude = 0, longitude = 0, north = 0, altitude = 0;
+    std::vector<ReadElement> elements;
+};
+
+class Reader {
+public:
+    explicit Reader(const Bytes& bytes) : bytes_(bytes) {}
+
+    bool Take(std::size_t count, const std::uint8_t*& at)
+    {
+        if (bytes_.size() - pos_ < count)
+            return false;
+        at = bytes_.data() + pos_;
+        pos_ += count;
+        return true;
+    }
+    bool U32(std::uint32_t& value)
+    {
+        const std::uint8_t* at = nullptr;
+        if (!Take(4, at))
+            return false;
+        value = std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
+        return true;
+    }
+    bool I32(std::int32_t& value)
+    {
+        std::uint32_t raw = 0;
+        if (!U32(raw))
+            return false;
+        std::memcpy(&value, &raw, 4);
+        return true;
+    }
+    bool F32(float& value)
+    {
+        std::uint32_t raw = 0;
+        if (!U32(raw))
+            return false;
+        std::memcpy(&value, &raw, 4);
+        return true;
+    }
+    bool F64(double& value)
+    {
+        std::uint32_t low = 0, high = 0;
+        if (!U32(low) || !U32(high))
+            return false;
+        const std::uint64_t raw = std::uint64_t(high) << 32 | low;
+        std::memcpy(&value, &raw, 8);
+        return true;
+    }
+    bool Str(std::string& value)
+    {
+        std::int32_t length = 0;
+        const std::uint8_t* at = nullptr;
+        if (!I32(length) || length < 0 || !Take(std::size_t(length), at))
+            return false;
+        value.assign(reinterpret_cast<const char*>(at), std::size_t(length));
+        return true;
+    }
+    bool AtEnd() const { return pos_ == bytes_.size(); }
+
+private:
+    const Bytes& bytes_;
+    std::size_t pos_ = 0;
+};
+
+// The whole file or nothing: a short file or bytes left over fail the read.
+std::optional<ReadModel> ReadModelFile(const Bytes& bytes)
+{
+    Reader in(bytes);
+    ReadModel model;
+    const std::uint8_t* magic = nullptr;
+    std::int32_t count = 0;
+    if (!in.Take(8, magic) || !in.I32(model.format) || !in.F64(model.latitude) || !in.F64(model.longitude) ||
+        !in.F64(model.north) || !in.F64(model.altitude) || !in.I32(count) || count < 0)
+        return std::nullopt;
+    model.magic.assign(reinterpret_cast<const char*>(magic), 8);
+    for (std::int32_t e = 0; e < count; ++e) {
+        ReadElement element;
+        std::int32_t triangles = 0;
+        if (!in.Str(element.guid) || !in.Str(element.layer) || !in.Str(element.ifcClass) || !in.Str(element.elementId) ||
+            !in.Str(element.zone) || !in.Str(element.storey) || !in.I32(triangles) || triangles < 0)
+            return std::nullopt;
+        element.floats.resize(std::size_t(triangles) * 9);
+        for (float& f : element.floats)
+            if (!in.F32(f))
+                return std::nullopt;
+        if (model.format == 4) {
+            const std::uint8_t* at = nullptr;
+            if (!in.Take(std::size_t(triangles), at))
+                return std::nullopt;
+            element.transparency.assign(at, at + triangles);
+        }
+        model.elements.push_back(std::move(element));
+    }
+    if (!in.AtEnd())
+        return std::nullopt;
+    return model;
+}
+
+// ---- building models ----
+
+API_Guid Guid(const char* text)
+{
+    return APIGuidFromString(text);
+}
+
+// n triangles whose coordinates count up from first, so their order shows in the file.
+ElementTriangles Triangles(int n, float first, Bytes transparency = {})
+{
+    ElementTriangles t;
+    for (int i = 0; i < n * 9; ++i)
+        t.floats.push_back(first + float(i));
+    t.transparency = std::move(transparency);
+    return t;
+}
+
+ModelElementRecord Record(ElementTriangles triangles, const char* layer = "Walls", const char* ifc = "IfcWall")
+{
+    ModelElementRecord r;
+    r.layerName = GS::UniString(layer);
+    r.ifcClassName = GS::UniString(ifc);
+    r.elementId = GS::UniString("W-001");
+    r.storeyName = GS::UniString("Ground Floor");
+    r.triangles = std::move(triangles);
+    return r;
+}
+
+Bytes Build(const ModelFile& model, ModelFileSummary* summary = nullptr)
+{
+    Bytes bytes;
+    EXPECT_EQ(BuildModelFile(model, bytes, summary), NoError);
+    return bytes;
+}
+
+ReadModel BuildAndRead(const ModelFile& model, ModelFileSummary* summary = nullptr)
+{
+    const Bytes bytes = Build(model, summary);
+    std::optional<ReadModel> read = ReadModelFile(bytes);
+    EXPECT_TRUE(read.has_value()) << "the file does not follow its layout";
+    return read.value_or(ReadModel{});
+}
+
+const char* const kWallGuid = "0A1B2C3D-0000-4000-8000-00000000000A";
+const char* const kZoneGuid = "1A1B2C3D-0000-4000-8000-00000000000B";
+
+// A wall with two triangles of which one is see-through, and a zone without triangles.
+ModelFile TwoElements(bool transparency)
+{
+    ModelFile model;
+    model.transparency = transparency;
+    model.place = ModelPlace{47.5, 19.25, 120.0, 0.0};
+    model.elements[Guid(kWallGuid)] = Record(Triangles(2, 1.0f, {0, 60}));
+    ModelElementRecord zone = Record({}, "Zones", "IfcSpace");
+    zone.zoneName = GS::UniString("Living Room");
+    model.elements[Guid(kZoneGuid)] = zone;
+    return model;
+}
+
+// ---- layout ----
+
+TEST(ModelFileLayout, TinyModelIsExactlyTheseBytes)
+{
+    ModelFile model;
+    model.transparency = true;
+    model.place = ModelPlace{0.5, -2.0, 10.0, 0.0};  // latitude, longitude, altitude, north
+    ModelElementRecord record;
+    record.layerName = GS::UniString("L");
+    record.ifcClassName = GS::UniString("IfcWall");
+    record.elementId = GS::UniString("W1");
+    record.storeyName = GS::UniString("S");
+    record.triangles.floats = {1.0f, 0.0f, 2.0f, -1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f};
+    record.triangles.transparency = {75};
+    model.elements[Guid("01234567-89ab-cdef-0123-456789abcdef")] = record;
+
+    const Bytes expected = {
+        'R', 'U', 'R', 'U', 'V', 'A', 'V', 'I',          // magic
+        4, 0, 0, 0,                                      // format 4
+        0, 0, 0, 0, 0, 0, 0xE0, 0x3F,                    // latitude 0.5
+        0, 0, 0, 0, 0, 0, 0x00, 0xC0,                    // longitude -2.0
+        0, 0, 0, 0, 0, 0xE0, 0x70, 0x40,                 // north 270.0
+        0, 0, 0, 0, 0, 0, 0x24, 0x40,                    // altitude 10.0
+        1, 0, 0, 0,                                      // one element
+        36, 0, 0, 0,                                     // GUID text, upper case
+        '0', '1', '2', '3', '4', '5', '6', '7', '-', '8', '9', 'A', 'B', '-', 'C', 'D', 'E', 'F', '-',
+        '0', '1', '2', '3', '-', '4', '5', '6', '7', '8', '9', 'A', 'B', 'C', 'D', 'E', 'F',
+        1, 0, 0, 0, 'L',                                 // layer
+        7, 0, 0, 0, 'I', 'f', 'c', 'W', 'a', 'l', 'l',   // IFC class
+        2, 0, 0, 0, 'W', '1',                            // element ID
+        0, 0, 0, 0,                                      // zone name: none
+        1, 0, 0, 0, 'S',                                 // storey
+        1, 0, 0, 0,                                      // one triangle
+        0, 0, 0x80, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0x40,     // 1, 0, 2
+        0, 0, 0x80, 0xBF, 0, 0, 0, 0, 0, 0, 0, 0,        // -1, 0, 0
+        0, 0, 0, 0, 0, 0, 0x80, 0x3F, 0, 0, 0, 0,        // 0, 1, 0
+        75,                                              // transparency
+    };
+    ModelFileSummary summary;
+    EXPECT_EQ(Build(model, &summary), expected);
+    EXPECT_EQ(summary.bytes, Int64(expected.size()));
+}
+
+// The same model in both formats: format 4 adds exactly T bytes after each element's floats
+// and nothing else; format 3 drops the bytes the triangulation collected.
+TEST(ModelFileLayout, FormatThreeAndFour)
+{
+    for (const bool transparency : {false, true}) {
+        SCOPED_TRACE(transparency ? "format 4" : "format 3");
+        ModelFileSummary summary;
+        const Bytes bytes = Build(TwoElements(transparency), &summary);
+        const std::optional<ReadModel> read = ReadModelFile(bytes);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(read->magic, "RURUVAVI");
+        EXPECT_EQ(read->format, transparency ? 4 : 3);
+        ASSERT_EQ(read->elements.size(), 2u);
+
+        const ReadElement& wall = read->elements[0];
+        EXPECT_EQ(wall.guid, kWallGuid);
+        EXPECT_EQ(wall.layer, "Walls");
+        EXPECT_EQ(wall.ifcClass, "IfcWall");
+        EXPECT_EQ(wall.elementId, "W-001");
+        EXPECT_EQ(wall.zone, "");
+        EXPECT_EQ(wall.storey, "Ground Floor");
+        ASSERT_EQ(wall.floats.size(), 18u);
+        EXPECT_EQ(wall.floats.front(), 1.0f);
+        EXPECT_EQ(wall.floats.back(), 18.0f);
+        EXPECT_EQ(wall.transparency, transparency ? Bytes({0, 60}) : Bytes());
+
+        const ReadElement& zone = read->elements[1];
+        EXPECT_EQ(zone.ifcClass, "IfcSpace");
+        EXPECT_EQ(zone.zone, "Living Room");
+        EXPECT_TRUE(zone.floats.empty());
+        EXPECT_TRUE(zone.transparency.empty());
+
+        EXPECT_EQ(summary.elements, 2);
+        EXPECT_EQ(summary.triangles, 2);
+        EXPECT_EQ(summary.transparentTriangles, transparency ? 1 : 0);
+        EXPECT_EQ(summary.bytes, Int64(bytes.size()));
+    }
+    // The only difference between the formats: the format field and the wall's two bytes.
+    EXPECT_EQ(Build(TwoElements(true)).size(), Build(TwoElements(false)).size() + 2);
+}
+
+TEST(ModelFileLayout, EmptyModelIsHeaderOnly)
+{
+    ModelFileSummary summary;
+    const Bytes bytes = Build(ModelFile{}, &summary);
+    ASSERT_EQ(bytes.size(), 48u);
+    const std::optional<ReadModel> read = ReadModelFile(bytes);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->format, 3);
+    EXPECT_TRUE(read->elements.empty());
+    EXPECT_EQ(summary.elements, 0);
+    EXPECT_EQ(summary.bytes, 48);
+}
+
+// ---- place ----
+
+TEST(ModelFilePlace, UnreadablePlaceGivesZeroZeroTwoSeventyZero)
+{
+    ModelFile model;  // no place
+    const ReadModel read = BuildAndRead(model);
+    EXPECT_EQ(read.latitude, 0.0);
+    EXPECT_EQ(read.longitude, 0.0);
+    EXPECT_EQ(read.north, 270.0);
+    EXPECT_EQ(read.altitude, 0.0);
+}
+
+TEST(ModelFilePlace, LatitudeLongitudeNorthAltitudeInThatOrder)
+{
+    ModelFile model;
+    model.place = ModelPlace{-33.875, 151.25, 58.5, std::numbers::pi};
+    const ReadModel read = BuildAndRead(model);
+    EXPECT_EQ(read.latitude, -33.875);
+    EXPECT_EQ(read.longitude, 151.25);
+    EXPECT_EQ(read.north, 90.0);
+    EXPECT_EQ(read.altitude, 58.5);
+}
+
+TEST(ModelFilePlace, HostPlaceRecordKeepsEachValueInItsField)
+{
+    API_PlaceInfo host{};
+    host.longitude = 19.25;
+    host.latitude = 47.5;
+    host.altitude = 96.0;
+    host.north = 0.5;
+    const ModelPlace place = Ombravo::ModelPlaceFromHost(host);
+    EXPECT_EQ(place.latitude, 47.5);
+    EXPECT_EQ(place.longitude, 19.25);
+    EXPECT_EQ(place.altitude, 96.0);
+    EXPECT_EQ(place.north, 0.5);
+}
+
+// North in radians becomes degrees turned by 270, with the remainder keeping the sign.
+TEST(ModelFilePlace, NorthConversion)
+{
+    const double pi = std::numbers::pi;
+    const struct {
+        double radians;
+        double degrees;
+    } cases[] = {
+        {0.0, 270.0},       {pi / 2, 0.0},      {pi, 90.0},         {-pi / 2, 180.0},
+        {-2 * pi, -90.0},   {-3 * pi, -270.0},  {4 * pi, 270.0},    {0.25, 284.3239448782706},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radians);
+        ModelFile model;
+        model.place = ModelPlace{1.0, 2.0, 3.0, c.radians};
+        const ReadModel read = BuildAndRead(model);
+        EXPECT_NEAR(read.north, c.degrees, 1e-12);
+        EXPECT_EQ(std::signbit(read.north), std::signbit(c.degrees));
+    }
+}
+
+// ---- strings ----
+
+TEST(ModelFileStrings, NonZoneElementHasFourZeroBytesForItsZone)
+{
+    ModelFile model;
+    ModelElementRecord record;  // every text empty
+    model.elements[Guid(kWallGuid)] = record;
+    const Bytes bytes = Build(model);
+    // After the header: GUID (4 + 36), then five empty strings and T = 0, all four zero bytes.
+    ASSERT_EQ(bytes.size(), 48u + 40u + 6 * 4u);
+    EXPECT_EQ(Bytes(bytes.begin() + 88, bytes.end()), Bytes(24, 0));
+}
+
+// Lengths count the bytes of the converted text, not its characters; a zero character ends it.
+TEST(ModelFileStrings, TextsAreWrittenInCharacterCodeNinetyNine)
+{
+    const struct {
+        std::u16string text;
+        std::string bytes;
+    } cases[] = {
+        {u"", ""},
+        {u"\u00c9tage 1", "\xc3\x89tage 1"},
+        {u"\u5c4b\u6839", "\xe5\xb1\x8b\xe6\xa0\xb9"},
+        {u"Room \U0001F3E0", "Room \xf0\x9f\x8f\xa0"},
+        {std::u16string(u"Ab\0cd", 5), "Ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        ModelFile model;
+        ModelElementRecord record;
+        record.storeyName = GS::UniString(c.text);
+        model.elements[Guid(kZoneGuid)] = record;
+        const ReadModel read = BuildAndRead(model);
+        ASSERT_EQ(read.elements.size(), 1u);
+        EXPECT_EQ(read.elements[0].storey, c.bytes);
+    }
+}
+
+// ---- elements ----
+
+// Element order is the identifiers' text order, not the order of insertion nor of their bytes
+// in memory (where the first field is little-endian).
+TEST(ModelFileElements, ElementsAreInGuidOrder)
+{
+    const char* const inserted[] = {
+        "FFFFFFFF-0000-0000-0000-000000000000", "00000100-0000-0000-0000-000000000000",
+        "00000001-0000-0000-0000-000000000002", "00000001-0000-0000-0000-000000000001",
+        "00000001-0001-0000-0000-000000000000", "00000001-0000-0000-0100-000000000000",
+    };
+    const std::vector<std::string> expected = {
+        "00000001-0000-0000-0000-000000000001", "00000001-0000-0000-0000-000000000002",
+        "00000001-0000-0000-0100-000000000000", "00000001-0001-0000-0000-000000000000",
+        "00000100-0000-0000-0000-000000000000", "FFFFFFFF-0000-0000-0000-000000000000",
+    };
+    ModelFile model;
+    for (const char* guid : inserted)
+        model.elements[Guid(guid)] = Record(Triangles(1, 0.0f));
+    const ReadModel read = BuildAndRead(model);
+    std::vector<std::string> order;
+    for (const ReadElement& e : read.elements)
+        order.push_back(e.guid);
+    EXPECT_EQ(order, expected);
+}
+
+// As the export fills the table: each body of an element appends to that element's entry.
+TEST(ModelFileElements, TwoBodiesOfOneElementGiveOneRecord)
+{
+    ModelFile model;
+    model.transparency = true;
+    const ElementTriangles bodies[] = {Triangles(2, 100.0f, {10, 20}), Triangles(1, 500.0f, {30})};
+    for (const ElementTriangles& body : bodies) {
+        ElementTriangles& entry = model.elements[Guid(kWallGuid)].triangles;
+        entry.floats.insert(entry.floats.end(), body.floats.begin(), body.floats.end());
+        entry.transparency.insert(entry.transparency.end(), body.transparency.begin(), body.transparency.end());
+    }
+    ModelFileSummary summary;
+    const ReadModel read = BuildAndRead(model, &summary);
+    ASSERT_EQ(read.elements.size(), 1u);
+    const ReadElement& e = read.elements[0];
+    ASSERT_EQ(e.floats.size(), 27u);
+    EXPECT_EQ(e.floats[0], 100.0f);
+    EXPECT_EQ(e.floats[17], 117.0f);
+    EXPECT_EQ(e.floats[18], 500.0f);
+    EXPECT_EQ(e.floats[26], 508.0f);
+    EXPECT_EQ(e.transparency, Bytes({10, 20, 30}));
+    EXPECT_EQ(summary.elements, 1);
+    EXPECT_EQ(summary.triangles, 3);
+    EXPECT_EQ(summary.transparentTriangles, 3);
+}
+
+// Lists that do not match their triangle count must not shift the fields after them: only
+// whole triangles are written, and format 4 has exactly one byte per triangle.
+TEST(ModelFileElements, MismatchedListsStillGiveAReadableFile)
+{
+    const struct {
+        const char* name;
+        std::size_t floats;
+        Bytes transparency;
+        std::size_t triangles;
+        Bytes written;
+    } cases[] = {
+        {"a stray float", 19, {5, 6, 7}, 2, {5, 6}},
+        {"fewer bytes than triangles", 27, {9}, 3, {9, 0, 0}},
+        {"no bytes", 9, {}, 1, {0}},
+        {"only a partial triangle", 8, {4}, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModelFile model;
+        model.transparency = true;
+        ModelElementRecord wall = Record({});
+        wall.triangles.floats.assign(c.floats, 1.5f);
+        wall.triangles.transparency = c.transparency;
+        model.elements[Guid(kWallGuid)] = wall;
+        model.elements[Guid(kZoneGuid)] = Record(Triangles(1, 0.0f, {0}), "Zones", "IfcSpace");
+        ModelFileSummary summary;
+        const ReadModel read = BuildAndRead(model, &summary);
+        ASSERT_EQ(read.elements.size(), 2u);
+        EXPECT_EQ(read.elements[0].floats.size(), c.triangles * 9);
+        EXPECT_EQ(read.elements[0].transparency, c.written);
+        EXPECT_EQ(read.elements[1].ifcClass, "IfcSpace");
+        EXPECT_EQ(summary.triangles, Int64(c.triangles + 1));
+    }
+}
+
+// ---- writing to disk ----
+
+class ModelFileWrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder_ = std::filesystem::temp_directory_path() / ("ombravo-modelfile-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+
+    static GS::UniString Path(const std::filesystem::path& path) { return GS::UniString(path.string().c_str(), CC_Default); }
+    static Bytes Contents(const std::filesystem::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::filesystem::path folder_;
+};
+
+TEST_F(ModelFileWrite, WritesTheBytesAndReplacesALongerFile)
+{
+    const std::filesystem::path path = folder_ / "Mod\u00e8le.bin";
+    std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
+    const Bytes bytes = Build(TwoElements(true));
+    ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), bytes), NoError);
+    EXPECT_EQ(Contents(path), bytes);
+}
+
+TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)
+{
+    const Bytes bytes = Build(TwoElements(false));
+    const std::string embeddedZero = (folder_ / "model").string() + std::string(1, '\0') + ".bin";
+    const struct {
+        const char* name;
+        GS::UniString path;
+    } cases[] = {
+        {"missing folder", Path(folder_ / "missing" / "model.bin")},
+        {"a folder", Path(folder_)},
+        {"empty path", GS::UniString()},
+        {"zero character in the path", GS::UniString(embeddedZero, CC_Default)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Ombravo::WriteModelFileBytes(c.path, bytes), Ombravo::kModelFileWriteError);
+    }
+    // The name before the zero character was not written in its place.
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "model"));
+}
+
+// A device that takes no bytes: the write must not be taken for success.
+TEST_F(ModelFileWrite, ShortWriteIsAFailure)
+{
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(Ombravo::WriteModelFileBytes(GS::UniString("/dev/full"), Build(TwoElements(true))), Ombravo::kModelFileWriteError);
+}
+
+}  // namespace
