@@ -125,6 +125,8 @@ public:
     const HostModel::Body3D* currentBody = nullptr;
     // Every model handed out, so that a handle the add-on gives back can be checked.
     std::vector<std::shared_ptr<const HostModel::Model3D>> modelsHandedOut;
+    // Whether an undo step's body is running.
+    bool undoStepOpen = false;
     // Replaces the open project; views built from the old one go.
     void ReplaceProject(HostModel::Project newProject);
 

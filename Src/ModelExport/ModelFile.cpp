@@ -69,8 +69,14 @@ GSErrCode AppendElementRecord(std::vector<std::uint8_t>& buffer, const API_Guid&
     if (triangles > kInt32Max)
         return APIERR_GENERAL;
     AppendInt32(buffer, static_cast<Int32>(triangles));
-    for (std::size_t i = 0; i < triangles * kFloatsPerTriangle; ++i)
-        AppendFloat32(buffer, floats[i]);
+    if constexpr (std::endian::native == std::endian::little) {
+        // The file's floats are the memory's: copy them in one go.
+        const auto* first = reinterpret_cast<const std::uint8_t*>(floats.data());
+        buffer.insert(buffer.end(), first, first + triangles * kFloatsPerTriangle * sizeof(float));
+    } else {
+        for (std::size_t i = 0; i < triangles * kFloatsPerTriangle; ++i)
+            AppendFloat32(buffer, floats[i]);
+    }
 
     if (transparency) {
         // Exactly one byte per triangle written, whatever the byte list holds.

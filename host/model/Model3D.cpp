@@ -61,23 +61,21 @@ BodyBuilder::BodyBuilder(const API_Elem_Head& head, const std::array<double, 12>
 
 Int32 BodyBuilder::Vertex(const API_Coord3D& point)
 {
-    for (std::size_t i = 1; i < body_.vertices.size(); ++i)
-        if (body_.vertices[i].x == point.x && body_.vertices[i].y == point.y && body_.vertices[i].z == point.z)
-            return static_cast<Int32>(i);
-    body_.vertices.push_back(point);
-    return static_cast<Int32>(body_.vertices.size() - 1);
+    std::string key(reinterpret_cast<const char*>(&point), sizeof point);
+    const auto [found, added] = vertexIndex_.emplace(std::move(key), static_cast<Int32>(body_.vertices.size()));
+    if (added)
+        body_.vertices.push_back(point);
+    return found->second;
 }
 
 Int32 BodyBuilder::Edge(Int32 from, Int32 to)
 {
-    const std::array<Int32, 2> key = {std::min(from, to), std::max(from, to)};
-    for (const auto& [existing, index] : edgeIndex_)
-        if (existing == key)
-            return body_.edges[static_cast<std::size_t>(index)][0] == from ? index : -index;
-    body_.edges.push_back({from, to});
-    const auto index = static_cast<Int32>(body_.edges.size() - 1);
-    edgeIndex_.push_back({key, index});
-    return index;
+    const UInt64 key = (UInt64(UInt32(std::min(from, to))) << 32) | UInt32(std::max(from, to));
+    const auto [found, added] = edgeIndex_.emplace(key, static_cast<Int32>(body_.edges.size()));
+    if (added)
+        body_.edges.push_back({from, to});
+    const Int32 index = found->second;
+    return body_.edges[static_cast<std::size_t>(index)][0] == from ? index : -index;
 }
 
 void BodyBuilder::Face(std::vector<std::vector<Int32>> contours, Int32 material, const API_Coord3D& outward)

@@ -8,6 +8,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace HostModel {
@@ -61,7 +63,9 @@ public:
 private:
     Int32 Edge(Int32 from, Int32 to);
     Body3D body_;
-    std::vector<std::pair<std::array<Int32, 2>, Int32>> edgeIndex_;
+    // Vertices by their exact coordinates and edges by their two vertices, so that faces share them.
+    std::unordered_map<std::string, Int32> vertexIndex_;
+    std::unordered_map<UInt64, Int32> edgeIndex_;
 };
 
 }  // namespace HostModel

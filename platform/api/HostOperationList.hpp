@@ -20,8 +20,12 @@
 
 #include "IO/Location.hpp"
 
+#include <functional>
 #include <string_view>
 #include <type_traits>
+
+// The body of an undo step.
+using API_UndoableCommandBody = std::function<GSErrCode()>;
 
 // The 3D filter: element types and whether the 3D window shows them.
 using API_3DFilter = GS::HashTable<API_ElemTypeID, bool>;
