@@ -100,9 +100,10 @@ bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& te
 // does not fit the file's 32-bit fields. On an error bytes is empty and summary untouched.
 GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& bytes, ModelFileSummary* summary = nullptr);
 
-// Writes the bytes to the path (character code 0), creating or truncating the file, in one
-// write. Answers NoError only when every byte was written and the file closed cleanly,
-// otherwise kModelFileWriteError. A file opened but written short stays as it is.
+// Writes the bytes to the path (character code 0) in one write, to a temporary file beside it
+// that then replaces the target. Answers NoError only when every byte was written and the file
+// closed and put in place, otherwise kModelFileWriteError, leaving the target as it was. A
+// target that exists and is not a regular file is refused.
 GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace Ombravo

@@ -502,6 +502,8 @@ TEST_F(ModelFileWrite, WritesTheBytesAndReplacesALongerFile)
     const Bytes bytes = Build(TwoElements(true));
     ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), bytes), NoError);
     EXPECT_EQ(Contents(path), bytes);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 1)
+        << "no temporary file is left beside it";
 }
 
 TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)
@@ -521,16 +523,22 @@ TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Ombravo::WriteModelFileBytes(c.path, bytes), Ombravo::kModelFileWriteError);
     }
-    // The name before the zero character was not written in its place.
+    // The name before the zero character was not written in its place, and nothing was left behind.
     EXPECT_FALSE(std::filesystem::exists(folder_ / "model"));
+    EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
-// A device that takes no bytes: the write must not be taken for success.
-TEST_F(ModelFileWrite, ShortWriteIsAFailure)
+// What stands at the path and is no regular file is never replaced.
+TEST_F(ModelFileWrite, TargetThatIsNoRegularFileIsRefusedAndLeftAlone)
 {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    EXPECT_EQ(Ombravo::WriteModelFileBytes(GS::UniString("/dev/full"), Build(TwoElements(true))), Ombravo::kModelFileWriteError);
+    const std::filesystem::path folder = folder_ / "a folder";
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(Ombravo::WriteModelFileBytes(Path(folder), Build(TwoElements(true))), Ombravo::kModelFileWriteError);
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(Ombravo::WriteModelFileBytes(GS::UniString("/dev/full"), Build(TwoElements(true))), Ombravo::kModelFileWriteError);
+        EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    }
 }
 
 }  // namespace
