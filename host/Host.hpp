@@ -61,6 +61,13 @@ private:
     std::ofstream file_;
 };
 
+// Makes the next primitive decomposition answer a code after handing over this many primitives
+// ("Host.BreakPrimitiveStream").
+struct PrimitiveStreamBreak {
+    Int32 after = 0;
+    GSErrCode code = NoError;
+};
+
 // Makes host operations answer a code instead of working ("Host.FailOperation").
 class FaultInjection {
 public:
@@ -127,6 +134,9 @@ public:
     std::vector<std::shared_ptr<const HostModel::Model3D>> modelsHandedOut;
     // Whether an undo step's body is running.
     bool undoStepOpen = false;
+    // The elements drawn since HostDrawingDataCaptureBegin, while a capture is open.
+    std::optional<std::vector<HostModel::Element>> drawingCapture;
+    std::optional<PrimitiveStreamBreak> primitiveStreamBreak;
     // Replaces the open project; views built from the old one go.
     void ReplaceProject(HostModel::Project newProject);
 

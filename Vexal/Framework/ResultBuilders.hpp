@@ -1,10 +1,17 @@
 #pragma once
 
-// The answer shapes of the general commands: the error object, the two execution results and
-// the identifier object.
+// The answer shapes of the general commands: the error object, the two execution results, the
+// identifier object, and the value records of element details (coordinates, arcs, cover fills,
+// hatch orientations, overridden surfaces and pens, story visibility). Each builder answers a
+// new tree; none fails or reports. Attribute indices go out as the attribute's identifier, the
+// null identifier when the host has no such attribute.
 
 #include "ApiTypes.hpp"
 #include "GSRoot/ObjectState.hpp"
+#include "Records/Elements.hpp"
+#include "Records/FillOrientation.hpp"
+#include "Records/OverriddenPen.hpp"
+#include "Records/StoryVisibility.hpp"
 
 // {"error": {"code", "message"}}
 GS::ObjectState CreateErrorResponse(GSErrCode code, const GS::UniString& message);
@@ -14,3 +21,26 @@ GS::ObjectState CreateFailedExecutionResult(GSErrCode code, const GS::UniString&
 GS::ObjectState CreateSuccessfulExecutionResult();
 // {name: {"guid": text}}; the null identifier is written as its text too.
 GS::ObjectState CreateIdObjectState(const GS::String& name, const API_Guid& guid);
+
+// {"x", "y"} and {"x", "y", "z"}
+GS::ObjectState Create2DCoordinateObjectState(const API_Coord& coordinate);
+GS::ObjectState Create3DCoordinateObjectState(const API_Coord3D& coordinate);
+// {"begIndex", "endIndex", "arcAngle"}: the host counts nodes from 1, answers count from 0.
+GS::ObjectState CreatePolyArcObjectState(const API_PolyArc& arc);
+// {"origin", "xAxis", "yAxis"}, each {"x", "y"}
+GS::ObjectState CreateCoordinateSystemObjectState(const API_CoverFillTransformation& transformation);
+// {"use", "useFromSurface", "orientationComesFrom3D", "fillId", "foregroundPen", "backgroundPen",
+//  "transformationType", "transformation"}
+GS::ObjectState CreateCoverFillObjectState(bool use, bool useFromSurface, bool orientationComesFrom3D, API_AttributeIndex fillIndex,
+                                           Int16 foregroundPen, Int16 backgroundPen,
+                                           API_CoverFillTransformationTypeID transformationType,
+                                           const API_CoverFillTransformation& transformation);
+GS::ObjectState CreateCoverFillObjectState(const API_CoverFillSettings& coverFill);
+// {"type", "origin", "matrix00", "matrix10", "matrix01", "matrix11", "innerRadius"}
+GS::ObjectState CreateHatchOrientationObjectState(const API_HatchOrientation& orientation);
+// {"overridden"}, then "attributeId" (the surface) only when overridden
+GS::ObjectState CreateOverriddenAttributeObjectState(const API_OverriddenAttribute& overridden);
+// {"overridden"}, then "penIndex" only when overridden
+GS::ObjectState CreateOverriddenPenObjectState(const API_OverriddenPen& overridden);
+// {"showOnHome", "showAllAbove", "showAllBelow", "showRelAbove", "showRelBelow"}
+GS::ObjectState CreateStoryVisibilityObjectState(const API_StoryVisibility& visibility);

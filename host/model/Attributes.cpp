@@ -19,6 +19,7 @@ struct AttributeList {
 // The attribute types the project file holds, under these members of "attributes".
 constexpr AttributeList kLists[] = {
     {API_LayerID, "layers"},
+    {API_LayerCombID, "layerCombinations"},
     {API_MaterialID, "surfaces"},
     {API_BuildingMaterialID, "buildingMaterials"},
 };
@@ -48,7 +49,40 @@ const std::vector<RecordField>& FieldsOf(API_AttrTypeID type)
 
 #undef F
 
+// The layers of a layer combination; the layers themselves are read first.
+bool ReadLayerStates(const nlohmann::ordered_json& item, const AttributeStore& read, std::vector<LayerState>& states)
+{
+    const auto layers = item.find("layers");
+    if (layers == item.end())
+        return true;
+    if (!layers->is_array())
+        return false;
+    for (const auto& layer : *layers) {
+        if (!layer.is_object() || !layer.contains("index") || !layer["index"].is_number_integer() ||
+            read.Find(API_LayerID, layer["index"].get<API_AttributeIndex>()) == nullptr)
+            return false;
+        const auto flag = [&layer](const char* name, Int32 bit) {
+            return layer.contains(name) && layer[name].is_boolean() && layer[name].get<bool>() ? bit : 0;
+        };
+        LayerState state;
+        state.layer = layer["index"].get<API_AttributeIndex>();
+        state.flags = flag("hidden", APILay_Hidden) | flag("locked", APILay_Locked) | flag("wireframe", APILay_ForceToWire);
+        if (layer.contains("intersectionGroup")) {
+            if (!layer["intersectionGroup"].is_number_integer())
+                return false;
+            state.intersectionGroup = layer["intersectionGroup"].get<Int32>();
+        }
+        states.push_back(state);
+    }
+    return true;
+}
+
 }  // namespace
+
+bool IsKeptAttributeType(API_AttrTypeID type)
+{
+    return std::any_of(std::begin(kLists), std::end(kLists), [type](const AttributeList& list) { return list.type == type; });
+}
 
 const Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index) const
 {
@@ -56,6 +90,11 @@ const Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex in
         if (attribute.record.header.typeID == type && attribute.record.header.index == index)
             return &attribute;
     return nullptr;
+}
+
+Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index)
+{
+    return const_cast<Attribute*>(static_cast<const AttributeStore*>(this)->Find(type, index));
 }
 
 const Attribute* AttributeStore::FindByGuid(const API_Guid& guid) const
@@ -116,6 +155,16 @@ nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)
                 item["locked"] = (header.flags & APILay_Locked) != 0;
                 item["wireframe"] = (header.flags & APILay_ForceToWire) != 0;
             }
+            if (list.type == API_LayerCombID) {
+                nlohmann::ordered_json layers = nlohmann::ordered_json::array();
+                for (const LayerState& state : attribute->layerStates)
+                    layers.push_back({{"index", state.layer},
+                                      {"hidden", (state.flags & APILay_Hidden) != 0},
+                                      {"locked", (state.flags & APILay_Locked) != 0},
+                                      {"wireframe", (state.flags & APILay_ForceToWire) != 0},
+                                      {"intersectionGroup", state.intersectionGroup}});
+                item["layers"] = layers;
+            }
             WriteFields(&attribute->record, FieldsOf(list.type), item);
             items.push_back(item);
         }
@@ -164,6 +213,10 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
             if (list.type == API_LayerID) {
                 header.flags = (item.value("hidden", false) ? APILay_Hidden : 0) | (item.value("locked", false) ? APILay_Locked : 0) |
                                (item.value("wireframe", false) ? APILay_ForceToWire : 0);
+            }
+            if (list.type == API_LayerCombID && !ReadLayerStates(item, result, attribute.layerStates)) {
+                error = where + " needs \"layers\" of layers of the project, each with an integer \"index\".";
+                return false;
             }
             std::string fieldError;
             if (!ReadFields(item, FieldsOf(list.type), &attribute.record, fieldError)) {

@@ -371,6 +371,92 @@ std::vector<Body3D> RoofBodies(const Project& project, const Element& element)
     return bodies;
 }
 
+// The rings of a mesh with each point's level; closing points dropped, arcs ignored.
+std::vector<std::vector<API_Coord3D>> MeshRings(const ElementMemo& memo)
+{
+    std::vector<std::vector<API_Coord3D>> rings;
+    Int32 first = 1;
+    for (std::size_t k = 1; k < memo.ringEnds.size(); ++k) {
+        const Int32 end = memo.ringEnds[k];
+        std::vector<API_Coord3D> ring;
+        for (Int32 i = first; i <= end && static_cast<std::size_t>(i) < memo.coords.size(); ++i) {
+            const auto at = static_cast<std::size_t>(i);
+            ring.push_back({memo.coords[at].x, memo.coords[at].y, at < memo.meshPolyZ.size() ? memo.meshPolyZ[at] : 0.0});
+        }
+        if (ring.size() > 1 && ring.back().x == ring.front().x && ring.back().y == ring.front().y)
+            ring.pop_back();
+        if (ring.size() >= 3)
+            rings.push_back(std::move(ring));
+        first = end + 1;
+    }
+    return rings;
+}
+
+// A contour without repeated neighbours (a skirt wall that meets the ground at a corner is a
+// triangle); empty when fewer than three corners are left.
+std::vector<Int32> WithoutRepeats(std::vector<Int32> contour)
+{
+    contour.erase(std::unique(contour.begin(), contour.end()), contour.end());
+    while (contour.size() > 1 && contour.front() == contour.back())
+        contour.pop_back();
+    return contour.size() >= 3 ? contour : std::vector<Int32>{};
+}
+
+// A terrain mesh: its surface runs through the outline and hole points at their levels; a skirt
+// goes down from every edge to the skirt level, and a solid mesh is closed there by a bottom.
+std::vector<Body3D> MeshBodies(const Project& project, const Element& element)
+{
+    const API_MeshType& mesh = element.record.mesh;
+    const auto rings = MeshRings(element.memo);
+    if (rings.empty())
+        return {};
+    std::vector<API_Coord> outline;
+    for (const API_Coord3D& p : rings[0])
+        outline.push_back({p.x, p.y});
+    if (std::abs(SignedArea(outline)) < 1e-12)
+        return {};
+    const API_Coord3D origin = rings[0][0];
+    BodyBuilder builder(mesh.head, Placement(origin.x, origin.y, StoryLevel(project, mesh.head.floorInd) + mesh.level));
+    const Int32 topSurface = SurfaceOf(project, mesh.topMat, mesh.buildingMaterial);
+    const Int32 sideSurface = SurfaceOf(project, mesh.sideMat, mesh.buildingMaterial);
+    const Int32 bottomSurface = SurfaceOf(project, mesh.botMat, mesh.buildingMaterial);
+    const bool withSkirt = mesh.skirt == 1 || mesh.skirt == 2;
+    std::vector<std::vector<Int32>> tops;
+    std::vector<std::vector<Int32>> bottoms;
+    for (const auto& ring : rings) {
+        std::vector<Int32> upper;
+        std::vector<Int32> lower;
+        for (const API_Coord3D& p : ring) {
+            upper.push_back(builder.Vertex({p.x - origin.x, p.y - origin.y, p.z}));
+            if (withSkirt)
+                lower.push_back(builder.Vertex({p.x - origin.x, p.y - origin.y, mesh.skirtLevel}));
+        }
+        tops.push_back(std::move(upper));
+        bottoms.push_back(std::move(lower));
+    }
+    builder.Face(tops, topSurface, {0, 0, 1});
+    if (withSkirt) {
+        for (std::size_t r = 0; r < rings.size(); ++r) {
+            const auto& ring = rings[r];
+            std::vector<API_Coord> flat;
+            for (const API_Coord3D& p : ring)
+                flat.push_back({p.x, p.y});
+            const double turn = (SignedArea(flat) > 0 ? 1.0 : -1.0) * (r == 0 ? 1.0 : -1.0);
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const std::size_t j = (i + 1) % ring.size();
+                const std::vector<Int32> side = WithoutRepeats({bottoms[r][i], bottoms[r][j], tops[r][j], tops[r][i]});
+                if (!side.empty())
+                    builder.Face({side}, sideSurface, {(ring[j].y - ring[i].y) * turn, -(ring[j].x - ring[i].x) * turn, 0});
+            }
+        }
+    }
+    if (mesh.skirt == 1)
+        builder.Face(bottoms, bottomSurface, {0, 0, -1});
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
 }  // namespace
 
 double StoryLevel(const Project& project, Int16 storyIndex)
@@ -428,6 +514,7 @@ std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall
         case API_WindowID:
         case API_DoorID: return OpeningBodies(project, openingsByWall, element);
         case API_RoofID: return RoofBodies(project, element);
+        case API_MeshID: return MeshBodies(project, element);
         case API_SlabID: {
             const API_SlabType& slab = record.slab;
             const bool topAtLevel = slab.referencePlaneLocation <= 1;

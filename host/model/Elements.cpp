@@ -1,5 +1,6 @@
 #include "model/Elements.hpp"
 
+#include "model/Base64.hpp"
 #include "model/RecordFields.hpp"
 
 #include "GSRoot/UniString.hpp"
@@ -32,6 +33,45 @@ std::vector<RecordField> OpeningFields()
     using T = API_OpeningBaseType;
     return {OMBRAVO_RECORD_FIELD(T, "owner", owner), F(T, objLoc), F(T, width), F(T, height), F(T, lower),
             F(T, reflected), F(T, libInd), F(T, mat)};
+}
+
+std::vector<RecordField> Joined(std::vector<RecordField> first, const std::vector<RecordField>& second)
+{
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+// The cover fill of beams and columns, flat beside the record's other fields.
+template <typename T>
+std::vector<RecordField> CoverFillFields()
+{
+    return {OMBRAVO_RECORD_FIELD(T, "useCoverFill", coverFill.useCoverFill),
+            OMBRAVO_RECORD_FIELD(T, "useCoverFillFromSurface", coverFill.useCoverFillFromSurface),
+            OMBRAVO_RECORD_FIELD(T, "coverFillOrientationComesFrom3D", coverFill.coverFillOrientationComesFrom3D),
+            OMBRAVO_RECORD_FIELD(T, "coverFillType", coverFill.coverFillType),
+            OMBRAVO_RECORD_FIELD(T, "coverFillForegroundPen", coverFill.coverFillForegroundPen),
+            OMBRAVO_RECORD_FIELD(T, "coverFillBackgroundPen", coverFill.coverFillBackgroundPen),
+            OMBRAVO_RECORD_FIELD(T, "coverFillTransformationType", coverFill.coverFillTransformationType),
+            OMBRAVO_RECORD_FIELD(T, "coverFillOrigin", coverFill.coverFillTransformation.origin),
+            OMBRAVO_RECORD_FIELD(T, "coverFillXAxis", coverFill.coverFillTransformation.xAxis),
+            OMBRAVO_RECORD_FIELD(T, "coverFillYAxis", coverFill.coverFillTransformation.yAxis)};
+}
+
+const std::vector<RecordField>& BeamHoleFields()
+{
+    using T = API_BeamHoleType;
+    static const std::vector<RecordField> fields = {F(T, holeType), F(T, showContour), F(T, holeId), F(T, centerX),
+                                                    F(T, centerZ),  F(T, width),       F(T, height)};
+    return fields;
+}
+
+const std::vector<RecordField>& SegmentFields()
+{
+    using T = API_AssemblySegmentData;
+    static const std::vector<RecordField> fields = {F(T, modelElemStructureType), F(T, buildingMaterial), F(T, profileAttr),
+                                                    F(T, nominalWidth),           F(T, nominalHeight),    F(T, isWidthAndHeightLinked),
+                                                    F(T, circleBased)};
+    return fields;
 }
 
 // The fields of each element type after the head.
@@ -69,16 +109,34 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_TextID,
          {F(API_TextType, loc), F(API_TextType, size), F(API_TextType, angle), F(API_TextType, pen), F(API_TextType, font),
           F(API_TextType, faceBits), F(API_TextType, effectsBits), F(API_TextType, anchor), F(API_TextType, just),
-          F(API_TextType, width), F(API_TextType, spacingFactor), F(API_TextType, nonBreaking), F(API_TextType, nLine),
+          F(API_TextType, width), F(API_TextType, frameOffset), F(API_TextType, spacingFactor), F(API_TextType, nonBreaking), F(API_TextType, nLine),
           F(API_TextType, paragraphsInMemo)}},
         {API_PictureID,
          {F(API_PictureType, destBox), F(API_PictureType, anchorPoint), F(API_PictureType, storageFormat),
-          F(API_PictureType, switches), F(API_PictureType, mirrored), F(API_PictureType, rotAngle),
-          F(API_PictureType, pixelSizeX), F(API_PictureType, pixelSizeY)}},
+          F(API_PictureType, switches), F(API_PictureType, transparent), F(API_PictureType, mirrored),
+          F(API_PictureType, rotAngle), F(API_PictureType, pixelSizeX), F(API_PictureType, pixelSizeY),
+          F(API_PictureType, name)}},
         {API_DrawingID,
-         {F(API_DrawingType, name), F(API_DrawingType, nameType), F(API_DrawingType, pos), F(API_DrawingType, ratio),
+         {F(API_DrawingType, name), F(API_DrawingType, nameType), F(API_DrawingType, pos), F(API_DrawingType, anchorPoint),
+          F(API_DrawingType, useOwnOrigoAsAnchor), F(API_DrawingType, ratio),
           F(API_DrawingType, angle), F(API_DrawingType, clipRect), F(API_DrawingType, isCutWithFrame),
-          F(API_DrawingType, border), F(API_DrawingType, borderPen), F(API_DrawingType, drawingGuid)}},
+          F(API_DrawingType, border), F(API_DrawingType, borderPen), F(API_DrawingType, drawingGuid),
+          F(API_DrawingType, manualUpdate), F(API_DrawingType, drawingScale), F(API_DrawingType, isTransparentBk),
+          F(API_DrawingType, penTableUsageMode), F(API_DrawingType, penTableIndex)}},
+        {API_BeamID,
+         Joined({F(API_BeamType, begC), F(API_BeamType, endC), F(API_BeamType, level), F(API_BeamType, offset),
+                 F(API_BeamType, slantAngle), F(API_BeamType, arcAngle), F(API_BeamType, verticalCurveHeight),
+                 F(API_BeamType, beamShape), F(API_BeamType, isSlanted), F(API_BeamType, isFlipped),
+                 F(API_BeamType, profileAngle), F(API_BeamType, anchorPoint), F(API_BeamType, cutFillPen),
+                 F(API_BeamType, cutFillBackgroundPen)},
+                CoverFillFields<API_BeamType>())},
+        {API_ColumnID,
+         Joined({F(API_ColumnType, origoPos), F(API_ColumnType, coreAnchor), F(API_ColumnType, bottomOffset),
+                 F(API_ColumnType, height), F(API_ColumnType, topOffset), F(API_ColumnType, relativeTopStory),
+                 F(API_ColumnType, axisRotationAngle), F(API_ColumnType, isSlanted), F(API_ColumnType, slantAngle),
+                 F(API_ColumnType, slantDirectionAngle), F(API_ColumnType, isFlipped), F(API_ColumnType, wrapping),
+                 F(API_ColumnType, cutFillPen), F(API_ColumnType, cutFillBackgroundPen)},
+                CoverFillFields<API_ColumnType>())},
     };
     return tables;
 }
@@ -92,57 +150,65 @@ constexpr const char* kTypeNames[] = {
 #undef ELEMENT_TYPE
 };
 
-std::string Base64Encode(const std::string& bytes)
+// Segments are elements of their own: their identifier, then their cross section.
+const std::vector<RecordField>& SegmentHeadFields()
 {
-    static const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    std::size_t i = 0;
-    for (; i + 2 < bytes.size(); i += 3) {
-        const UInt32 n = (UInt32(UInt8(bytes[i])) << 16) | (UInt32(UInt8(bytes[i + 1])) << 8) | UInt8(bytes[i + 2]);
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += alphabet[(n >> 6) & 63];
-        out += alphabet[n & 63];
-    }
-    if (i < bytes.size()) {
-        UInt32 n = UInt32(UInt8(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            n |= UInt32(UInt8(bytes[i + 1])) << 8;
-        out += alphabet[(n >> 18) & 63];
-        out += alphabet[(n >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(n >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
+    static const std::vector<RecordField> fields = {OMBRAVO_RECORD_FIELD(API_Elem_Head, "guid", guid)};
+    return fields;
 }
 
-bool Base64Decode(const std::string& text, std::string& bytes)
+template <typename Segment>
+Json SegmentsToJson(const std::vector<Segment>& segments)
 {
-    bytes.clear();
-    UInt32 accumulator = 0;
-    int bits = 0;
-    for (char c : text) {
-        int value;
-        if (c >= 'A' && c <= 'Z')
-            value = c - 'A';
-        else if (c >= 'a' && c <= 'z')
-            value = c - 'a' + 26;
-        else if (c >= '0' && c <= '9')
-            value = c - '0' + 52;
-        else if (c == '+')
-            value = 62;
-        else if (c == '/')
-            value = 63;
-        else if (c == '=')
-            break;
-        else
+    Json list = Json::array();
+    for (const Segment& segment : segments) {
+        Json item = Json::object();
+        WriteFields(&segment.head, SegmentHeadFields(), item);
+        WriteFields(&segment.assemblySegmentData, SegmentFields(), item);
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+template <typename Segment>
+bool SegmentsFromJson(const Json& in, API_ElemTypeID type, std::vector<Segment>& segments, std::string& error)
+{
+    if (!in.is_array()) {
+        error = "its segments are not a list";
+        return false;
+    }
+    for (const Json& item : in) {
+        Segment segment;
+        ZeroFill(segment);
+        segment.head.typeID = type;
+        if (!item.is_object()) {
+            error = "one of its segments is not an object";
             return false;
-        accumulator = (accumulator << 6) | UInt32(value);
-        bits += 6;
-        if (bits >= 8) {
-            bits -= 8;
-            bytes += static_cast<char>((accumulator >> bits) & 0xFF);
         }
+        if (!ReadFields(item, SegmentHeadFields(), &segment.head, error) ||
+            !ReadFields(item, SegmentFields(), &segment.assemblySegmentData, error))
+            return false;
+        segments.push_back(segment);
+    }
+    return true;
+}
+
+bool BeamHolesFromJson(const Json& in, std::vector<API_BeamHoleType>& holes, std::string& error)
+{
+    if (!in.is_array()) {
+        error = "its beam holes are not a list";
+        return false;
+    }
+    for (const Json& item : in) {
+        API_BeamHoleType hole;
+        ZeroFill(hole);
+        if (!item.is_object()) {
+            error = "one of its beam holes is not an object";
+            return false;
+        }
+        if (!ReadFields(item, BeamHoleFields(), &hole, error))
+            return false;
+        holes.push_back(hole);
     }
     return true;
 }
@@ -190,6 +256,21 @@ Json MemoToJson(const ElementMemo& memo)
     }
     if (!memo.picture.empty())
         out["picture"] = Base64Encode(memo.picture);
+    if (!memo.drawingContent.is_null())
+        out["drawing"] = memo.drawingContent;
+    if (!memo.beamHoles.empty()) {
+        Json holes = Json::array();
+        for (const API_BeamHoleType& hole : memo.beamHoles) {
+            Json item = Json::object();
+            WriteFields(&hole, BeamHoleFields(), item);
+            holes.push_back(std::move(item));
+        }
+        out["beamHoles"] = holes;
+    }
+    if (!memo.beamSegments.empty())
+        out["beamSegments"] = SegmentsToJson(memo.beamSegments);
+    if (!memo.columnSegments.empty())
+        out["columnSegments"] = SegmentsToJson(memo.columnSegments);
     return out;
 }
 
@@ -249,6 +330,14 @@ bool MemoFromJson(const Json& in, ElementMemo& memo, std::string& error)
             error = "the picture is not base64";
             return false;
         }
+        if (in.contains("drawing") && !DrawingContentFromJson(in["drawing"], memo.drawingContent, error))
+            return false;
+        if (in.contains("beamHoles") && !BeamHolesFromJson(in["beamHoles"], memo.beamHoles, error))
+            return false;
+        if (in.contains("beamSegments") && !SegmentsFromJson(in["beamSegments"], API_BeamSegmentID, memo.beamSegments, error))
+            return false;
+        if (in.contains("columnSegments") && !SegmentsFromJson(in["columnSegments"], API_ColumnSegmentID, memo.columnSegments, error))
+            return false;
     } catch (const std::exception& exception) {
         error = std::string("its memo is malformed: ") + exception.what();
         return false;
@@ -284,6 +373,7 @@ API_Polygon* PolygonCountsOf(API_Element& record)
         case API_ZoneID: return &record.zone.poly;
         case API_MeshID: return &record.mesh.poly;
         case API_HatchID: return &record.hatch.poly;
+        case API_DrawingID: return &record.drawing.poly;
         default: return nullptr;
     }
 }
@@ -298,6 +388,8 @@ Json ElementToJson(const Element& element)
         WriteFields(&element.record, fields->second, out);
     if (!element.elementId.empty())
         out["elementId"] = element.elementId;
+    if (element.database != APINULLGuid)
+        out["database"] = APIGuid2GSGuid(element.database).ToString().ToStdString();
     Json memo = MemoToJson(element.memo);
     if (!memo.empty())
         out["memo"] = memo;
@@ -329,6 +421,14 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
         }
         result.elementId = document["elementId"].get<std::string>();
     }
+    if (document.contains("database")) {
+        GS::Guid database;
+        if (!document["database"].is_string() || !database.ConvertFromString(document["database"].get<std::string>().c_str())) {
+            error = "member \"database\" is not an identifier";
+            return false;
+        }
+        result.database = GSGuid2APIGuid(database);
+    }
     if (document.contains("memo") && !MemoFromJson(document["memo"], result.memo, error))
         return false;
     // The record's polygon counts always describe its memo.
@@ -341,8 +441,34 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
         result.record.mesh.levelLines.nCoords = static_cast<Int32>(result.memo.meshLevelCoords.size());
         result.record.mesh.levelLines.nSubLines = static_cast<Int32>(result.memo.meshLevelEnds.size());
     }
-    result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty();
+    for (API_BeamSegmentType& segment : result.memo.beamSegments)
+        segment.owner = result.record.header.guid;
+    for (API_ColumnSegmentType& segment : result.memo.columnSegments)
+        segment.owner = result.record.header.guid;
+    result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty() ||
+                                   !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
+                                   !result.memo.beamSegments.empty() || !result.memo.columnSegments.empty();
     element = std::move(result);
+    return true;
+}
+
+bool DrawingContentFromJson(const Json& in, Json& content, std::string& error)
+{
+    if (!in.is_array()) {
+        error = "its drawing content is not a list of elements";
+        return false;
+    }
+    Json result = Json::array();
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        Element drawn;
+        std::string why;
+        if (!ElementFromJson(in[i], drawn, why)) {
+            error = "element " + std::to_string(i + 1) + " of its drawing content " + why;
+            return false;
+        }
+        result.push_back(ElementToJson(drawn));
+    }
+    content = std::move(result);
     return true;
 }
 

@@ -33,6 +33,11 @@ struct ElementMemo {
     std::optional<std::u16string> textContent;
     std::vector<Paragraph> paragraphs;
     std::string picture;
+    // A drawing's content: the elements drawn into it, in the project file's form (null: none).
+    nlohmann::ordered_json drawingContent;
+    std::vector<API_BeamHoleType> beamHoles;
+    std::vector<API_BeamSegmentType> beamSegments;
+    std::vector<API_ColumnSegmentType> columnSegments;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };
@@ -41,6 +46,9 @@ struct Element {
     API_Element record;
     ElementMemo memo;
     std::string elementId;
+    // The database the element is drawn in: null for the model (the floor plan and every view
+    // of it), else a layout's, worksheet's or detail's own.
+    API_Guid database{};
 };
 
 const char* ElementTypeName(API_ElemTypeID type);
@@ -52,6 +60,10 @@ bool IsSupportedElementType(API_ElemTypeID type);
 // The project file form of an element, and back. Reading starts from a zeroed record.
 nlohmann::ordered_json ElementToJson(const Element& element);
 bool ElementFromJson(const nlohmann::ordered_json& document, Element& element, std::string& error);
+
+// A drawing's content (a list of elements in the project file's form), checked and rewritten
+// in the form it is written back in.
+bool DrawingContentFromJson(const nlohmann::ordered_json& in, nlohmann::ordered_json& content, std::string& error);
 
 // Where a record keeps the counts of its memo polygon (nullptr for types without one).
 API_Polygon* PolygonCountsOf(API_Element& record);

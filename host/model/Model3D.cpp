@@ -139,6 +139,8 @@ std::shared_ptr<const Model3D> BuildModel3D(const Project& project)
         const API_Elem_Head& head = element.record.header;
         if (std::find(project.hiddenIn3D.begin(), project.hiddenIn3D.end(), head.typeID) != project.hiddenIn3D.end())
             continue;
+        if (!project.view3D.storyRange.Shows(head.floorInd))
+            continue;
         const Attribute* layer = project.attributes.Find(API_LayerID, head.layer);
         if (layer != nullptr && (layer->record.header.flags & APILay_Hidden) != 0)
             continue;

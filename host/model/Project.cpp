@@ -1,5 +1,6 @@
 #include "model/Project.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -173,6 +174,32 @@ const Database* Project::FindDatabaseOfType(WindowType type) const
     return nullptr;
 }
 
+API_Guid Project::CurrentElementDatabase() const
+{
+    const Database* current = FindDatabase(currentDatabase);
+    if (current == nullptr)
+        return APINULLGuid;
+    switch (current->type) {
+        case WindowType::Layout:
+        case WindowType::MasterLayout:
+        case WindowType::Worksheet:
+        case WindowType::Detail:
+        case WindowType::Drawing: return current->guid;
+        default: return APINULLGuid;
+    }
+}
+
+const Element* Project::FindElementInCurrentDatabase(const API_Guid& guid) const
+{
+    const Element* element = elements.Find(guid);
+    return element != nullptr && element->database == CurrentElementDatabase() ? element : nullptr;
+}
+
+Element* Project::FindElementInCurrentDatabase(const API_Guid& guid)
+{
+    return const_cast<Element*>(static_cast<const Project*>(this)->FindElementInCurrentDatabase(guid));
+}
+
 bool ProjectFromJson(const Json& document, Project& project, std::string& error)
 {
     Project result;
@@ -225,9 +252,19 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
                 error = "Element " + std::to_string(i + 1) + " needs an identifier of its own.";
                 return false;
             }
+            if (element.database != APINULLGuid && result.FindDatabase(element.database) == nullptr) {
+                error = "Element " + std::to_string(i + 1) + " lies in a database the project does not have.";
+                return false;
+            }
             result.elements.Add(std::move(element));
         }
     }
+    if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.toolDefaults, error))
+        return false;
+    if (document.contains("addOnObjects") && !AddOnObjectsFromJson(document["addOnObjects"], result.addOnObjects, error))
+        return false;
+    if (document.contains("ifc") && !IfcFromJson(document["ifc"], result.ifc, error))
+        return false;
     if (const Json* hidden = top.Array("hiddenIn3D")) {
         for (const Json& name : *hidden) {
             const API_ElemTypeID type = name.is_string() ? ElementTypeFromName(name.get<std::string>()) : API_ZombieElemID;
@@ -257,6 +294,19 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
         if (!record.Ok())
             return false;
     }
+    if (!result.stories.empty()) {
+        const Int16 lowest = std::min_element(result.stories.begin(), result.stories.end(), [](const Story& a, const Story& b) {
+                                 return a.index < b.index;
+                             })->index;
+        result.currentStory = static_cast<Int16>(top.Integer("currentStory", lowest));
+        if (top.Ok() && std::none_of(result.stories.begin(), result.stories.end(),
+                                     [&result](const Story& story) { return story.index == result.currentStory; })) {
+            error = "The project's \"currentStory\" is none of its stories.";
+            return false;
+        }
+    }
+    if (!top.Ok() || !Views3DFromJson(document, result, error) || !ViewOptionsFromJson(document, result, error))
+        return false;
     result.currentDatabase = top.Guid("currentDatabase", true);
     result.frontWindow = top.Guid("frontWindow", true);
     if (!top.Ok())
@@ -311,10 +361,16 @@ Json ProjectToJson(const Project& project)
     for (API_ElemTypeID type : project.hiddenIn3D)
         hidden.push_back(ElementTypeName(type));
     document["hiddenIn3D"] = hidden;
+    document["currentStory"] = project.currentStory;
+    Views3DToJson(project, document);
+    ViewOptionsToJson(project.viewOptions, document);
     Json elements = Json::array();
     for (const Element& element : project.elements.All())
         elements.push_back(ElementToJson(element));
     document["elements"] = elements;
+    document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults);
+    document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
+    document["ifc"] = IfcToJson(project.ifc);
     return document;
 }
 

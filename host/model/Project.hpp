@@ -5,8 +5,13 @@
 
 #include "ApiTypes.hpp"
 #include "Records/Place.hpp"
+#include "model/AddOnObjects.hpp"
 #include "model/Attributes.hpp"
 #include "model/Elements.hpp"
+#include "model/Ifc.hpp"
+#include "model/ToolDefaults.hpp"
+#include "model/View3D.hpp"
+#include "model/ViewOptions.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -57,11 +62,31 @@ struct Project {
     std::vector<Story> stories;
     AttributeStore attributes;
     ElementStore elements;
+    // The settings of the element tools the user has set.
+    ToolDefaults toolDefaults;
     // Element types the 3D filter hides.
     std::vector<API_ElemTypeID> hiddenIn3D;
+    // The story the floor plan shows; the 3D window's projection, sun and story range; 3D
+    // Documents and their defaults.
+    Int16 currentStory = 0;
+    View3D view3D;
+    Documents3D documents3D;
+    // The layer combination applied last, graphic overrides, renovation filters, design options
+    // and the saved views.
+    ViewOptions viewOptions;
+    // What add-ons keep in the project, and its IFC translators and element properties.
+    AddOnObjectStore addOnObjects;
+    IfcData ifc;
 
     const Database* FindDatabase(const API_Guid& guid) const;
     const Database* FindDatabaseOfType(WindowType type) const;
+    // Where the elements the current database shows are kept: null (the model) for the floor
+    // plan and every view of the model, else the current database itself (a layout, worksheet,
+    // detail or drawing).
+    API_Guid CurrentElementDatabase() const;
+    // The element when the current database shows it, else null.
+    Element* FindElementInCurrentDatabase(const API_Guid& guid);
+    const Element* FindElementInCurrentDatabase(const API_Guid& guid) const;
 };
 
 // The project file: a JSON document. Reading checks what it relies on and says what is wrong.

@@ -97,6 +97,11 @@ void WriteFields(const void* record, const std::vector<RecordField>& fields, Jso
                 member = {{"overridden", o.overridden}, {"attributeIndex", o.attributeIndex}};
                 break;
             }
+            case FieldKind::OverriddenPen: {
+                const auto& o = At<API_OverriddenPen>(record, field.offset);
+                member = {{"overridden", o.overridden}, {"penIndex", o.penIndex}};
+                break;
+            }
             case FieldKind::Text8: {
                 const char* text = &At<char>(record, field.offset);
                 member = std::string(text, strnlen(text, field.size));
@@ -170,6 +175,18 @@ bool ReadFields(const Json& object, const std::vector<RecordField>& fields, void
                 }
                 if (ok && value.contains("attributeIndex"))
                     ok = ReadInteger(value["attributeIndex"], o.attributeIndex);
+                break;
+            }
+            case FieldKind::OverriddenPen: {
+                auto& o = At<API_OverriddenPen>(record, field.offset);
+                ok = value.is_object();
+                if (ok && value.contains("overridden")) {
+                    ok = value["overridden"].is_boolean();
+                    if (ok)
+                        o.overridden = value["overridden"].get<bool>();
+                }
+                if (ok && value.contains("penIndex"))
+                    ok = ReadInteger(value["penIndex"], o.penIndex);
                 break;
             }
             case FieldKind::Text8: {

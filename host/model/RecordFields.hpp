@@ -17,7 +17,7 @@ namespace HostModel {
 using Json = nlohmann::ordered_json;
 
 enum class FieldKind {
-    Bool, Int16, UInt16, Int32, UInt32, Double, Guid, Coord, Coord3D, Color, Box, OverriddenAttribute, Text8, Text16,
+    Bool, Int16, UInt16, Int32, UInt32, Double, Guid, Coord, Coord3D, Color, Box, OverriddenAttribute, OverriddenPen, Text8, Text16,
 };
 
 struct RecordField {
@@ -41,10 +41,12 @@ template <> constexpr FieldKind KindOf<API_Coord3D>() { return FieldKind::Coord3
 template <> constexpr FieldKind KindOf<API_RGBColor>() { return FieldKind::Color; }
 template <> constexpr FieldKind KindOf<API_Box>() { return FieldKind::Box; }
 template <> constexpr FieldKind KindOf<API_OverriddenAttribute>() { return FieldKind::OverriddenAttribute; }
+template <> constexpr FieldKind KindOf<API_OverriddenPen>() { return FieldKind::OverriddenPen; }
 template <> constexpr FieldKind KindOf<char[256]>() { return FieldKind::Text8; }
 template <> constexpr FieldKind KindOf<GS::uchar_t[256]>() { return FieldKind::Text16; }
 template <> constexpr FieldKind KindOf<API_ElemTypeID>() { return FieldKind::Int32; }
 template <> constexpr FieldKind KindOf<API_AttrTypeID>() { return FieldKind::Int32; }
+template <> constexpr FieldKind KindOf<API_CoverFillTransformationTypeID>() { return FieldKind::Int32; }
 
 #define OMBRAVO_RECORD_FIELD(Record, jsonName, member)                                                \
     ::HostModel::RecordField                                                                         \

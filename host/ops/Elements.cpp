@@ -1,45 +1,19 @@
-// Host operations of the elements: records, headers, memos and element IDs.
+// Host operations of the elements: records, headers, memos and element IDs. Records, headers
+// and memos are found in the current database only.
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
-
-#include "GSRoot/MemoryHandles.hpp"
-
-#include <cstring>
+#include "ops/MemoHandles.hpp"
 
 namespace HostImplementation {
 
 using DevHost::TheHost;
 
-namespace {
-
-// A zero-filled kit handle holding copies of the items; nullptr for none.
-template <typename T>
-T** HandleOf(const T* items, std::size_t count)
-{
-    if (count == 0)
-        return nullptr;
-    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(count * sizeof(T)), ALLOCATE_CLEAR, 0);
-    if (handle != nullptr)
-        std::memcpy(*handle, items, count * sizeof(T));
-    return reinterpret_cast<T**>(handle);
-}
-
-template <typename T>
-void Kill(T**& handle)
-{
-    GSHandle raw = reinterpret_cast<GSHandle>(handle);
-    BMKillHandle(&raw);
-    handle = nullptr;
-}
-
-}  // namespace
-
 GSErrCode HostElementGet(API_Token, API_Element* element, UInt32 /*mask*/)
 {
     if (element == nullptr)
         return APIERR_BADPARS;
-    const HostModel::Element* found = TheHost().project.elements.Find(element->header.guid);
+    const HostModel::Element* found = TheHost().project.FindElementInCurrentDatabase(element->header.guid);
     if (found == nullptr)
         return APIERR_NOTFOUND;
     *element = found->record;
@@ -50,7 +24,7 @@ GSErrCode HostElementHeaderGet(API_Token, API_Elem_Head* head)
 {
     if (head == nullptr)
         return APIERR_BADPARS;
-    const HostModel::Element* found = TheHost().project.elements.Find(head->guid);
+    const HostModel::Element* found = TheHost().project.FindElementInCurrentDatabase(head->guid);
     if (found == nullptr)
         return APIERR_NOTFOUND;
     *head = found->record.header;
@@ -61,62 +35,17 @@ GSErrCode HostElementMemoGet(API_Token, const API_Guid* guid, API_ElementMemo* m
 {
     if (guid == nullptr || memo == nullptr)
         return APIERR_BADPARS;
-    const HostModel::Element* found = TheHost().project.elements.Find(*guid);
+    const HostModel::Element* found = TheHost().project.FindElementInCurrentDatabase(*guid);
     if (found == nullptr)
         return APIERR_NOTFOUND;
-    const HostModel::ElementMemo& source = found->memo;
-    if ((mask & APIMemoMask_Polygon) != 0 && source.HasPolygon()) {
-        memo->coords = HandleOf(source.coords.data(), source.coords.size());
-        memo->pends = HandleOf(source.ringEnds.data(), source.ringEnds.size());
-        memo->parcs = HandleOf(source.arcs.data(), source.arcs.size());
-    }
-    if ((mask & APIMemoMask_MeshPolyZ) != 0)
-        memo->meshPolyZ = HandleOf(source.meshPolyZ.data(), source.meshPolyZ.size());
-    if ((mask & APIMemoMask_MeshLevel) != 0) {
-        memo->meshLevelCoords = HandleOf(source.meshLevelCoords.data(), source.meshLevelCoords.size());
-        memo->meshLevelEnds = HandleOf(source.meshLevelEnds.data(), source.meshLevelEnds.size());
-    }
-    if ((mask & APIMemoMask_TextContent) != 0 && source.textContent.has_value())
-        memo->textContent = new GS::UniString(*source.textContent);
-    if ((mask & APIMemoMask_Paragraph) != 0 && !source.paragraphs.empty()) {
-        std::vector<API_ParagraphType> paragraphs(source.paragraphs.size());
-        for (std::size_t i = 0; i < paragraphs.size(); ++i) {
-            const HostModel::Paragraph& p = source.paragraphs[i];
-            paragraphs[i] = API_ParagraphType{p.from, p.range, p.just, HandleOf(p.tabs.data(), p.tabs.size()),
-                                              HandleOf(p.runs.data(), p.runs.size()),
-                                              HandleOf(p.eolPositions.data(), p.eolPositions.size())};
-        }
-        memo->paragraphs = HandleOf(paragraphs.data(), paragraphs.size());
-    }
-    if ((mask & APIMemoMask_Picture) != 0 && !source.picture.empty())
-        memo->pictHdl = HandleOf(source.picture.data(), source.picture.size());
-    return NoError;
+    return HandOutMemo(found->memo, mask, *memo);
 }
 
 GSErrCode HostElementMemoDispose(API_Token, API_ElementMemo* memo)
 {
     if (memo == nullptr)
         return APIERR_BADPARS;
-    Kill(memo->coords);
-    Kill(memo->pends);
-    Kill(memo->parcs);
-    Kill(memo->meshPolyZ);
-    Kill(memo->meshLevelCoords);
-    Kill(memo->meshLevelEnds);
-    delete memo->textContent;
-    memo->textContent = nullptr;
-    if (memo->paragraphs != nullptr) {
-        const auto count = static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(memo->paragraphs))) /
-                           sizeof(API_ParagraphType);
-        for (std::size_t i = 0; i < count; ++i) {
-            API_ParagraphType& paragraph = (*memo->paragraphs)[i];
-            Kill(paragraph.tab);
-            Kill(paragraph.run);
-            Kill(paragraph.eolPos);
-        }
-        Kill(memo->paragraphs);
-    }
-    Kill(memo->pictHdl);
+    ReleaseMemoHandles(*memo);
     return NoError;
 }
 

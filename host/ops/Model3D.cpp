@@ -13,30 +13,18 @@ GSErrCode Host3DFilterGet(API_Token, API_3DFilter* filter)
 {
     if (filter == nullptr)
         return APIERR_BADPARS;
-    const auto& hidden = TheHost().project.hiddenIn3D;
-    filter->Clear();
-    for (Int32 type = 1; type <= API_LastElemType; ++type) {
-        const auto elemType = static_cast<API_ElemTypeID>(type);
-        filter->Add(elemType, std::find(hidden.begin(), hidden.end(), elemType) == hidden.end());
-    }
+    const HostModel::Project& project = TheHost().project;
+    HostModel::FillFilter(project.hiddenIn3D, project.view3D.storyRange, *filter);
     return NoError;
 }
 
+// A story range that shows no story at all is refused.
 GSErrCode Host3DFilterSet(API_Token, const API_3DFilter* filter, UInt8 /*flags*/)
 {
-    if (filter == nullptr)
+    if (filter == nullptr || (!filter->allStories && filter->firstStory > filter->lastStory))
         return APIERR_BADPARS;
-    auto& hidden = TheHost().project.hiddenIn3D;
-    // Types the filter does not name keep their state.
-    for (const auto& [type, shown] : *filter) {
-        if (type < 1 || type > API_LastElemType)
-            return APIERR_BADPARS;
-        const auto found = std::find(hidden.begin(), hidden.end(), type);
-        if (shown && found != hidden.end())
-            hidden.erase(found);
-        else if (!shown && found == hidden.end())
-            hidden.push_back(type);
-    }
+    HostModel::Project& project = TheHost().project;
+    HostModel::TakeFilter(*filter, project.hiddenIn3D, project.view3D.storyRange);
     return NoError;
 }
 

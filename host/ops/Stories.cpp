@@ -32,7 +32,7 @@ GSErrCode HostStorySettingsGet(API_Token, API_StoryInfo* storyInfo, Int32 /*mask
     }
     storyInfo->firstStory = stories.front().index;
     storyInfo->lastStory = stories.back().index;
-    storyInfo->actStory = stories.front().index;
+    storyInfo->actStory = DevHost::TheHost().project.currentStory;
     storyInfo->data = reinterpret_cast<API_StoryType**>(handle);
     return NoError;
 }

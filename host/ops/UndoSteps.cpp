@@ -25,6 +25,8 @@ GSErrCode HostUndoableCommandRun(API_Token, const GS::UniString* title, const AP
         result = APIERR_GENERAL;
     }
     host.undoStepOpen = false;
+    // A drawing capture does not outlive the step it was begun in.
+    host.drawingCapture.reset();
     if (result != NoError)
         host.ReplaceProject(std::move(before));
     host.logs.Undo(title->ToUtf8(), result);

@@ -57,7 +57,9 @@ GSErrCode HostCurrentWindowSet(API_Token, const API_WindowInfo* window)
         return APIERR_BADPARS;
     // The 3D window coming to the front generates its model when it has none or was behind.
     const bool comesToFront = !FrontIs3D(host);
+    // The window in front shows the current database.
     project.frontWindow = target->guid;
+    project.currentDatabase = target->guid;
     if (target->type == HostModel::WindowType::Model3D && (comesToFront || host.windowModel == nullptr))
         BuildWindowModel(host);
     return NoError;

@@ -216,6 +216,19 @@ Json GetCommands(Host& host, const Json&)
     return {{"commands", commands}};
 }
 
+// The next primitive decomposition stops after "after" primitives and answers "code".
+Json BreakPrimitiveStream(Host& host, const Json& parameters)
+{
+    const auto after = IntegerMember(parameters, "after");
+    const auto code = IntegerMember(parameters, "code");
+    if (after < 0 || after > INT32_MAX)
+        throw ControlError{"\"after\" must be a count of primitives."};
+    if (code < INT32_MIN || code > UINT32_MAX)
+        throw ControlError{"\"code\" must be a 32-bit number."};
+    host.primitiveStreamBreak = PrimitiveStreamBreak{static_cast<Int32>(after), static_cast<GSErrCode>(static_cast<UInt32>(code))};
+    return Json::object();
+}
+
 using ControlCommand = std::function<Json(Host&, const Json&)>;
 
 const std::map<std::string, ControlCommand>& ControlCommands()
@@ -226,6 +239,7 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.SaveProject", SaveProject},     {"Host.ChooseMenuItem", ChooseMenuItem},
         {"Host.GetMenus", GetMenus},           {"Host.GetCommands", GetCommands},
         {"Host.Palette", Palette},
+        {"Host.BreakPrimitiveStream", BreakPrimitiveStream},
     };
     return commands;
 }

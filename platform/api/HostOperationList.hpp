@@ -9,13 +9,18 @@
 #include "Records/Attributes.hpp"
 #include "Records/Common.hpp"
 #include "Records/Elements.hpp"
+#include "Records/Ifc.hpp"
 #include "Records/Menus.hpp"
 #include "Records/Model3D.hpp"
 #include "Records/Palettes.hpp"
 #include "Records/Place.hpp"
+#include "Records/Primitives.hpp"
 #include "Records/Stories.hpp"
+#include "Records/View3D.hpp"
+#include "Records/ViewOptions.hpp"
 #include "Records/Windows.hpp"
 
+#include "GSRoot/Array.hpp"
 #include "GSRoot/HashTable.hpp"
 
 #include "IO/Location.hpp"
@@ -26,9 +31,6 @@
 
 // The body of an undo step.
 using API_UndoableCommandBody = std::function<GSErrCode()>;
-
-// The 3D filter: element types and whether the 3D window shows them.
-using API_3DFilter = GS::HashTable<API_ElemTypeID, bool>;
 
 enum class HostTokenUse { NoToken, Token, ContextAndToken };
 

@@ -75,7 +75,7 @@ class ExportModelTest(unittest.TestCase):
 
     def check_against_project(self, model, transparency, answer):
         project = self.sample
-        elements = {e["guid"]: e for e in project["elements"]}
+        elements = {e["guid"]: e for e in project["elements"] if e["type"] in IFC}  # drawings on layouts have no solid
         layers = {l["index"]: l["name"] for l in project["attributes"]["layers"]}
         storeys = {s["index"]: s["name"] for s in project["stories"]}
         guids = [e["guid"] for e in model.elements]

@@ -57,18 +57,13 @@ protected:
     }
 };
 
-TEST_F(OwnCommandTest, InstalledInTheFixedOrder)
+TEST_F(OwnCommandTest, AllThirtyOneInstalledInTheFixedOrder)
 {
     LoadAddOn();
-    const std::vector<std::string> installed = InstalledOwnCommands();
-    ASSERT_FALSE(installed.empty());
-    std::size_t next = 0;
-    for (const std::string& name : installed) {
-        while (next < kOwnCommands.size() && kOwnCommands[next].first != name)
-            ++next;
-        ASSERT_LT(next, kOwnCommands.size()) << name << " is out of order or not an own command";
-        ++next;
-    }
+    std::vector<std::string> expected;
+    for (const auto& [name, processWindow] : kOwnCommands)
+        expected.push_back(name);
+    EXPECT_EQ(InstalledOwnCommands(), expected);
 }
 
 TEST_F(OwnCommandTest, EveryCommandDescribesItselfAsTheFamilyDoes)

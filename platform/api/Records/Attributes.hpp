@@ -43,7 +43,7 @@ struct API_Attr_Head {
 // Layer flags.
 inline constexpr Int32 APILay_Hidden = 0x1;
 inline constexpr Int32 APILay_Locked = 0x2;
-inline constexpr Int32 APILay_ForceToWire = 0x4;
+inline constexpr Int32 APILay_ForceToWire = 0x10;
 
 struct API_LayerType {
     API_Attr_Head head;
@@ -74,6 +74,9 @@ struct API_BuildingMaterialType {
     Int16 cutFillBackgroundPen;
     Int32 connPriority;
 };
+
+// What an attribute holds beyond its record (a fill's pattern, a composite's skins, ...).
+struct API_AttributeDef;
 
 union API_Attribute {
     API_Attr_Head header;

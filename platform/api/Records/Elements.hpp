@@ -8,7 +8,10 @@
 #include "ApiTypes.hpp"
 #include "Records/Attributes.hpp"
 #include "Records/Common.hpp"
+#include "Records/FillOrientation.hpp"
+#include "Records/OverriddenPen.hpp"
 
+#include <cstring>
 #include <type_traits>
 
 // The host's element type numbers, 1 to 72 (0: no element), from Records/ElementTypes.def.
@@ -157,7 +160,7 @@ struct API_MeshType {
     API_Elem_Head head;
     double level;
     Int32 skirt;  // 1 solid body with skirt, 2 surface with skirt, 3 surface only
-    double skirtLevel;
+    double skirtLevel;  // where the skirt ends, measured as the points' levels are
     API_AttributeIndex buildingMaterial;
     API_OverriddenAttribute topMat;
     API_OverriddenAttribute sideMat;
@@ -196,6 +199,7 @@ struct API_TextType {
     Int32 anchor;  // 0 to 8
     Int32 just;    // 0 left, 1 center, 2 right, 3 full
     double width;  // wrap width in millimetres on paper
+    double frameOffset;  // gap between the text and its frame, in millimetres on paper
     double spacingFactor;
     bool nonBreaking;
     Int32 nLine;
@@ -208,24 +212,86 @@ struct API_PictureType {
     Int32 anchorPoint;
     Int32 storageFormat;  // 1 bmp, 2 gif, 3 tiff, 4 jpeg, 5 png
     Int16 switches;
+    bool transparent;  // white pixels drawn clear
     bool mirrored;
     double rotAngle;
     Int32 pixelSizeX;
     Int32 pixelSizeY;
+    GS::uchar_t name[256];
 };
 
 struct API_DrawingType {
     API_Elem_Head head;
     char name[256];
     Int32 nameType;
-    API_Coord pos;
+    API_Coord pos;  // where the anchor sits
+    Int32 anchorPoint;  // 0 to 8, as a text's anchor
+    bool useOwnOrigoAsAnchor;
     double ratio;
-    double angle;
-    API_Box clipRect;
+    double angle;  // radians, clockwise
+    API_Box clipRect;  // the bounds of the drawing's content
     bool isCutWithFrame;
     bool border;
     Int16 borderPen;
     API_Guid drawingGuid;
+    API_Polygon poly;  // the clip frame in the memo
+    bool manualUpdate;  // false: the host regenerates the drawing when its layout opens
+    double drawingScale;
+    bool isTransparentBk;
+    Int32 penTableUsageMode;  // 0 the model's pens, 1 the layout's, 2 the pen table penTableIndex
+    API_AttributeIndex penTableIndex;
+};
+
+// How the cut of a beam or column is filled where it is seen from above (its cover fill).
+struct API_CoverFillSettings {
+    bool useCoverFill;
+    bool useCoverFillFromSurface;
+    bool coverFillOrientationComesFrom3D;
+    API_AttributeIndex coverFillType;  // fill attribute
+    Int16 coverFillForegroundPen;
+    Int16 coverFillBackgroundPen;
+    API_CoverFillTransformationTypeID coverFillTransformationType;
+    API_CoverFillTransformation coverFillTransformation;
+};
+
+// A beam runs from begC to endC; its cross sections are the segments in the memo.
+struct API_BeamType {
+    API_Elem_Head head;
+    API_Coord begC;
+    API_Coord endC;
+    double level;   // of the reference line above the home story
+    double offset;  // of the reference line from the beam's axis, sideways
+    double slantAngle;
+    double arcAngle;  // 0 for a beam that is not curved in plan
+    double verticalCurveHeight;
+    Int32 beamShape;  // 0 straight, 1 horizontally curved, 2 vertically curved
+    bool isSlanted;
+    bool isFlipped;
+    double profileAngle;
+    Int32 anchorPoint;  // of the cross section, 0 to 8
+    API_OverriddenPen cutFillPen;
+    API_OverriddenPen cutFillBackgroundPen;
+    API_CoverFillSettings coverFill;
+};
+
+// A column stands at origoPos; its cross sections are the segments in the memo.
+struct API_ColumnType {
+    API_Elem_Head head;
+    API_Coord origoPos;
+    Int32 coreAnchor;  // 0 to 8
+    double bottomOffset;  // above the home story
+    double height;
+    double topOffset;  // from the linked top story
+    Int16 relativeTopStory;  // 0: the top is not linked to a story
+    double axisRotationAngle;
+    bool isSlanted;
+    double slantAngle;
+    double slantDirectionAngle;
+    bool isFlipped;
+    bool wrapping;  // the veneer wraps the core
+    API_OverriddenPen cutFillPen;
+    API_OverriddenPen cutFillBackgroundPen;
+    API_CoverFillSettings coverFill;
 };
 
 // One element record of any type; head.typeID says which member holds.
@@ -242,9 +308,26 @@ union API_Element {
     API_TextType text;
     API_PictureType picture;
     API_DrawingType drawing;
+    API_BeamType beam;
+    API_ColumnType column;
 };
 static_assert(std::is_trivially_copyable_v<API_Element>);
 static_assert(std::is_standard_layout_v<API_Element>);
+
+// Marks one field as changed in a change mask of the record's layout:
+// ChangeMaskSet(mask.drawing, &API_DrawingType::pos).
+template <typename Record, typename Field>
+void ChangeMaskSet(Record& mask, Field Record::*field)
+{
+    std::memset(static_cast<void*>(&(mask.*field)), 0xFF, sizeof(Field));
+}
+
+// Which elements a list asks for: a type (0: every type) and its variation.
+struct API_ElemType {
+    API_ElemTypeID typeID;
+    Int32 variationID;
+    API_Guid classID;
+};
 
 // Memo parts, as a mask of what to read or write.
 inline constexpr UInt64 APIMemoMask_Polygon = 0x1;
@@ -253,6 +336,10 @@ inline constexpr UInt64 APIMemoMask_Paragraph = 0x4;
 inline constexpr UInt64 APIMemoMask_MeshPolyZ = 0x8;
 inline constexpr UInt64 APIMemoMask_MeshLevel = 0x10;
 inline constexpr UInt64 APIMemoMask_Picture = 0x20;
+inline constexpr UInt64 APIMemoMask_DrawingData = 0x80;
+inline constexpr UInt64 APIMemoMask_BeamHole = 0x40;
+inline constexpr UInt64 APIMemoMask_BeamSegment = 0x0200000000000000ull;
+inline constexpr UInt64 APIMemoMask_ColumnSegment = 0x0400000000000000ull;
 inline constexpr UInt64 APIMemoMask_All = 0xFFFFFFFFFFFFFFFFull;
 
 struct API_MeshLevelCoord {
@@ -285,6 +372,40 @@ struct API_ParagraphType {
     Int32** eolPos;
 };
 
+// A hole through a beam, placed along the beam (centerX from its begin) and up (centerZ).
+struct API_BeamHoleType {
+    Int32 holeType;  // 0 rectangular, 1 circular
+    bool showContour;
+    Int32 holeId;
+    double centerX;
+    double centerZ;
+    double width;
+    double height;
+};
+
+// The cross section of one segment of a beam or column.
+struct API_AssemblySegmentData {
+    Int32 modelElemStructureType;  // 0 building material, 1 composite, 2 profile
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex profileAttr;
+    double nominalWidth;
+    double nominalHeight;  // a column's depth
+    bool isWidthAndHeightLinked;
+    bool circleBased;
+};
+
+struct API_BeamSegmentType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_AssemblySegmentData assemblySegmentData;
+};
+
+struct API_ColumnSegmentType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_AssemblySegmentData assemblySegmentData;
+};
+
 // What an element carries beside its record. Every handle is the kit's memory handle and is
 // released only through HostElementMemoDispose. Polygon coordinates count from 1 (entry 0 holds
 // no vertex); ring ends hold the index of each ring's closing coordinate, with entry 0 zero.
@@ -298,4 +419,8 @@ struct API_ElementMemo {
     GS::UniString* textContent;
     API_ParagraphType** paragraphs;
     char** pictHdl;
+    char** drawingData;  // a drawing's content, as captured
+    API_BeamHoleType** beamHoles;
+    API_BeamSegmentType** beamSegments;
+    API_ColumnSegmentType** columnSegments;
 };

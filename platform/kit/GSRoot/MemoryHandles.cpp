@@ -76,6 +76,23 @@ void BMKillHandle(GSHandle* handle)
     *handle = nullptr;
 }
 
+GSErrCode BMHandleToHandle(GSConstHandle source, GSHandle* copy)
+{
+    if (copy == nullptr)
+        return static_cast<GSErrCode>(0x81060068);
+    *copy = nullptr;
+    if (source == nullptr)
+        return NoError;
+    const GSSize size = BMGetHandleSize(source);
+    GSHandle result = BMAllocateHandle(size, 0, 0);
+    if (result == nullptr)
+        return static_cast<GSErrCode>(0x81060002);
+    if (size > 0)
+        std::memcpy(*result, *source, static_cast<std::size_t>(size));
+    *copy = result;
+    return NoError;
+}
+
 GSPtr BMAllocatePtr(GSSize size, Int32 flags, Int32 /*reserved*/)
 {
     if (size < 0)

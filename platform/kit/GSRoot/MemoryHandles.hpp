@@ -18,6 +18,9 @@ GSSize BMGetHandleSize(GSConstHandle handle);
 GSHandle BMReallocHandle(GSHandle handle, GSSize newSize, Int32 flags, Int32 reserved);
 // Releases the handle and nulls the caller's variable; a null handle is ignored.
 void BMKillHandle(GSHandle* handle);
+// A new handle holding a copy of the source's bytes, the caller's to release. A null source
+// copies as a null handle; 0x81060002 and a null copy when there is no memory for it.
+GSErrCode BMHandleToHandle(GSConstHandle source, GSHandle* copy);
 
 GSPtr BMAllocatePtr(GSSize size, Int32 flags, Int32 reserved);
 void BMKillPtr(GSPtr* pointer);

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Src/OwnCommand/OwnCommand.hpp"
+
+namespace Ombravo {
+
+// "CreateSlabs": neighbouring buildings and site masses modelled as slabs, in one undo step.
+class CreateSlabsCommand : public Command {
+public:
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetCheckedResponseSchema() const override;
+    bool ShowsProcessWindow() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+
+}  // namespace Ombravo

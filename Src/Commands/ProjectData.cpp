@@ -1,0 +1,10 @@
+#include "Src/Commands/ProjectData.hpp"
+
+namespace Ombravo {
+
+GS::UniString MakeProjectDataObjectName(const GS::UniString& name)
+{
+    return GS::UniString("Ombravo/") + name;
+}
+
+}  // namespace Ombravo

@@ -1,0 +1,303 @@
+#include "model/ViewOptions.hpp"
+
+#include "model/Project.hpp"
+
+#include <algorithm>
+#include <set>
+
+namespace HostModel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string GuidText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+// Reads the members of one item of a list; the first problem becomes the error.
+class ItemReader {
+public:
+    ItemReader(const Json& item, std::string where, std::string& error) : item_(item), where_(std::move(where)), error_(error)
+    {
+        if (!item_.is_object())
+            Fail("is not an object");
+    }
+
+    bool Ok() const { return ok_; }
+
+    API_Guid Guid(const char* name)
+    {
+        const std::string text = Text(name);
+        GS::Guid guid;
+        if (ok_ && !guid.ConvertFromString(text.c_str()))
+            Fail(std::string("has an unreadable \"") + name + "\"");
+        return ok_ ? GSGuid2APIGuid(guid) : APINULLGuid;
+    }
+
+    std::string Text(const char* name)
+    {
+        if (!ok_)
+            return {};
+        const auto found = item_.find(name);
+        if (found == item_.end() || !found->is_string())
+            return Fail(std::string("needs the text \"") + name + "\""), std::string();
+        return found->get<std::string>();
+    }
+
+    std::vector<API_Guid> Guids(const char* name)
+    {
+        std::vector<API_Guid> guids;
+        if (!ok_ || !item_.contains(name))
+            return guids;
+        const Json& list = item_[name];
+        if (!list.is_array())
+            return Fail(std::string("has a \"") + name + "\" that is not a list"), guids;
+        for (const Json& text : list) {
+            GS::Guid guid;
+            if (!text.is_string() || !guid.ConvertFromString(text.get<std::string>().c_str()))
+                return Fail(std::string("has an unreadable identifier in \"") + name + "\""), guids;
+            guids.push_back(GSGuid2APIGuid(guid));
+        }
+        return guids;
+    }
+
+    const Json* List(const char* name)
+    {
+        if (!ok_ || !item_.contains(name))
+            return nullptr;
+        if (!item_[name].is_array())
+            return Fail(std::string("has a \"") + name + "\" that is not a list"), nullptr;
+        return &item_[name];
+    }
+
+    void Fail(const std::string& what)
+    {
+        if (ok_)
+            error_ = where_ + " " + what + ".";
+        ok_ = false;
+    }
+
+private:
+    const Json& item_;
+    std::string where_;
+    std::string& error_;
+    bool ok_ = true;
+};
+
+// False when the member is there but no list; list stays null when the member is missing.
+bool TopList(const Json& document, const char* name, const Json*& list, std::string& error)
+{
+    list = nullptr;
+    if (!document.contains(name))
+        return true;
+    if (!document[name].is_array()) {
+        error = std::string("The project's \"") + name + "\" is not a list.";
+        return false;
+    }
+    list = &document[name];
+    return true;
+}
+
+bool ReadNamedItems(const Json& document, const char* member, const char* what, std::vector<NamedItem>& items, std::string& error)
+{
+    const Json* list = nullptr;
+    if (!TopList(document, member, list, error))
+        return false;
+    if (list == nullptr)
+        return true;
+    std::set<API_Guid> seen;
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        ItemReader reader((*list)[i], std::string(what) + " " + std::to_string(i + 1), error);
+        NamedItem item;
+        item.guid = reader.Guid("guid");
+        item.name = reader.Text("name");
+        if (reader.Ok() && !seen.insert(item.guid).second)
+            reader.Fail("repeats an identifier");
+        if (!reader.Ok())
+            return false;
+        items.push_back(std::move(item));
+    }
+    return true;
+}
+
+Json NamedItemsJson(const std::vector<NamedItem>& items)
+{
+    Json out = Json::array();
+    for (const NamedItem& item : items)
+        out.push_back({{"guid", GuidText(item.guid)}, {"name", item.name}});
+    return out;
+}
+
+bool ReadDesignOptions(const Json& document, ViewOptions& options, std::string& error)
+{
+    if (!document.contains("designOptions"))
+        return true;
+    ItemReader top(document["designOptions"], "The project's design options", error);
+    std::set<API_Guid> optionGuids;
+    if (const Json* sets = top.List("sets")) {
+        for (std::size_t i = 0; i < sets->size(); ++i) {
+            const std::string where = "Design option set " + std::to_string(i + 1);
+            ItemReader reader((*sets)[i], where, error);
+            DesignOptionSet set;
+            set.guid = reader.Guid("guid");
+            set.name = reader.Text("name");
+            if (const Json* list = reader.List("options")) {
+                for (std::size_t j = 0; j < list->size() && reader.Ok(); ++j) {
+                    ItemReader optionReader((*list)[j], where + ", option " + std::to_string(j + 1), error);
+                    DesignOption option;
+                    option.guid = optionReader.Guid("guid");
+                    option.name = optionReader.Text("name");
+                    option.id = optionReader.Text("id");
+                    if (optionReader.Ok() && !optionGuids.insert(option.guid).second)
+                        optionReader.Fail("repeats an identifier");
+                    if (!optionReader.Ok())
+                        return false;
+                    set.options.push_back(std::move(option));
+                }
+            }
+            if (!reader.Ok())
+                return false;
+            options.designOptionSets.push_back(std::move(set));
+        }
+    }
+    if (const Json* combinations = top.List("combinations")) {
+        for (std::size_t i = 0; i < combinations->size(); ++i) {
+            ItemReader reader((*combinations)[i], "Design option combination " + std::to_string(i + 1), error);
+            DesignOptionCombination combination;
+            combination.guid = reader.Guid("guid");
+            combination.name = reader.Text("name");
+            combination.activeOptions = reader.Guids("activeOptions");
+            for (const API_Guid& active : combination.activeOptions)
+                if (reader.Ok() && optionGuids.count(active) == 0)
+                    reader.Fail("makes active a design option the project does not have");
+            if (reader.Ok() && options.FindCombination(combination.guid) != nullptr)
+                reader.Fail("repeats an identifier");
+            if (!reader.Ok())
+                return false;
+            options.designOptionCombinations.push_back(std::move(combination));
+        }
+    }
+    return top.Ok();
+}
+
+bool ReadModelViews(const Json& document, ViewOptions& options, std::string& error)
+{
+    const Json* views = nullptr;
+    if (!TopList(document, "modelViews", views, error))
+        return false;
+    if (views == nullptr)
+        return true;
+    for (std::size_t i = 0; i < views->size(); ++i) {
+        ItemReader reader((*views)[i], "Model view " + std::to_string(i + 1), error);
+        ModelView view;
+        view.navigatorItem = reader.Guid("navigatorItemId");
+        view.name = reader.Text("name");
+        if (reader.Ok() && (*views)[i].contains("designOptionCombination")) {
+            view.mainModelOnly = false;
+            view.combination = reader.Guid("designOptionCombination");
+            if (reader.Ok() && options.FindCombination(view.combination) == nullptr)
+                reader.Fail("shows a design option combination the project does not have");
+        }
+        if (reader.Ok() && options.FindView(view.navigatorItem) != nullptr)
+            reader.Fail("repeats a navigator item");
+        if (!reader.Ok())
+            return false;
+        options.modelViews.push_back(std::move(view));
+    }
+    return true;
+}
+
+}  // namespace
+
+const NamedItem* ViewOptions::FindRenovationFilter(const API_Guid& guid) const
+{
+    for (const NamedItem& filter : renovationFilters)
+        if (filter.guid == guid)
+            return &filter;
+    return nullptr;
+}
+
+const DesignOptionCombination* ViewOptions::FindCombination(const API_Guid& guid) const
+{
+    for (const DesignOptionCombination& combination : designOptionCombinations)
+        if (combination.guid == guid)
+            return &combination;
+    return nullptr;
+}
+
+ModelView* ViewOptions::FindView(const API_Guid& navigatorItem)
+{
+    for (ModelView& view : modelViews)
+        if (view.navigatorItem == navigatorItem)
+            return &view;
+    return nullptr;
+}
+
+bool ViewOptionsFromJson(const Json& document, Project& project, std::string& error)
+{
+    ViewOptions options;
+    if (document.contains("activeLayerCombination")) {
+        const Json& index = document["activeLayerCombination"];
+        if (!index.is_number_integer() || index.get<Int64>() < 0 || index.get<Int64>() > INT32_MAX ||
+            (index.get<Int64>() != 0 && project.attributes.Find(API_LayerCombID, static_cast<API_AttributeIndex>(index.get<Int64>())) == nullptr)) {
+            error = "The project's \"activeLayerCombination\" names no layer combination of the project.";
+            return false;
+        }
+        options.activeLayerCombination = static_cast<API_AttributeIndex>(index.get<Int64>());
+    }
+    if (!ReadNamedItems(document, "graphicOverrideCombinations", "Graphic override combination", options.overrideCombinations, error) ||
+        !ReadNamedItems(document, "renovationFilters", "Renovation filter", options.renovationFilters, error))
+        return false;
+    if (document.contains("activeRenovationFilter")) {
+        GS::Guid guid;
+        const Json& active = document["activeRenovationFilter"];
+        if (!active.is_string() || !guid.ConvertFromString(active.get<std::string>().c_str()) ||
+            options.FindRenovationFilter(GSGuid2APIGuid(guid)) == nullptr) {
+            error = "The project's \"activeRenovationFilter\" names no renovation filter of the project.";
+            return false;
+        }
+        options.activeRenovationFilter = GSGuid2APIGuid(guid);
+    } else if (!options.renovationFilters.empty()) {
+        options.activeRenovationFilter = options.renovationFilters.front().guid;
+    }
+    if (!ReadDesignOptions(document, options, error) || !ReadModelViews(document, options, error))
+        return false;
+    project.viewOptions = std::move(options);
+    return true;
+}
+
+void ViewOptionsToJson(const ViewOptions& options, Json& document)
+{
+    document["activeLayerCombination"] = options.activeLayerCombination;
+    document["graphicOverrideCombinations"] = NamedItemsJson(options.overrideCombinations);
+    document["renovationFilters"] = NamedItemsJson(options.renovationFilters);
+    if (options.FindRenovationFilter(options.activeRenovationFilter) != nullptr)
+        document["activeRenovationFilter"] = GuidText(options.activeRenovationFilter);
+    Json sets = Json::array();
+    for (const DesignOptionSet& set : options.designOptionSets) {
+        Json list = Json::array();
+        for (const DesignOption& option : set.options)
+            list.push_back({{"guid", GuidText(option.guid)}, {"name", option.name}, {"id", option.id}});
+        sets.push_back({{"guid", GuidText(set.guid)}, {"name", set.name}, {"options", list}});
+    }
+    Json combinations = Json::array();
+    for (const DesignOptionCombination& combination : options.designOptionCombinations) {
+        Json active = Json::array();
+        for (const API_Guid& guid : combination.activeOptions)
+            active.push_back(GuidText(guid));
+        combinations.push_back({{"guid", GuidText(combination.guid)}, {"name", combination.name}, {"activeOptions", active}});
+    }
+    document["designOptions"] = {{"sets", sets}, {"combinations", combinations}};
+    Json views = Json::array();
+    for (const ModelView& view : options.modelViews) {
+        Json item = {{"navigatorItemId", GuidText(view.navigatorItem)}, {"name", view.name}};
+        if (!view.mainModelOnly)
+            item["designOptionCombination"] = GuidText(view.combination);
+        views.push_back(item);
+    }
+    document["modelViews"] = views;
+}
+
+}  // namespace HostModel

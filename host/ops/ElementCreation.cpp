@@ -1,0 +1,356 @@
+// Host operations that make elements: the tools' defaults, element creation from a record and
+// its memo, and drawing data capture.
+
+#include "Host.hpp"
+#include "model/RecordFields.hpp"
+#include "ops/HostOperationImplementations.hpp"
+#include "ops/MemoHandles.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace HostImplementation {
+
+using DevHost::TheHost;
+
+namespace {
+
+// Why the host refuses what it was handed; empty when nothing is wrong.
+using Refusal = std::string;
+
+bool Finite(double value)
+{
+    return std::isfinite(value);
+}
+
+bool SameCoord(const API_Coord& a, const API_Coord& b)
+{
+    return a.x == b.x && a.y == b.y;
+}
+
+// The memo polygon the record's counts describe: coordinates from 1, each ring closed by its
+// first point again, ring ends rising to the coordinate count, arcs between coordinates.
+Refusal TakePolygon(const API_Polygon& counts, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (memo.coords == nullptr || memo.pends == nullptr)
+        return "the memo holds no polygon";
+    if (counts.nCoords < 4 || counts.nSubPolys < 1 || counts.nArcs < 0 || counts.nSubPolys > counts.nCoords / 4)
+        return "the record's polygon counts describe no closed polygon";
+    const auto coordCount = static_cast<std::size_t>(counts.nCoords);
+    const auto ringCount = static_cast<std::size_t>(counts.nSubPolys);
+    const auto arcCount = static_cast<std::size_t>(counts.nArcs);
+    if (ItemsIn(memo.coords) < coordCount + 1 || ItemsIn(memo.pends) < ringCount + 1)
+        return "the memo's polygon is shorter than the record's counts";
+    if (arcCount > 0 && ItemsIn(memo.parcs) < arcCount)
+        return "the memo holds fewer arcs than the record counts";
+    const API_Coord* coords = *memo.coords;
+    const Int32* ends = *memo.pends;
+    if (ends[0] != 0 || ends[ringCount] != counts.nCoords)
+        return "the ring ends do not run from 0 to the coordinate count";
+    for (std::size_t k = 1; k <= ringCount; ++k) {
+        if (Int64(ends[k]) - Int64(ends[k - 1]) < 4 || ends[k] > counts.nCoords)
+            return "ring " + std::to_string(k) + " has fewer than three points or runs past the coordinates";
+        if (!SameCoord(coords[ends[k]], coords[ends[k - 1] + 1]))
+            return "ring " + std::to_string(k) + " is not closed by its first point";
+    }
+    for (std::size_t i = 1; i <= coordCount; ++i)
+        if (!Finite(coords[i].x) || !Finite(coords[i].y))
+            return "coordinate " + std::to_string(i) + " is not a finite number";
+    for (std::size_t a = 0; a < arcCount; ++a) {
+        const API_PolyArc& arc = (*memo.parcs)[a];
+        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > counts.nCoords || !Finite(arc.arcAngle))
+            return "arc " + std::to_string(a + 1) + " does not join two neighbouring coordinates";
+    }
+    taken.coords.assign(coords, coords + coordCount + 1);
+    taken.coords[0] = API_Coord{0, 0};
+    taken.ringEnds.assign(ends, ends + ringCount + 1);
+    if (arcCount > 0)
+        taken.arcs.assign(*memo.parcs, *memo.parcs + arcCount);
+    return {};
+}
+
+Refusal TakeMeshLevels(const API_MeshType& mesh, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    const auto coordCount = static_cast<std::size_t>(mesh.poly.nCoords);
+    if (ItemsIn(memo.meshPolyZ) < coordCount + 1)
+        return "the memo holds no level for every coordinate of the mesh";
+    const double* z = *memo.meshPolyZ;
+    for (std::size_t i = 1; i <= coordCount; ++i)
+        if (!Finite(z[i]))
+            return "the level of coordinate " + std::to_string(i) + " is not a finite number";
+    taken.meshPolyZ.assign(z, z + coordCount + 1);
+    taken.meshPolyZ[0] = 0.0;
+
+    const API_MeshLevel& lines = mesh.levelLines;
+    if (lines.nCoords == 0 && lines.nSubLines == 0)
+        return {};
+    if (lines.nCoords < 2 || lines.nSubLines < 1 || lines.nSubLines > lines.nCoords / 2)
+        return "the record's level line counts describe no level line";
+    const auto pointCount = static_cast<std::size_t>(lines.nCoords);
+    const auto lineCount = static_cast<std::size_t>(lines.nSubLines);
+    if (ItemsIn(memo.meshLevelCoords) < pointCount || ItemsIn(memo.meshLevelEnds) < lineCount)
+        return "the memo's level lines are shorter than the record's counts";
+    const API_MeshLevelCoord* points = *memo.meshLevelCoords;
+    const Int32* ends = *memo.meshLevelEnds;
+    Int32 previous = 0;
+    for (std::size_t k = 0; k < lineCount; ++k) {
+        if (Int64(ends[k]) - Int64(previous) < 2 || ends[k] > lines.nCoords)
+            return "level line " + std::to_string(k + 1) + " has fewer than two points";
+        previous = ends[k];
+    }
+    if (previous != lines.nCoords)
+        return "the level line ends do not reach the level point count";
+    for (std::size_t i = 0; i < pointCount; ++i)
+        if (!Finite(points[i].c.x) || !Finite(points[i].c.y) || !Finite(points[i].c.z))
+            return "level point " + std::to_string(i + 1) + " is not a finite point";
+    taken.meshLevelCoords.assign(points, points + pointCount);
+    taken.meshLevelEnds.assign(ends, ends + lineCount);
+    return {};
+}
+
+Refusal TakeText(const API_TextType& text, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (!(text.size > 0) || !Finite(text.size) || !Finite(text.loc.x) || !Finite(text.loc.y) || !Finite(text.angle))
+        return "the text's place or size is not usable";
+    if (memo.textContent == nullptr)
+        return "the memo holds no text";
+    const Int32 length = static_cast<Int32>(memo.textContent->GetLength());
+    taken.textContent = memo.textContent->ToU16String();
+    if (!text.paragraphsInMemo)
+        return {};
+    const std::size_t paragraphCount = ItemsIn(memo.paragraphs);
+    if (paragraphCount == 0)
+        return "the record says the memo holds paragraphs, and it holds none";
+    for (std::size_t i = 0; i < paragraphCount; ++i) {
+        const API_ParagraphType& from = (*memo.paragraphs)[i];
+        const std::string which = "paragraph " + std::to_string(i + 1);
+        if (from.from < 0 || from.range < 0 || from.from > length - from.range)
+            return which + " runs past the text";
+        HostModel::Paragraph paragraph;
+        paragraph.from = from.from;
+        paragraph.range = from.range;
+        paragraph.just = from.just;
+        const std::size_t runCount = ItemsIn(from.run);
+        if (runCount == 0)
+            return which + " has no run";
+        for (std::size_t r = 0; r < runCount; ++r) {
+            const API_RunType& run = (*from.run)[r];
+            if (run.from < 0 || run.range < 0 || run.from > length - run.range)
+                return which + " has a run past the text";
+            paragraph.runs.push_back(run);
+        }
+        if (from.tab != nullptr)
+            paragraph.tabs.assign(*from.tab, *from.tab + ItemsIn(from.tab));
+        if (from.eolPos != nullptr)
+            paragraph.eolPositions.assign(*from.eolPos, *from.eolPos + ItemsIn(from.eolPos));
+        taken.paragraphs.push_back(std::move(paragraph));
+    }
+    return {};
+}
+
+Refusal TakePicture(const API_PictureType& picture, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (picture.storageFormat < 1 || picture.storageFormat > 5)
+        return "the picture's storage format is not one the host knows";
+    const API_Box& box = picture.destBox;
+    if (!Finite(box.xMin) || !Finite(box.yMin) || !Finite(box.xMax) || !Finite(box.yMax) || !Finite(picture.rotAngle))
+        return "the picture's box is not usable";
+    const std::size_t bytes = ItemsIn(memo.pictHdl);
+    if (bytes == 0)
+        return "the memo holds no picture";
+    taken.picture.assign(*memo.pictHdl, bytes);
+    return {};
+}
+
+Refusal TakeDrawing(const API_Element& record, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    const std::size_t bytes = ItemsIn(memo.drawingData);
+    if (bytes == 0)
+        return "the memo holds no drawing data";
+    const auto parsed = HostModel::Json::parse(*memo.drawingData, *memo.drawingData + bytes, nullptr, false);
+    std::string why;
+    if (parsed.is_discarded() || !HostModel::DrawingContentFromJson(parsed, taken.drawingContent, why))
+        return "the drawing data is not drawing data of this host";
+    const API_Polygon& clip = record.drawing.poly;
+    if (clip.nCoords != 0 || clip.nSubPolys != 0)
+        return TakePolygon(clip, memo, taken);
+    return {};
+}
+
+Refusal CheckSurface(const HostModel::Project& project, const API_OverriddenAttribute& surface)
+{
+    if (surface.overridden && project.attributes.Find(API_MaterialID, surface.attributeIndex) == nullptr)
+        return "a surface override names no surface of the project";
+    return {};
+}
+
+// What a new element of the record's type must bring, copied into the host's containers.
+Refusal TakeElement(const HostModel::Project& project, const API_Element& record, const API_ElementMemo* memo,
+                    HostModel::ElementMemo& taken)
+{
+    const API_Elem_Head& head = record.header;
+    if (project.attributes.Find(API_LayerID, head.layer) == nullptr)
+        return "the layer " + std::to_string(head.layer) + " is not a layer of the project";
+    if (!project.stories.empty() &&
+        std::none_of(project.stories.begin(), project.stories.end(), [&](const HostModel::Story& s) { return s.index == head.floorInd; }))
+        return "the story " + std::to_string(head.floorInd) + " is not a story of the project";
+    API_ElementMemo none;
+    ZeroFill(none);
+    const API_ElementMemo& given = memo != nullptr ? *memo : none;
+    switch (head.typeID) {
+        case API_HatchID: return TakePolygon(record.hatch.poly, given, taken);
+        case API_SlabID: {
+            const API_SlabType& slab = record.slab;
+            if (!(slab.thickness > 0) || !Finite(slab.thickness) || !Finite(slab.level))
+                return "the slab has no usable thickness or level";
+            for (const API_OverriddenAttribute* surface : {&slab.topMat, &slab.sideMat, &slab.botMat})
+                if (Refusal why = CheckSurface(project, *surface); !why.empty())
+                    return why;
+            return TakePolygon(slab.poly, given, taken);
+        }
+        case API_MeshID: {
+            const API_MeshType& mesh = record.mesh;
+            if (mesh.skirt < 1 || mesh.skirt > 3 || !Finite(mesh.level) || !Finite(mesh.skirtLevel))
+                return "the mesh's skirt or level is not usable";
+            for (const API_OverriddenAttribute* surface : {&mesh.topMat, &mesh.sideMat, &mesh.botMat})
+                if (Refusal why = CheckSurface(project, *surface); !why.empty())
+                    return why;
+            if (Refusal why = TakePolygon(mesh.poly, given, taken); !why.empty())
+                return why;
+            return TakeMeshLevels(mesh, given, taken);
+        }
+        case API_RoofID: return TakePolygon(record.roof.poly, given, taken);
+        case API_ZoneID: return TakePolygon(record.zone.poly, given, taken);
+        case API_TextID: return TakeText(record.text, given, taken);
+        case API_PictureID: return TakePicture(record.picture, given, taken);
+        case API_DrawingID: return TakeDrawing(record, given, taken);
+        default: return {};
+    }
+}
+
+void Extend(API_Box& box, bool& empty, double x, double y)
+{
+    if (empty) {
+        box = API_Box{x, y, x, y};
+        empty = false;
+        return;
+    }
+    box.xMin = std::min(box.xMin, x);
+    box.yMin = std::min(box.yMin, y);
+    box.xMax = std::max(box.xMax, x);
+    box.yMax = std::max(box.yMax, y);
+}
+
+// The extent of what was drawn, in the drawing's own coordinates.
+API_Box BoundsOf(const std::vector<HostModel::Element>& drawn)
+{
+    API_Box box{0, 0, 0, 0};
+    bool empty = true;
+    for (const HostModel::Element& element : drawn) {
+        const API_Element& record = element.record;
+        for (std::size_t i = 1; i < element.memo.coords.size(); ++i)
+            Extend(box, empty, element.memo.coords[i].x, element.memo.coords[i].y);
+        switch (record.header.typeID) {
+            case API_PictureID:
+                Extend(box, empty, record.picture.destBox.xMin, record.picture.destBox.yMin);
+                Extend(box, empty, record.picture.destBox.xMax, record.picture.destBox.yMax);
+                break;
+            case API_TextID: Extend(box, empty, record.text.loc.x, record.text.loc.y); break;
+            case API_DrawingID: Extend(box, empty, record.drawing.pos.x, record.drawing.pos.y); break;
+            default: break;
+        }
+    }
+    return box;
+}
+
+}  // namespace
+
+// The tool's settings for the type in the record's header; the memo, when asked for, gets what
+// the tool's memo holds.
+GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMemo* memo)
+{
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    const API_ElemTypeID type = element->header.typeID;
+    if (!HostModel::IsSupportedElementType(type))
+        return APIERR_BADPARS;
+    const HostModel::Element defaults = TheHost().project.toolDefaults.Of(type);
+    if (memo != nullptr)
+        if (const GSErrCode err = HandOutMemo(defaults.memo, APIMemoMask_All, *memo); err != NoError)
+            return err;
+    *element = defaults.record;
+    return NoError;
+}
+
+// A new element from the record and the memo, inside an undo step: the host gives it its
+// identifier and keeps copies of what the memo holds; the caller keeps (and disposes) its memo.
+// The element goes into the current database, or into the drawing capture while one is open.
+GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMemo* memo)
+{
+    DevHost::Host& host = TheHost();
+    if (element == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;  // the model changes only inside undo steps
+    if (!HostModel::IsSupportedElementType(element->header.typeID))
+        return APIERR_BADPARS;
+    HostModel::Element created;
+    created.record = *element;
+    if (const Refusal why = TakeElement(host.project, *element, memo, created.memo); !why.empty()) {
+        host.logs.Debug(std::string("HostElementCreate refused a ") + HostModel::ElementTypeName(element->header.typeID) + ": " +
+                        why + ".");
+        return APIERR_BADPARS;
+    }
+    API_Elem_Head& head = created.record.header;
+    head.guid = GSGuid2APIGuid(GS::Guid::Generate());
+    head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||
+                   !created.memo.drawingContent.is_null();
+    *element = created.record;
+    if (host.drawingCapture.has_value())
+        host.drawingCapture->push_back(std::move(created));
+    else {
+        created.database = host.project.CurrentElementDatabase();
+        host.project.elements.Add(std::move(created));
+    }
+    return NoError;
+}
+
+GSErrCode HostDrawingDataCaptureBegin(API_Token)
+{
+    DevHost::Host& host = TheHost();
+    if (host.drawingCapture.has_value())
+        return APIERR_REFUSEDCMD;  // captures do not nest
+    host.drawingCapture.emplace();
+    return NoError;
+}
+
+// Ends the capture: the drawing data (a kit handle the caller releases) and the extent of what
+// was drawn; no handle when nothing was drawn.
+GSErrCode HostDrawingDataCaptureEnd(API_Token, GSHandle* drawingData, API_Box* boundingBox)
+{
+    DevHost::Host& host = TheHost();
+    if (!host.drawingCapture.has_value())
+        return APIERR_REFUSEDCMD;
+    const std::vector<HostModel::Element> drawn = std::move(*host.drawingCapture);
+    host.drawingCapture.reset();
+    if (drawingData == nullptr || boundingBox == nullptr)
+        return APIERR_BADPARS;
+    *drawingData = nullptr;
+    *boundingBox = API_Box{0, 0, 0, 0};
+    if (drawn.empty())
+        return NoError;
+    HostModel::Json content = HostModel::Json::array();
+    for (const HostModel::Element& element : drawn)
+        content.push_back(HostModel::ElementToJson(element));
+    const std::string bytes = content.dump();
+    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(bytes.size()), 0, 0);
+    if (handle == nullptr)
+        return APIERR_MEMFULL;
+    std::memcpy(*handle, bytes.data(), bytes.size());
+    *drawingData = handle;
+    *boundingBox = BoundsOf(drawn);
+    return NoError;
+}
+
+}  // namespace HostImplementation

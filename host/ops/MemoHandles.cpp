@@ -1,0 +1,137 @@
+#include "ops/MemoHandles.hpp"
+
+#include <cstring>
+#include <new>
+
+namespace HostImplementation {
+
+namespace {
+
+// A zero-filled kit handle holding copies of the items; nullptr for none. False when memory ran out.
+template <typename T>
+bool CopyIntoHandle(const T* items, std::size_t count, T**& handle)
+{
+    handle = nullptr;
+    if (count == 0)
+        return true;
+    GSHandle raw = BMAllocateHandle(static_cast<GSSize>(count * sizeof(T)), ALLOCATE_CLEAR, 0);
+    if (raw == nullptr)
+        return false;
+    std::memcpy(*raw, items, count * sizeof(T));
+    handle = reinterpret_cast<T**>(raw);
+    return true;
+}
+
+template <typename T>
+void Kill(T**& handle)
+{
+    GSHandle raw = reinterpret_cast<GSHandle>(handle);
+    BMKillHandle(&raw);
+    handle = nullptr;
+}
+
+bool HandOutParagraphs(const std::vector<HostModel::Paragraph>& source, API_ElementMemo& memo)
+{
+    GSHandle raw = BMAllocateHandle(static_cast<GSSize>(source.size() * sizeof(API_ParagraphType)), ALLOCATE_CLEAR, 0);
+    if (raw == nullptr)
+        return false;
+    memo.paragraphs = reinterpret_cast<API_ParagraphType**>(raw);
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        const HostModel::Paragraph& from = source[i];
+        API_ParagraphType& to = (*memo.paragraphs)[i];
+        to.from = from.from;
+        to.range = from.range;
+        to.just = from.just;
+        if (!CopyIntoHandle(from.tabs.data(), from.tabs.size(), to.tab) || !CopyIntoHandle(from.runs.data(), from.runs.size(), to.run) ||
+            !CopyIntoHandle(from.eolPositions.data(), from.eolPositions.size(), to.eolPos))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_ElementMemo& memo)
+{
+    API_ElementMemo fresh;
+    ZeroFill(fresh);
+    bool ok = true;
+    try {
+        if ((mask & APIMemoMask_Polygon) != 0 && source.HasPolygon())
+            ok = CopyIntoHandle(source.coords.data(), source.coords.size(), fresh.coords) &&
+                 CopyIntoHandle(source.ringEnds.data(), source.ringEnds.size(), fresh.pends) &&
+                 CopyIntoHandle(source.arcs.data(), source.arcs.size(), fresh.parcs);
+        if (ok && (mask & APIMemoMask_MeshPolyZ) != 0)
+            ok = CopyIntoHandle(source.meshPolyZ.data(), source.meshPolyZ.size(), fresh.meshPolyZ);
+        if (ok && (mask & APIMemoMask_MeshLevel) != 0)
+            ok = CopyIntoHandle(source.meshLevelCoords.data(), source.meshLevelCoords.size(), fresh.meshLevelCoords) &&
+                 CopyIntoHandle(source.meshLevelEnds.data(), source.meshLevelEnds.size(), fresh.meshLevelEnds);
+        if (ok && (mask & APIMemoMask_TextContent) != 0 && source.textContent.has_value())
+            fresh.textContent = new GS::UniString(*source.textContent);
+        if (ok && (mask & APIMemoMask_Paragraph) != 0 && !source.paragraphs.empty())
+            ok = HandOutParagraphs(source.paragraphs, fresh);
+        if (ok && (mask & APIMemoMask_Picture) != 0 && !source.picture.empty())
+            ok = CopyIntoHandle(source.picture.data(), source.picture.size(), fresh.pictHdl);
+        if (ok && (mask & APIMemoMask_DrawingData) != 0 && !source.drawingContent.is_null()) {
+            const std::string content = source.drawingContent.dump();
+            ok = CopyIntoHandle(content.data(), content.size(), fresh.drawingData);
+        }
+        if (ok && (mask & APIMemoMask_BeamHole) != 0)
+            ok = CopyIntoHandle(source.beamHoles.data(), source.beamHoles.size(), fresh.beamHoles);
+        if (ok && (mask & APIMemoMask_BeamSegment) != 0)
+            ok = CopyIntoHandle(source.beamSegments.data(), source.beamSegments.size(), fresh.beamSegments);
+        if (ok && (mask & APIMemoMask_ColumnSegment) != 0)
+            ok = CopyIntoHandle(source.columnSegments.data(), source.columnSegments.size(), fresh.columnSegments);
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    if (!ok) {
+        ReleaseMemoHandles(fresh);
+        return APIERR_MEMFULL;
+    }
+    // Only the parts handed out replace what the caller's memo held.
+    auto take = [](auto*& target, auto* handed) {
+        if (handed != nullptr)
+            target = handed;
+    };
+    take(memo.coords, fresh.coords);
+    take(memo.pends, fresh.pends);
+    take(memo.parcs, fresh.parcs);
+    take(memo.meshPolyZ, fresh.meshPolyZ);
+    take(memo.meshLevelCoords, fresh.meshLevelCoords);
+    take(memo.meshLevelEnds, fresh.meshLevelEnds);
+    take(memo.textContent, fresh.textContent);
+    take(memo.paragraphs, fresh.paragraphs);
+    take(memo.pictHdl, fresh.pictHdl);
+    take(memo.drawingData, fresh.drawingData);
+    take(memo.beamHoles, fresh.beamHoles);
+    take(memo.beamSegments, fresh.beamSegments);
+    take(memo.columnSegments, fresh.columnSegments);
+    return NoError;
+}
+
+void ReleaseMemoHandles(API_ElementMemo& memo)
+{
+    Kill(memo.coords);
+    Kill(memo.pends);
+    Kill(memo.parcs);
+    Kill(memo.meshPolyZ);
+    Kill(memo.meshLevelCoords);
+    Kill(memo.meshLevelEnds);
+    delete memo.textContent;
+    memo.textContent = nullptr;
+    for (std::size_t i = 0; i < ItemsIn(memo.paragraphs); ++i) {
+        API_ParagraphType& paragraph = (*memo.paragraphs)[i];
+        Kill(paragraph.tab);
+        Kill(paragraph.run);
+        Kill(paragraph.eolPos);
+    }
+    Kill(memo.paragraphs);
+    Kill(memo.pictHdl);
+    Kill(memo.drawingData);
+    Kill(memo.beamHoles);
+    Kill(memo.beamSegments);
+    Kill(memo.columnSegments);
+}
+
+}  // namespace HostImplementation

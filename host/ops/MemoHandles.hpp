@@ -1,0 +1,28 @@
+#pragma once
+
+// The element memo as the add-on sees it: the host's containers copied into kit handles, and
+// every handle of a memo released.
+
+#include "model/Elements.hpp"
+
+#include "GSRoot/MemoryHandles.hpp"
+
+namespace HostImplementation {
+
+// Copies the parts the mask names into fresh handles of the memo. When memory runs out nothing
+// stays handed out and the answer is APIERR_MEMFULL.
+GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_ElementMemo& memo);
+
+// Releases every handle of the memo and nulls its members.
+void ReleaseMemoHandles(API_ElementMemo& memo);
+
+// The number of whole items of type T a handle holds (0 for none).
+template <typename T>
+std::size_t ItemsIn(T* const* handle)
+{
+    if (handle == nullptr)
+        return 0;
+    return static_cast<std::size_t>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle))) / sizeof(T);
+}
+
+}  // namespace HostImplementation

@@ -1,0 +1,72 @@
+#pragma once
+
+// IFC records of the host interface: export translators, the save record of an IFC export and
+// the IFC properties the host keeps on elements (offered to add-ons by Archicad 27 and 28 only).
+
+#include "ApiTypes.hpp"
+#include "Records/Common.hpp"
+
+#include "GSRoot/MemoryHandles.hpp"
+
+namespace IO {
+class Location;
+}
+
+// One IFC translator. The identifier handle belongs to the host; a translator with a null handle
+// means none.
+struct API_IFCTranslatorIdentifier {
+    GSHandle innerReference;
+    API_UniCharBuffer256 name;
+};
+
+// File types of a project save.
+inline constexpr Int32 APIFType_IfcFile = 35;
+
+struct API_FileSavePars {
+    Int32 fileTypeID;
+    const IO::Location* file;
+};
+
+// What an IFC export writes, handed with a save of file type 35.
+struct API_SavePars_Ifc {
+    Int32 fileFormat;  // 0 plain .ifc text; the host offers no other
+    API_IFCTranslatorIdentifier translator;
+    Int32 elementsToExport;  // 1 the entire model, 0 what the 3D window shows
+    Int32 reserved[8];
+};
+
+enum API_IFCPropertyKind : Int32 {
+    API_IFCPropertySingleValueKind = 0,
+    API_IFCPropertyListValueKind = 1,
+    API_IFCPropertyBoundedValueKind = 2,
+    API_IFCPropertyEnumeratedValueKind = 3,
+    API_IFCPropertyTableValueKind = 4,
+};
+
+enum API_IFCPropertyPrimitiveType : Int32 {
+    API_IFCPropertyIntegerValue = 0,
+    API_IFCPropertyRealValue = 1,
+    API_IFCPropertyBooleanValue = 2,
+    API_IFCPropertyLogicalValue = 3,  // 0 unknown, 1 false, 2 true
+    API_IFCPropertyStringValue = 4,
+};
+
+// One value: its IFC type ("IfcReal", "IfcLabel", ...) and the primitive that holds it.
+struct API_IFCPropertyValue {
+    API_UniCharBuffer256 valueType;
+    API_IFCPropertyPrimitiveType primitiveType;
+    Int64 intValue;
+    double doubleValue;
+    bool boolValue;
+    Int32 logicalValue;
+    API_UniCharBuffer256 stringValue;
+};
+
+// One IFC property of an element. Only the single kind carries its value in the record.
+struct API_IFCProperty {
+    API_UniCharBuffer256 propertySetName;
+    API_UniCharBuffer256 propertyName;
+    API_UniCharBuffer256 description;
+    API_IFCPropertyKind kind;
+    API_IFCPropertyValue nominalValue;
+};

@@ -1,0 +1,345 @@
+// The development host's element creation: tool defaults, creation from record and memo (and
+// its refusal of what it cannot rely on), drawing data capture, surfaces, and mesh bodies.
+
+#include "AddOnWithHost.hpp"
+
+#include "GSRoot/MemoryHandles.hpp"
+#include "HostOperations.hpp"
+#include "model/ElementGeometry.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <string>
+
+namespace {
+
+template <typename T>
+T** HandleOf(std::initializer_list<T> items)
+{
+    GSHandle handle = BMAllocateHandle(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0);
+    std::memcpy(*handle, items.begin(), items.size() * sizeof(T));
+    return reinterpret_cast<T**>(handle);
+}
+
+class HostElementCreationTest : public AddOnWithHostTest {
+protected:
+    // Runs the work as one undo step, as the add-on does.
+    GSErrCode InUndoStep(const std::function<GSErrCode()>& work)
+    {
+        const GS::UniString title("Test step");
+        const API_UndoableCommandBody body = work;
+        return HostUndoableCommandRun(&title, &body);
+    }
+
+    API_Element Defaults(API_ElemTypeID type)
+    {
+        API_Element element;
+        ZeroFill(element);
+        element.header.typeID = type;
+        EXPECT_EQ(HostElementDefaultsGet(&element, nullptr), NoError);
+        return element;
+    }
+
+    // A square of side 2 at the origin, closed, with its counts in the record.
+    API_ElementMemo Square(API_Polygon& counts)
+    {
+        API_ElementMemo memo;
+        ZeroFill(memo);
+        memo.coords = HandleOf<API_Coord>({{0, 0}, {0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}});
+        memo.pends = HandleOf<Int32>({0, 5});
+        counts = API_Polygon{5, 1, 0};
+        return memo;
+    }
+
+    GSErrCode Create(API_Element& element, API_ElementMemo& memo)
+    {
+        const GSErrCode err = InUndoStep([&]() { return HostElementCreate(&element, &memo); });
+        HostElementMemoDispose(&memo);
+        return err;
+    }
+};
+
+TEST_F(HostElementCreationTest, ToolDefaultsComeFromTheProjectOrTheHost)
+{
+    const API_Element slab = Defaults(API_SlabID);
+    EXPECT_EQ(slab.header.typeID, API_SlabID);
+    EXPECT_GT(slab.slab.thickness, 0.0);
+    EXPECT_EQ(slab.header.guid, APINULLGuid);
+    for (const API_ElemTypeID type : {API_HatchID, API_TextID, API_PictureID, API_DrawingID, API_MeshID})
+        EXPECT_EQ(Defaults(type).header.layer, 1) << HostModel::ElementTypeName(type);
+
+    // A tool the user has set, with a memo: the memo comes along and is the caller's to dispose.
+    HostModel::Element fill = HostModel::BuiltInToolDefaults(API_HatchID);
+    fill.record.hatch.fillPen = 42;
+    fill.memo.coords = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 0}};
+    fill.memo.ringEnds = {0, 4};
+    host->project.toolDefaults.Set(fill);
+    API_Element element;
+    ZeroFill(element);
+    element.header.typeID = API_HatchID;
+    API_ElementMemo memo;
+    ZeroFill(memo);
+    ASSERT_EQ(HostElementDefaultsGet(&element, &memo), NoError);
+    EXPECT_EQ(element.hatch.fillPen, 42);
+    ASSERT_NE(memo.coords, nullptr);
+    HostElementMemoDispose(&memo);
+
+    // The project file keeps the tool's settings.
+    HostModel::Project reread;
+    std::string error;
+    ASSERT_TRUE(HostModel::ProjectFromJson(HostModel::ProjectToJson(host->project), reread, error)) << error;
+    EXPECT_EQ(reread.toolDefaults.Of(API_HatchID).record.hatch.fillPen, 42);
+    EXPECT_EQ(HostModel::ProjectToJson(reread), HostModel::ProjectToJson(host->project));
+
+    ZeroFill(element);
+    element.header.typeID = static_cast<API_ElemTypeID>(99);
+    EXPECT_EQ(HostElementDefaultsGet(&element, nullptr), APIERR_BADPARS);
+}
+
+TEST_F(HostElementCreationTest, CreatesAnElementWithItsOwnIdentifierAndACopyOfTheMemo)
+{
+    API_Element element = Defaults(API_HatchID);
+    API_ElementMemo memo = Square(element.hatch.poly);
+    const std::size_t before = host->project.elements.Size();
+    ASSERT_EQ(Create(element, memo), NoError);
+    ASSERT_NE(element.header.guid, APINULLGuid);
+    const HostModel::Element* kept = host->project.elements.Find(element.header.guid);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(host->project.elements.Size(), before + 1);
+    EXPECT_EQ(kept->memo.coords.size(), 6u);
+    EXPECT_EQ(kept->memo.ringEnds, (std::vector<Int32>{0, 5}));
+    EXPECT_TRUE(kept->record.header.hasMemo);
+
+    API_Element second = Defaults(API_HatchID);
+    API_ElementMemo secondMemo = Square(second.hatch.poly);
+    ASSERT_EQ(Create(second, secondMemo), NoError);
+    EXPECT_NE(second.header.guid, element.header.guid);
+}
+
+TEST_F(HostElementCreationTest, RefusesWhatItCannotRelyOnAndKeepsNothing)
+{
+    struct Case {
+        const char* what;
+        API_ElemTypeID type;
+        std::function<void(API_Element&, API_ElementMemo&)> spoil;
+    };
+    auto square = [this](API_Polygon& counts, API_ElementMemo& memo) { memo = Square(counts); };
+    const Case cases[] = {
+        {"no memo polygon", API_HatchID, [](API_Element&, API_ElementMemo&) {}},
+        {"counts longer than the handles", API_HatchID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.hatch.poly, m);
+             e.hatch.poly.nCoords = 9;
+             (*m.pends)[1] = 9;
+         }},
+        {"a ring end past the coordinates", API_SlabID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.slab.poly, m);
+             e.slab.poly.nSubPolys = 1;
+             (*m.pends)[1] = 1000;
+         }},
+        {"an open ring", API_HatchID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.hatch.poly, m);
+             (*m.coords)[5] = API_Coord{1, 1};
+         }},
+        {"two rings where the ends have one", API_HatchID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.hatch.poly, m);
+             e.hatch.poly.nSubPolys = 2;
+         }},
+        {"an arc without arcs", API_HatchID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.hatch.poly, m);
+             e.hatch.poly.nArcs = 1;
+         }},
+        {"a layer the project lacks", API_HatchID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.hatch.poly, m);
+             e.header.layer = 999;
+         }},
+        {"a story the project lacks", API_HatchID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.hatch.poly, m);
+             e.header.floorInd = 40;
+         }},
+        {"a slab without thickness", API_SlabID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.slab.poly, m);
+             e.slab.thickness = 0;
+         }},
+        {"a surface override of no surface", API_SlabID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.slab.poly, m);
+             e.slab.topMat = API_OverriddenAttribute{true, 500};
+         }},
+        {"a mesh without levels", API_MeshID, [&](API_Element& e, API_ElementMemo& m) { square(e.mesh.poly, m); }},
+        {"a mesh level line past its points", API_MeshID,
+         [&](API_Element& e, API_ElementMemo& m) {
+             square(e.mesh.poly, m);
+             m.meshPolyZ = HandleOf<double>({0, 1, 1, 1, 1, 1});
+             e.mesh.levelLines = API_MeshLevel{2, 1};
+             m.meshLevelCoords = HandleOf<API_MeshLevelCoord>({{{0.5, 0.5, 1}, 1}, {{1, 1, 1}, 2}});
+             m.meshLevelEnds = HandleOf<Int32>({7});
+         }},
+        {"a text without content", API_TextID, [](API_Element&, API_ElementMemo&) {}},
+        {"paragraphs promised and missing", API_TextID,
+         [](API_Element& e, API_ElementMemo& m) {
+             m.textContent = new GS::UniString("abc");
+             e.text.paragraphsInMemo = true;
+         }},
+        {"a picture without its image", API_PictureID, [](API_Element&, API_ElementMemo&) {}},
+        {"a picture of an unknown format", API_PictureID,
+         [](API_Element& e, API_ElementMemo& m) {
+             m.pictHdl = HandleOf<char>({'x'});
+             e.picture.storageFormat = 9;
+         }},
+        {"a drawing of foreign data", API_DrawingID, [](API_Element&, API_ElementMemo& m) { m.drawingData = HandleOf<char>({'{', '['}); }},
+        {"a drawing without data", API_DrawingID, [](API_Element&, API_ElementMemo&) {}},
+    };
+    const std::size_t before = host->project.elements.Size();
+    const Int64 handlesBefore = BMGetLiveHandleCount();
+    for (const Case& c : cases) {
+        API_Element element = Defaults(c.type);
+        API_ElementMemo memo;
+        ZeroFill(memo);
+        c.spoil(element, memo);
+        EXPECT_EQ(Create(element, memo), APIERR_BADPARS) << c.what;
+        EXPECT_EQ(element.header.guid, APINULLGuid) << c.what;
+    }
+    EXPECT_EQ(host->project.elements.Size(), before);
+    EXPECT_EQ(BMGetLiveHandleCount(), handlesBefore) << "the host keeps no handle of a refused memo";
+    const auto debug = host->logs.DebugTexts(false);
+    ASSERT_FALSE(debug.empty());
+    EXPECT_NE(debug.back().find("HostElementCreate refused a Drawing"), std::string::npos) << debug.back();
+}
+
+TEST_F(HostElementCreationTest, CreatesOnlyInsideAnUndoStep)
+{
+    API_Element element = Defaults(API_HatchID);
+    API_ElementMemo memo = Square(element.hatch.poly);
+    EXPECT_EQ(HostElementCreate(&element, &memo), APIERR_REFUSEDCMD);
+    HostElementMemoDispose(&memo);
+    EXPECT_EQ(HostElementCreate(nullptr, nullptr), APIERR_BADPARS);
+}
+
+TEST_F(HostElementCreationTest, CaptureTakesTheElementsDrawnAndHandsThemBackAsDrawingData)
+{
+    GSHandle data = nullptr;
+    API_Box box{};
+    EXPECT_EQ(HostDrawingDataCaptureEnd(&data, &box), APIERR_REFUSEDCMD) << "no capture open";
+    const std::size_t before = host->project.elements.Size();
+
+    API_Element drawing = Defaults(API_DrawingID);
+    const GSErrCode err = InUndoStep([&]() {
+        EXPECT_EQ(HostDrawingDataCaptureBegin(), NoError);
+        EXPECT_EQ(HostDrawingDataCaptureBegin(), APIERR_REFUSEDCMD) << "captures do not nest";
+        API_Element fill = Defaults(API_HatchID);
+        API_ElementMemo memo = Square(fill.hatch.poly);
+        (*memo.coords)[3] = API_Coord{3, 2.5};
+        EXPECT_EQ(HostElementCreate(&fill, &memo), NoError);
+        HostElementMemoDispose(&memo);
+        EXPECT_EQ(HostDrawingDataCaptureEnd(&data, &box), NoError);
+        EXPECT_NE(data, nullptr);
+        EXPECT_EQ(host->project.elements.Size(), before) << "a captured element is not in the project";
+
+        ZeroFill(memo);
+        memo.drawingData = data;
+        drawing.drawing.poly = API_Polygon{0, 0, 0};
+        const GSErrCode created = HostElementCreate(&drawing, &memo);
+        HostElementMemoDispose(&memo);
+        return created;
+    });
+    ASSERT_EQ(err, NoError);
+    EXPECT_EQ(box.xMin, 0.0);
+    EXPECT_EQ(box.yMin, 0.0);
+    EXPECT_EQ(box.xMax, 3.0);
+    EXPECT_EQ(box.yMax, 2.5);
+    const HostModel::Element* kept = host->project.elements.Find(drawing.header.guid);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_TRUE(kept->memo.drawingContent.is_array());
+    ASSERT_EQ(kept->memo.drawingContent.size(), 1u);
+    EXPECT_EQ(kept->memo.drawingContent[0]["type"], "Hatch");
+
+    // An empty capture hands back no data.
+    ASSERT_EQ(InUndoStep([&]() {
+                  EXPECT_EQ(HostDrawingDataCaptureBegin(), NoError);
+                  data = reinterpret_cast<GSHandle>(1);
+                  return HostDrawingDataCaptureEnd(&data, &box);
+              }),
+              NoError);
+    EXPECT_EQ(data, nullptr);
+}
+
+TEST_F(HostElementCreationTest, AttributeCreationRefusesTakenAndEmptyNames)
+{
+    API_Attribute surface;
+    ZeroFill(surface);
+    surface.header.typeID = API_MaterialID;
+    std::strcpy(surface.header.name, "Brick");
+    EXPECT_EQ(HostAttributeCreate(&surface, nullptr), APIERR_ATTREXIST);
+    surface.header.name[0] = '\0';
+    EXPECT_EQ(HostAttributeCreate(&surface, nullptr), APIERR_BADPARS);
+    surface.header.typeID = static_cast<API_AttrTypeID>(77);
+    std::strcpy(surface.header.name, "Anything");
+    EXPECT_EQ(HostAttributeCreate(&surface, nullptr), APIERR_BADPARS);
+
+    surface.header.typeID = API_MaterialID;
+    GS::UniString longName(u"Lawn \u2013 mown");
+    surface.header.uniStringNamePtr = &longName;
+    ASSERT_EQ(HostAttributeCreate(&surface, nullptr), NoError);
+    const HostModel::Attribute* kept = host->project.attributes.FindByName(API_MaterialID, longName.ToUtf8());
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->record.header.index, surface.header.index);
+    EXPECT_EQ(kept->record.header.guid, surface.header.guid);
+    EXPECT_EQ(surface.header.uniStringNamePtr, &longName) << "the caller's name pointer stays";
+}
+
+// A mesh of a square at rising levels with a square hole, as the host's 3D window shows it.
+HostModel::Element SquareMesh(Int32 skirt)
+{
+    HostModel::Element mesh = HostModel::BuiltInToolDefaults(API_MeshID);
+    mesh.record.header.guid = APIGuidFromString("6A0C2A6B-3C0D-4E4F-8A9B-0C1D2E3F4A5B");
+    mesh.record.mesh.skirt = skirt;
+    mesh.record.mesh.skirtLevel = -2.0;
+    mesh.memo.coords = {{0, 0}, {0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {4, 4}, {6, 4}, {6, 6}, {4, 6}, {4, 4}};
+    mesh.memo.ringEnds = {0, 5, 10};
+    mesh.memo.meshPolyZ = {0, 0, 1, 2, 1, 0, 1, 1, 1, 1, 1};
+    return mesh;
+}
+
+TEST(MeshBodyTest, TheSurfaceFollowsThePointLevelsAndTheSkirtTypeDecidesTheRest)
+{
+    const HostModel::Project project = HostModel::SampleProject();
+    struct Case {
+        Int32 skirt;
+        std::size_t faces;
+    };
+    // The surface; the skirt walls of the 4 + 4 edges; the bottom of a solid.
+    const Case cases[] = {{3, 1}, {2, 9}, {1, 10}};
+    for (const Case& c : cases) {
+        const HostModel::Element mesh = SquareMesh(c.skirt);
+        const auto bodies = HostModel::BodiesOfElement(project, {}, mesh);
+        ASSERT_EQ(bodies.size(), 1u) << c.skirt;
+        const HostModel::Body3D& body = bodies[0];
+        EXPECT_EQ(body.polygons.size() - 1, c.faces) << c.skirt;
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (std::size_t v = 1; v < body.vertices.size(); ++v) {
+            lowest = std::min(lowest, body.vertices[v].z);
+            highest = std::max(highest, body.vertices[v].z);
+        }
+        EXPECT_EQ(highest, 2.0) << "the highest outline point";
+        EXPECT_EQ(lowest, c.skirt == 3 ? 0.0 : -2.0) << "a skirt ends at the skirt level";
+        // The surface has the hole as its second contour: a zero pedge separates them.
+        const HostModel::Polygon3D& surface = body.polygons[1];
+        const auto first = body.pedges.begin() + surface.firstPedge;
+        const auto last = body.pedges.begin() + surface.lastPedge + 1;
+        EXPECT_EQ(std::count(first, last, 0), 1) << c.skirt;
+    }
+}
+
+}  // namespace
