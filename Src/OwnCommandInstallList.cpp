@@ -51,7 +51,7 @@ GSErrCode InstallOwnCommand()
 
 std::vector<std::function<GSErrCode()>> BuildOwnCommandInstallList()
 {
-    // The fixed order of the own family; commands not yet written join in their places.
+    // The fixed order of the own family.
     return {
         InstallOwnCommand<Ombravo::GetProjectionCommand>,
         InstallOwnCommand<Ombravo::SetProjectionCommand>,
