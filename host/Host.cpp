@@ -127,16 +127,20 @@ std::optional<GSErrCode> FaultInjection::Check(HostOpId operation)
     return code;
 }
 
-Host::Host(HostOptions hostOptions) : options(std::move(hostOptions)), project(HostModel::SampleProject())
+Host::Host(HostOptions hostOptions)
+    : options(std::move(hostOptions)), project(HostModel::SampleProject()), folders(options.homeFolder)
 {
     assert(currentHost == nullptr);
     currentHost = this;
     GS::SetDebugOutputHandler([this](const std::string& text) { logs.Debug(text); });
+    // Only through the control interface can anyone click an alert.
+    DG::SetAlertResponder([this](const DG::AlertRequest& alert) { return alerts.Show(alert, options.control); });
 }
 
 Host::~Host()
 {
     UnloadAddOn();
+    DG::SetAlertResponder(nullptr);
     GS::SetDebugOutputHandler(nullptr);
     currentHost = nullptr;
 }

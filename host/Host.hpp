@@ -5,6 +5,9 @@
 // apart from the logs, which any thread may write.
 
 #include "HostOperationList.hpp"
+#include "app/Alerts.hpp"
+#include "app/SpecialFolders.hpp"
+#include "app/UserIdentity.hpp"
 #include "loader/AddOnLibrary.hpp"
 #include "loader/Registries.hpp"
 #include "model/Model3D.hpp"
@@ -85,10 +88,29 @@ private:
     std::map<HostOpId, Rule> rules_;
 };
 
+// A print the add-on asked for: headless, the host only records it, with the window printed.
+struct PrintJob {
+    API_PrintPars print;
+    API_Guid window{};
+};
+
+// A call of the IFC add-on's file command, as this host's stand-in for that add-on took it.
+struct IfcFileOperationCall {
+    Int16 method = 0;
+    Int16 fileType = 0;
+    Int32 fileFormat = 0;
+    Int16 options = 0;
+    std::string path;
+    std::string fileName;
+    GSErrCode result = NoError;
+};
+
 struct HostOptions {
     bool checkInput = true;
     bool control = false;
     std::string addOnPath;
+    // Where the host application keeps its own folders; empty: a temporary one.
+    std::string homeFolder;
 };
 
 class Host {
@@ -137,6 +159,15 @@ public:
     // The elements drawn since HostDrawingDataCaptureBegin, while a capture is open.
     std::optional<std::vector<HostModel::Element>> drawingCapture;
     std::optional<PrimitiveStreamBreak> primitiveStreamBreak;
+    // Prints and IFC file operations asked for, oldest first.
+    std::vector<PrintJob> printJobs;
+    std::vector<IfcFileOperationCall> ifcFileOperations;
+    // The application's own state: its folders, the signed-in user, the alerts, and whether an
+    // add-on asked it to quit (it does once the command that asked has answered).
+    HostFolders folders;
+    UserIdentity user;
+    AlertDesk alerts;
+    bool quitRequested = false;
     // Replaces the open project; views built from the old one go.
     void ReplaceProject(HostModel::Project newProject);
 

@@ -2,14 +2,17 @@
 // the open project in memory and serves the host's JSON interface on 127.0.0.1.
 
 #include "Host.hpp"
+#include "server/DialogRequests.hpp"
 #include "server/HttpServer.hpp"
 #include "server/JsonInterface.hpp"
 #include "server/MainThread.hpp"
 
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include <unistd.h>
@@ -44,6 +47,7 @@ void PrintUsage()
         "  --project FILE        project file to open (default: the built-in sample project)\n"
         "  --port N              port on 127.0.0.1 (default %d)\n"
         "  --log FILE            append the report and the debug output to FILE\n"
+        "  --home DIR            the host application's own folders (default: ~/.ombravo-host)\n"
         "  --control             serve the control interface (commands \"Host.*\")\n"
         "  --no-input-check      do not check parameters against the input schemas\n"
         "  --max-body-bytes N    largest request body accepted (default %zu)\n",
@@ -69,9 +73,19 @@ bool ParseNumber(const char* text, long long minimum, long long maximum, long lo
     return errno == 0 && end != text && *end == '\0' && value >= minimum && value <= maximum;
 }
 
+// Where the application keeps its preferences and the like from one run to the next.
+std::string DefaultHomeFolder()
+{
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0')
+        return std::string(home) + "/.ombravo-host";
+    return "/tmp/ombravo-host-home-" + std::to_string(getuid());
+}
+
 bool ParseCommandLine(int argc, char** argv, CommandLine& line)
 {
     line.host.addOnPath = ProgramFolder() + "/" + DefaultAddOnFileName();
+    line.host.homeFolder = DefaultHomeFolder();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -97,6 +111,13 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line)
             if (v == nullptr)
                 return false;
             line.logPath = v;
+        } else if (option == "--home") {
+            const char* v = value("--home");
+            if (v == nullptr || *v == '\0') {
+                std::fprintf(stderr, "ombravo-host: --home takes a folder\n");
+                return false;
+            }
+            line.host.homeFolder = v;
         } else if (option == "--port") {
             const char* v = value("--port");
             if (v == nullptr || !ParseNumber(v, 0, 65535, number)) {
@@ -172,8 +193,18 @@ int Serve(Host& host, const CommandLine& line)
     MainThreadQueue mainThread;
     HttpServer server(
         [&mainThread, &host](const std::string& body) {
+            // A click on an alert cannot wait for the main thread: the main thread waits for it.
+            if (std::optional<std::string> dialogAnswer = HandleDialogRequest(host, body))
+                return *dialogAnswer;
             std::string answer;
-            if (!mainThread.RunAndWait<std::string>([&host, &body] { return HandleRequestText(host, body); }, answer))
+            const auto task = [&host, &body, &mainThread] {
+                std::string text = HandleRequestText(host, body);
+                // Quitting comes after the answer of the command that asked for it.
+                if (host.quitRequested)
+                    mainThread.Stop();
+                return text;
+            };
+            if (!mainThread.RunAndWait<std::string>(task, answer))
                 answer = FailedAnswer(APIERR_GENERAL, "The host is shutting down.").dump();
             return answer;
         },
@@ -193,12 +224,18 @@ int Serve(Host& host, const CommandLine& line)
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
-    std::thread watcher([&mainThread] {
+    std::thread watcher([&mainThread, &host] {
         while (stopRequested == 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        // An alert waiting for a click would keep the main thread from ever stopping.
+        host.alerts.Close();
         mainThread.Stop();
     });
     mainThread.Run();
+    if (host.quitRequested) {
+        std::printf("Quitting, as an add-on asked.\n");
+        std::fflush(stdout);
+    }
     server.Stop();
     stopRequested = 1;
     watcher.join();

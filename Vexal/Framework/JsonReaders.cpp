@@ -42,6 +42,11 @@ API_Guid GetGuidFromField(const GS::ObjectState& object, const GS::String& membe
     return GetGuidFromObjectState(member);
 }
 
+API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item)
+{
+    return GetGuidFromField(item, "elementId");
+}
+
 bool GetInt16FromField(const GS::ObjectState& object, const GS::String& memberName, Int16& value)
 {
     Int32 wide = 0;

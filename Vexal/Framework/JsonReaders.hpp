@@ -17,6 +17,9 @@
 API_Guid GetGuidFromObjectState(const GS::ObjectState& object);
 // The identifier object under the member ("elementId", "attributeId", ...).
 API_Guid GetGuidFromField(const GS::ObjectState& object, const GS::String& memberName);
+// A request item's {"elementId": {"guid"}}; the null identifier without it. Made to be handed to
+// GS::Array::Transform, which keeps length and order.
+API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item);
 
 // True and the value when the member is an integer that fits 16 bits; false and the value
 // untouched otherwise (a larger number is not cut to another valid-looking one).

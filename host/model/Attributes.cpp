@@ -1,11 +1,17 @@
 #include "model/Attributes.hpp"
 
+#include "model/Base64.hpp"
 #include "model/RecordFields.hpp"
 
 #include "GSRoot/UniString.hpp"
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+namespace DevHost {
+Int32 HostMajorVersion();
+}
 
 namespace HostModel {
 
@@ -22,7 +28,42 @@ constexpr AttributeList kLists[] = {
     {API_LayerCombID, "layerCombinations"},
     {API_MaterialID, "surfaces"},
     {API_BuildingMaterialID, "buildingMaterials"},
+    {API_LinetypeID, "lineTypes"},
+    {API_ZoneCatID, "zoneCategories"},
+    {API_MEPSystemID, "mepSystems"},
 };
+
+constexpr std::pair<API_MEPDomainID, const char*> kMEPDomains[] = {
+    {API_MEPVentilationDomain, "Ventilation"},
+    {API_MEPPipingDomain, "Piping"},
+    {API_MEPCableCarrierDomain, "CableCarrier"},
+};
+
+// Archicad 27 and 28 keep MEP system domains as flags.
+bool MEPDomainsAreFlags()
+{
+    return DevHost::HostMajorVersion() <= 28;
+}
+
+bool HoldsDomainFlag(const API_MEPSystemType& system, API_MEPDomainID domain)
+{
+    switch (domain) {
+        case API_MEPVentilationDomain: return system.isForVentilation;
+        case API_MEPPipingDomain: return system.isForPiping;
+        case API_MEPCableCarrierDomain: return system.isForCableCarrier;
+    }
+    return false;
+}
+
+bool* MEPDomainFlag(API_MEPSystemType& system, API_MEPDomainID domain)
+{
+    switch (domain) {
+        case API_MEPVentilationDomain: return &system.isForVentilation;
+        case API_MEPPipingDomain: return &system.isForPiping;
+        case API_MEPCableCarrierDomain: return &system.isForCableCarrier;
+    }
+    return nullptr;
+}
 
 #define F(Record, member) OMBRAVO_RECORD_FIELD(Record, #member, member)
 
@@ -33,16 +74,37 @@ const std::vector<RecordField>& FieldsOf(API_AttrTypeID type)
         F(API_MaterialType, mtype),       F(API_MaterialType, ambientPc),   F(API_MaterialType, diffusePc),
         F(API_MaterialType, specularPc),  F(API_MaterialType, transpPc),    F(API_MaterialType, shine),
         F(API_MaterialType, transpAtt),   F(API_MaterialType, emissionAtt), F(API_MaterialType, surfaceRGB),
-        F(API_MaterialType, specularRGB), F(API_MaterialType, emissionRGB)};
+        F(API_MaterialType, specularRGB), F(API_MaterialType, emissionRGB), F(API_MaterialType, ifill),
+        OMBRAVO_RECORD_FIELD(API_MaterialType, "textureName", texture.texName),
+        OMBRAVO_RECORD_FIELD(API_MaterialType, "textureStatus", texture.status),
+        OMBRAVO_RECORD_FIELD(API_MaterialType, "textureXSize", texture.xSize),
+        OMBRAVO_RECORD_FIELD(API_MaterialType, "textureYSize", texture.ySize),
+        OMBRAVO_RECORD_FIELD(API_MaterialType, "textureRotation", texture.rotAng)};
     static const std::vector<RecordField> buildingMaterial = {
         F(API_BuildingMaterialType, cutFill), F(API_BuildingMaterialType, cutMaterial),
         F(API_BuildingMaterialType, cutFillPen), F(API_BuildingMaterialType, cutFillBackgroundPen),
-        F(API_BuildingMaterialType, connPriority)};
+        F(API_BuildingMaterialType, connPriority), F(API_BuildingMaterialType, cutFillOrientation),
+        F(API_BuildingMaterialType, thermalConductivity), F(API_BuildingMaterialType, density),
+        F(API_BuildingMaterialType, heatCapacity), F(API_BuildingMaterialType, embodiedEnergy),
+        F(API_BuildingMaterialType, embodiedCarbon), F(API_BuildingMaterialType, showUncutLines),
+        F(API_BuildingMaterialType, doNotParticipateInCollisionDetection)};
+    static const std::vector<RecordField> lineType = {
+        F(API_LinetypeType, defineScale), F(API_LinetypeType, period), F(API_LinetypeType, height),
+        F(API_LinetypeType, type), F(API_LinetypeType, nItems)};
+    static const std::vector<RecordField> zoneCategory = {
+        F(API_ZoneCatType, code), F(API_ZoneCatType, stampName), F(API_ZoneCatType, stampMainGuid),
+        F(API_ZoneCatType, stampRevisionGuid), F(API_ZoneCatType, color)};
+    static const std::vector<RecordField> mepSystem = {
+        F(API_MEPSystemType, contourPen), F(API_MEPSystemType, fillPen), F(API_MEPSystemType, fillBackgroundPen),
+        F(API_MEPSystemType, centerLinePen), F(API_MEPSystemType, fillIndex), F(API_MEPSystemType, centerLineTypeIndex)};
     static const std::vector<RecordField> none;
     switch (type) {
         case API_LayerID: return layer;
         case API_MaterialID: return surface;
         case API_BuildingMaterialID: return buildingMaterial;
+        case API_LinetypeID: return lineType;
+        case API_ZoneCatID: return zoneCategory;
+        case API_MEPSystemID: return mepSystem;
         default: return none;
     }
 }
@@ -77,7 +139,139 @@ bool ReadLayerStates(const nlohmann::ordered_json& item, const AttributeStore& r
     return true;
 }
 
+nlohmann::ordered_json CoordToJson(const API_Coord& c)
+{
+    return {{"x", c.x}, {"y", c.y}};
+}
+
+bool NumberMember(const nlohmann::ordered_json& item, const char* name, double& out)
+{
+    const auto found = item.find(name);
+    if (found == item.end())
+        return true;
+    if (!found->is_number())
+        return false;
+    out = found->get<double>();
+    return true;
+}
+
+bool CoordMember(const nlohmann::ordered_json& item, const char* name, API_Coord& out)
+{
+    const auto found = item.find(name);
+    if (found == item.end())
+        return true;
+    return found->is_object() && NumberMember(*found, "x", out.x) && NumberMember(*found, "y", out.y);
+}
+
+void WriteLineItems(const Attribute& attribute, nlohmann::ordered_json& item)
+{
+    nlohmann::ordered_json dashes = nlohmann::ordered_json::array();
+    for (const API_DashItems& dash : attribute.dashItems)
+        dashes.push_back({{"dash", dash.dash}, {"gap", dash.gap}});
+    nlohmann::ordered_json drawn = nlohmann::ordered_json::array();
+    for (const API_LineItems& line : attribute.lineItems)
+        drawn.push_back({{"itemType", static_cast<Int32>(line.itemType)},
+                         {"centerOffset", line.centerOffset},
+                         {"length", line.length},
+                         {"begPosition", CoordToJson(line.begPosition)},
+                         {"endPosition", CoordToJson(line.endPosition)},
+                         {"radius", line.radius},
+                         {"begAngle", line.begAngle},
+                         {"endAngle", line.endAngle}});
+    item["dashItems"] = dashes;
+    item["lineItems"] = drawn;
+}
+
+bool ReadLineItems(const nlohmann::ordered_json& item, Attribute& attribute)
+{
+    if (const auto dashes = item.find("dashItems"); dashes != item.end()) {
+        if (!dashes->is_array())
+            return false;
+        for (const auto& entry : *dashes) {
+            API_DashItems dash{};
+            if (!entry.is_object() || !NumberMember(entry, "dash", dash.dash) || !NumberMember(entry, "gap", dash.gap))
+                return false;
+            attribute.dashItems.push_back(dash);
+        }
+    }
+    if (const auto drawn = item.find("lineItems"); drawn != item.end()) {
+        if (!drawn->is_array())
+            return false;
+        for (const auto& entry : *drawn) {
+            API_LineItems line;
+            ZeroFill(line);
+            if (!entry.is_object())
+                return false;
+            if (entry.contains("itemType")) {
+                if (!entry["itemType"].is_number_integer())
+                    return false;
+                line.itemType = static_cast<API_LtypItemID>(entry["itemType"].get<Int32>());
+            }
+            if (!NumberMember(entry, "centerOffset", line.centerOffset) || !NumberMember(entry, "length", line.length) ||
+                !CoordMember(entry, "begPosition", line.begPosition) || !CoordMember(entry, "endPosition", line.endPosition) ||
+                !NumberMember(entry, "radius", line.radius) || !NumberMember(entry, "begAngle", line.begAngle) ||
+                !NumberMember(entry, "endAngle", line.endAngle))
+                return false;
+            attribute.lineItems.push_back(line);
+        }
+    }
+    return true;
+}
+
+bool TextMember(const nlohmann::ordered_json& item, const char* name, std::string& out)
+{
+    const auto found = item.find(name);
+    if (found == item.end())
+        return true;
+    if (!found->is_string())
+        return false;
+    out = found->get<std::string>();
+    return true;
+}
+
 }  // namespace
+
+void ClearRecordPointers(API_Attribute& record)
+{
+    record.header.uniStringNamePtr = nullptr;
+    switch (record.header.typeID) {
+        case API_MaterialID: record.material.texture.fileLoc = nullptr; break;
+        case API_BuildingMaterialID:
+            record.buildingMaterial.id = nullptr;
+            record.buildingMaterial.manufacturer = nullptr;
+            record.buildingMaterial.description = nullptr;
+            break;
+        default: break;
+    }
+}
+
+std::vector<std::string> MEPSystemDomainNames(const API_MEPSystemType& system)
+{
+    std::vector<std::string> names;
+    for (const auto& [domain, name] : kMEPDomains) {
+        if (MEPDomainsAreFlags() ? HoldsDomainFlag(system, domain) : system.domain == domain)
+            names.emplace_back(name);
+    }
+    return names;
+}
+
+bool SetMEPSystemDomains(const std::vector<std::string>& names, API_MEPSystemType& system)
+{
+    if (!MEPDomainsAreFlags() && names.size() > 1)
+        return false;
+    system.domain = 0;
+    system.isForVentilation = system.isForPiping = system.isForCableCarrier = false;
+    for (const std::string& name : names) {
+        const auto known = std::find_if(std::begin(kMEPDomains), std::end(kMEPDomains), [&](const auto& d) { return name == d.second; });
+        if (known == std::end(kMEPDomains))
+            return false;
+        if (MEPDomainsAreFlags())
+            *MEPDomainFlag(system, known->first) = true;
+        else
+            system.domain = known->first;
+    }
+    return true;
+}
 
 bool IsKeptAttributeType(API_AttrTypeID type)
 {
@@ -122,8 +316,28 @@ std::vector<const Attribute*> AttributeStore::OfType(API_AttrTypeID type) const
     return result;
 }
 
+bool AttributeStore::Remove(API_AttrTypeID type, API_AttributeIndex index)
+{
+    const auto found = std::find_if(attributes_.begin(), attributes_.end(), [&](const Attribute& attribute) {
+        return attribute.record.header.typeID == type && attribute.record.header.index == index;
+    });
+    if (found == attributes_.end())
+        return false;
+    attributes_.erase(found);
+    if (type == API_LayerID) {
+        for (Attribute& combination : attributes_) {
+            if (combination.record.header.typeID != API_LayerCombID)
+                continue;
+            std::erase_if(combination.layerStates, [index](const LayerState& state) { return state.layer == index; });
+            combination.record.layerComb.layerCount = static_cast<Int32>(combination.layerStates.size());
+        }
+    }
+    return true;
+}
+
 const Attribute& AttributeStore::Add(Attribute attribute)
 {
+    ClearRecordPointers(attribute.record);
     API_Attr_Head& header = attribute.record.header;
     if (header.index <= 0) {
         API_AttributeIndex highest = 0;
@@ -133,9 +347,10 @@ const Attribute& AttributeStore::Add(Attribute attribute)
     }
     if (header.guid == APINULLGuid)
         header.guid = GSGuid2APIGuid(GS::Guid::Generate());
-    header.uniStringNamePtr = nullptr;
     std::memset(header.name, 0, sizeof header.name);
     GS::UniString(attribute.name.c_str(), CC_UTF8).CopyToCharBuffer(header.name, sizeof header.name, CC_UTF8);
+    if (header.typeID == API_LayerCombID)
+        attribute.record.layerComb.layerCount = static_cast<Int32>(attribute.layerStates.size());
     attributes_.push_back(std::move(attribute));
     return attributes_.back();
 }
@@ -165,7 +380,22 @@ nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)
                                       {"intersectionGroup", state.intersectionGroup}});
                 item["layers"] = layers;
             }
+            if (list.type == API_LinetypeID) {
+                item["fixedScale"] = (header.flags & APILine_FixScale) != 0;
+                item["scaleWithPlan"] = (header.flags & APILine_ScaleWithPlan) != 0;
+            }
+            if (list.type == API_BuildingMaterialID) {
+                item["id"] = attribute->identifier;
+                item["manufacturer"] = attribute->manufacturer;
+                item["description"] = attribute->description;
+            }
+            if (list.type == API_MEPSystemID)
+                item["domains"] = MEPSystemDomainNames(attribute->record.mepSystem);
             WriteFields(&attribute->record, FieldsOf(list.type), item);
+            if (list.type == API_LinetypeID)
+                WriteLineItems(*attribute, item);
+            if (list.type == API_ZoneCatID)
+                item["stampParameters"] = Base64Encode(attribute->stampParameters);
             items.push_back(item);
         }
         out[list.member] = items;
@@ -217,6 +447,40 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
             if (list.type == API_LayerCombID && !ReadLayerStates(item, result, attribute.layerStates)) {
                 error = where + " needs \"layers\" of layers of the project, each with an integer \"index\".";
                 return false;
+            }
+            if (list.type == API_LinetypeID) {
+                header.flags = (item.value("fixedScale", false) ? APILine_FixScale : 0) |
+                               (item.value("scaleWithPlan", false) ? APILine_ScaleWithPlan : 0);
+                if (!ReadLineItems(item, attribute)) {
+                    error = where + " has unreadable \"dashItems\" or \"lineItems\".";
+                    return false;
+                }
+            }
+            if (list.type == API_BuildingMaterialID &&
+                !(TextMember(item, "id", attribute.identifier) && TextMember(item, "manufacturer", attribute.manufacturer) &&
+                  TextMember(item, "description", attribute.description))) {
+                error = where + " needs texts for \"id\", \"manufacturer\" and \"description\".";
+                return false;
+            }
+            if (list.type == API_ZoneCatID) {
+                std::string parameters;
+                if (!TextMember(item, "stampParameters", parameters) || !Base64Decode(parameters, attribute.stampParameters)) {
+                    error = where + " has \"stampParameters\" that are not base64.";
+                    return false;
+                }
+            }
+            if (list.type == API_MEPSystemID && item.contains("domains")) {
+                const auto& domains = item["domains"];
+                std::vector<std::string> names;
+                const bool texts = domains.is_array() && std::all_of(domains.begin(), domains.end(), [](const auto& d) { return d.is_string(); });
+                if (texts)
+                    for (const auto& domain : domains)
+                        names.push_back(domain.get<std::string>());
+                if (!texts || !SetMEPSystemDomains(names, attribute.record.mepSystem)) {
+                    error = where + " needs \"domains\" from \"Ventilation\", \"Piping\" and \"CableCarrier\"" +
+                            (MEPDomainsAreFlags() ? "." : ", one of them in this host version.");
+                    return false;
+                }
             }
             std::string fieldError;
             if (!ReadFields(item, FieldsOf(list.type), &attribute.record, fieldError)) {

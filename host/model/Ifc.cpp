@@ -1,6 +1,9 @@
 #include "model/Ifc.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
 
 namespace HostModel {
 
@@ -36,6 +39,10 @@ std::string GuidText(const API_Guid& guid)
 Json ValueToJson(const IfcValue& value)
 {
     Json out = {{"valueType", value.valueType}, {"primitive", PrimitiveName(value.primitive)}};
+    if (value.absent) {
+        out["value"] = nullptr;
+        return out;
+    }
     switch (value.primitive) {
         case API_IFCPropertyIntegerValue: out["value"] = value.integer; break;
         case API_IFCPropertyRealValue: out["value"] = value.real; break;
@@ -46,16 +53,43 @@ Json ValueToJson(const IfcValue& value)
     return out;
 }
 
-bool ValueFromJson(const Json& in, IfcValue& value, std::string& error)
+// The primitive a value's JSON type says, for values written without one.
+const char* PrimitiveOfJson(const Json& v)
 {
-    if (!in.is_object() || !in.contains("valueType") || !in["valueType"].is_string() || !in.contains("primitive") ||
-        !in["primitive"].is_string() || !in.contains("value")) {
-        error = "its nominal value needs \"valueType\", \"primitive\" and \"value\"";
+    if (v.is_boolean())
+        return "boolean";
+    if (v.is_number_integer())
+        return "integer";
+    if (v.is_number())
+        return "real";
+    return "text";
+}
+
+// what: how the error names the value ("its nominal value", "its value 2", ...).
+bool ValueFromJson(const Json& in, IfcValue& value, std::string& error, const std::string& what = "its nominal value",
+                   bool primitiveOptional = false)
+{
+    const bool hasPrimitive = in.is_object() && in.contains("primitive") && in["primitive"].is_string();
+    if (!in.is_object() || !in.contains("valueType") || !in["valueType"].is_string() || (!hasPrimitive && !primitiveOptional) ||
+        !in.contains("value")) {
+        error = what + (primitiveOptional ? " needs \"valueType\" and \"value\"" : " needs \"valueType\", \"primitive\" and \"value\"");
         return false;
     }
     value.valueType = in["valueType"].get<std::string>();
-    const std::string primitive = in["primitive"].get<std::string>();
     const Json& v = in["value"];
+    const std::string primitive = hasPrimitive ? in["primitive"].get<std::string>() : PrimitiveOfJson(v);
+    if (v.is_null()) {
+        // A value left out keeps the primitive it was given as.
+        value.absent = true;
+        for (const auto& [kind, name] : kPrimitives) {
+            if (primitive == name) {
+                value.primitive = kind;
+                return true;
+            }
+        }
+        error = what + " has the unknown primitive \"" + primitive + "\"";
+        return false;
+    }
     bool ok = false;
     for (const auto& [kind, name] : kPrimitives) {
         if (primitive != name)
@@ -74,8 +108,88 @@ bool ValueFromJson(const Json& in, IfcValue& value, std::string& error)
         }
     }
     if (!ok)
-        error = "its nominal value does not hold a " + primitive + " value";
+        error = what + " does not hold a " + primitive + " value";
     return ok;
+}
+
+Json ValuesToJson(const std::vector<IfcValue>& values)
+{
+    Json list = Json::array();
+    for (const IfcValue& value : values)
+        list.push_back(ValueToJson(value));
+    return list;
+}
+
+// what: the values' name ("value", "defining value").
+bool ValuesFromJson(const Json& in, const std::string& what, std::vector<IfcValue>& values, std::string& error)
+{
+    if (!in.is_array()) {
+        error = "needs its " + what + "s as a list";
+        return false;
+    }
+    if (in.size() > kMaxIfcPropertyValues) {
+        error = "has more than " + std::to_string(kMaxIfcPropertyValues) + " " + what + "s";
+        return false;
+    }
+    for (std::size_t i = 0; i < in.size(); ++i) {
+        IfcValue value;
+        if (!ValueFromJson(in[i], value, error, "has " + what + " " + std::to_string(i + 1) + ", which", true))
+            return false;
+        values.push_back(std::move(value));
+    }
+    return true;
+}
+
+// The values of the kinds other than single.
+bool KindValuesFromJson(const Json& in, IfcProperty& property, std::string& error)
+{
+    switch (property.kind) {
+        case API_IFCPropertyListValueKind:
+        case API_IFCPropertyEnumeratedValueKind: return ValuesFromJson(in.value("values", Json::array()), "value", property.values, error);
+        case API_IFCPropertyBoundedValueKind: {
+            const Json bounds = in.value("values", Json::object());
+            if (!bounds.is_object()) {
+                error = "needs its bounds as {\"lowerBound\", \"upperBound\", \"setPoint\"}";
+                return false;
+            }
+            for (const auto& [name, value] : {std::pair{"lowerBound", &property.lowerBound}, std::pair{"upperBound", &property.upperBound},
+                                               std::pair{"setPoint", &property.setPoint}}) {
+                value->absent = !bounds.contains(name);
+                if (!value->absent && !ValueFromJson(bounds[name], *value, error, std::string("has a \"") + name + "\", which", true))
+                    return false;
+            }
+            return true;
+        }
+        case API_IFCPropertyTableValueKind: {
+            const Json table = in.value("values", Json::object());
+            if (!table.is_object()) {
+                error = "needs its table as {\"defining\", \"defined\"}";
+                return false;
+            }
+            return ValuesFromJson(table.value("defining", Json::array()), "defining value", property.values, error) &&
+                   ValuesFromJson(table.value("defined", Json::array()), "defined value", property.definedValues, error);
+        }
+        default: return true;
+    }
+}
+
+Json KindValuesToJson(const IfcProperty& property)
+{
+    switch (property.kind) {
+        case API_IFCPropertyListValueKind:
+        case API_IFCPropertyEnumeratedValueKind: return ValuesToJson(property.values);
+        case API_IFCPropertyBoundedValueKind: {
+            Json bounds = Json::object();
+            for (const auto& [name, value] : {std::pair{"lowerBound", &property.lowerBound}, std::pair{"upperBound", &property.upperBound},
+                                               std::pair{"setPoint", &property.setPoint}})
+                if (!value->absent)
+                    bounds[name] = ValueToJson(*value);
+            return bounds;
+        }
+        case API_IFCPropertyTableValueKind:
+            return {{"defining", ValuesToJson(property.values)}, {"defined", ValuesToJson(property.definedValues)}};
+        default: return Json();
+    }
 }
 
 bool PropertyFromJson(const Json& in, IfcProperty& property, std::string& error)
@@ -102,9 +216,64 @@ bool PropertyFromJson(const Json& in, IfcProperty& property, std::string& error)
     }
     if (property.kind == API_IFCPropertySingleValueKind)
         return ValueFromJson(in.contains("nominalValue") ? in["nominalValue"] : Json(), property.nominal, error);
-    property.values = in.value("values", Json());
+    return KindValuesFromJson(in, property, error);
+}
+
+bool IdentityFromJson(const Json& in, ElementIfcIdentity& identity, std::string& error)
+{
+    const auto guid = [&in](const char* name, API_Guid& value) {
+        if (!in.contains(name))
+            return true;
+        GS::Guid parsed;
+        if (!in[name].is_string() || !parsed.ConvertFromString(in[name].get<std::string>().c_str()))
+            return false;
+        value = GSGuid2APIGuid(parsed);
+        return true;
+    };
+    const auto text = [&in](const char* name, std::optional<std::string>& value) {
+        if (!in.contains(name))
+            return true;
+        if (!in[name].is_string())
+            return false;
+        value = in[name].get<std::string>();
+        return true;
+    };
+    if (!in.is_object() || !in.contains("element") || !guid("element", identity.element) || identity.element == APINULLGuid ||
+        !guid("globalId", identity.globalId) || !guid("externalId", identity.externalId) || !text("ifcType", identity.ifcType) ||
+        !text("typeObjectIfcType", identity.typeObjectIfcType)) {
+        error = "needs an \"element\" identifier, may have the identifiers \"globalId\" and \"externalId\" and the texts "
+                "\"ifcType\" and \"typeObjectIfcType\"";
+        return false;
+    }
     return true;
 }
+
+Json IdentityToJson(const ElementIfcIdentity& identity)
+{
+    Json out = {{"element", GuidText(identity.element)}};
+    if (identity.globalId != APINULLGuid)
+        out["globalId"] = GuidText(identity.globalId);
+    if (identity.externalId != APINULLGuid)
+        out["externalId"] = GuidText(identity.externalId);
+    if (identity.ifcType)
+        out["ifcType"] = *identity.ifcType;
+    if (identity.typeObjectIfcType)
+        out["typeObjectIfcType"] = *identity.typeObjectIfcType;
+    return out;
+}
+
+// IFC's base-64 alphabet of GlobalIds.
+constexpr char kGlobalIdDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$";
+
+std::array<UInt8, 16> BytesOf(const API_Guid& guid)
+{
+    return {UInt8(guid.time_low >> 24),          UInt8(guid.time_low >> 16), UInt8(guid.time_low >> 8), UInt8(guid.time_low),
+            UInt8(guid.time_mid >> 8),           UInt8(guid.time_mid),       UInt8(guid.time_hi_and_version >> 8),
+            UInt8(guid.time_hi_and_version),     guid.clock_seq_and_node[0], guid.clock_seq_and_node[1],
+            guid.clock_seq_and_node[2],          guid.clock_seq_and_node[3], guid.clock_seq_and_node[4],
+            guid.clock_seq_and_node[5],          guid.clock_seq_and_node[6], guid.clock_seq_and_node[7]};
+}
+
 
 }  // namespace
 
@@ -114,6 +283,141 @@ const char* IfcPropertyKindName(API_IFCPropertyKind kind)
         if (value == kind)
             return name;
     return "unknown";
+}
+
+const ElementIfcIdentity* IfcData::IdentityOf(const API_Guid& element) const
+{
+    for (const ElementIfcIdentity& identity : identities)
+        if (identity.element == element)
+            return &identity;
+    return nullptr;
+}
+
+bool HasIfcObject(const Element& element)
+{
+    if (element.database != APINULLGuid)
+        return false;
+    switch (element.record.header.typeID) {
+        case API_DimensionID:
+        case API_RadialDimensionID:
+        case API_LevelDimensionID:
+        case API_AngleDimensionID:
+        case API_TextID:
+        case API_LabelID:
+        case API_HatchID:
+        case API_LineID:
+        case API_PolyLineID:
+        case API_ArcID:
+        case API_CircleID:
+        case API_SplineID:
+        case API_HotspotID:
+        case API_CutPlaneID:
+        case API_CameraID:
+        case API_CamSetID:
+        case API_GroupID:
+        case API_SectElemID:
+        case API_DrawingID:
+        case API_PictureID:
+        case API_DetailID:
+        case API_ElevationID:
+        case API_InteriorElevationID:
+        case API_WorksheetID:
+        case API_HotlinkID:
+        case API_ChangeMarkerID: return false;
+        default: return true;
+    }
+}
+
+IfcEntities IfcEntitiesOf(API_ElemTypeID type)
+{
+    switch (type) {
+        case API_WallID: return {"IfcWall", "IfcWallType"};
+        case API_ColumnID: return {"IfcColumn", "IfcColumnType"};
+        case API_BeamID: return {"IfcBeam", "IfcBeamType"};
+        case API_WindowID:
+        case API_SkylightID: return {"IfcWindow", "IfcWindowType"};
+        case API_DoorID: return {"IfcDoor", "IfcDoorType"};
+        case API_ObjectID: return {"IfcFurnishingElement", "IfcFurnishingElementType"};
+        case API_LampID: return {"IfcLightFixture", "IfcLightFixtureType"};
+        case API_SlabID: return {"IfcSlab", "IfcSlabType"};
+        case API_RoofID: return {"IfcRoof", "IfcRoofType"};
+        case API_MeshID: return {"IfcGeographicElement", "IfcGeographicElementType"};
+        case API_ZoneID: return {"IfcSpace", "IfcSpaceType"};
+        case API_CurtainWallID: return {"IfcCurtainWall", "IfcCurtainWallType"};
+        case API_StairID: return {"IfcStair", "IfcStairType"};
+        case API_RailingID: return {"IfcRailing", "IfcRailingType"};
+        case API_OpeningID: return {"IfcOpeningElement", ""};
+        default: return {"IfcBuildingElementProxy", "IfcBuildingElementProxyType"};
+    }
+}
+
+ElementIfcIds IfcIdsOf(const IfcData& ifc, const Element& element)
+{
+    ElementIfcIds ids{element.record.header.guid, APINULLGuid};
+    if (const ElementIfcIdentity* identity = ifc.IdentityOf(element.record.header.guid)) {
+        if (identity->globalId != APINULLGuid)
+            ids.globalId = identity->globalId;
+        ids.externalId = identity->externalId;
+    }
+    return ids;
+}
+
+std::string IfcTypeOf(const IfcData& ifc, const Element& element)
+{
+    const ElementIfcIdentity* identity = ifc.IdentityOf(element.record.header.guid);
+    return identity != nullptr && identity->ifcType ? *identity->ifcType : IfcEntitiesOf(element.record.header.typeID).entity;
+}
+
+std::string IfcTypeObjectTypeOf(const IfcData& ifc, const Element& element)
+{
+    const ElementIfcIdentity* identity = ifc.IdentityOf(element.record.header.guid);
+    return identity != nullptr && identity->typeObjectIfcType ? *identity->typeObjectIfcType
+                                                              : IfcEntitiesOf(element.record.header.typeID).typeObject;
+}
+
+// The 128 bits as one number written in base 64: two digits' worth (4 values) first, then 21
+// digits of 6 bits each.
+std::string IfcGlobalIdText(const API_Guid& guid)
+{
+    const std::array<UInt8, 16> bytes = BytesOf(guid);
+    UInt64 high = 0;
+    UInt64 low = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        high = (high << 8) | bytes[i];
+        low = (low << 8) | bytes[i + 8];
+    }
+    std::string text(22, '0');
+    for (std::size_t i = 22; i-- > 0;) {
+        text[i] = kGlobalIdDigits[low & 0x3F];
+        low = (low >> 6) | (high << 58);
+        high >>= 6;
+    }
+    return text;
+}
+
+bool IfcGlobalIdFromText(const std::string& text, API_Guid& guid)
+{
+    if (text.size() != 22)
+        return false;
+    UInt64 high = 0;
+    UInt64 low = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* digit = std::strchr(kGlobalIdDigits, text[i]);
+        if (text[i] == '\0' || digit == nullptr || (i == 0 && digit - kGlobalIdDigits > 3))
+            return false;
+        high = (high << 6) | (low >> 58);
+        low = (low << 6) | static_cast<UInt64>(digit - kGlobalIdDigits);
+    }
+    std::array<UInt8, 16> bytes{};
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes[7 - i] = UInt8(high >> (8 * i));
+        bytes[15 - i] = UInt8(low >> (8 * i));
+    }
+    guid.time_low = (UInt32(bytes[0]) << 24) | (UInt32(bytes[1]) << 16) | (UInt32(bytes[2]) << 8) | bytes[3];
+    guid.time_mid = UInt16((bytes[4] << 8) | bytes[5]);
+    guid.time_hi_and_version = UInt16((bytes[6] << 8) | bytes[7]);
+    std::copy(bytes.begin() + 8, bytes.end(), guid.clock_seq_and_node.begin());
+    return true;
 }
 
 const std::vector<IfcProperty>* IfcData::PropertiesOf(const API_Guid& element) const
@@ -156,13 +460,16 @@ Json IfcToJson(const IfcData& ifc)
                         {"stored", property.stored}};
             if (property.kind == API_IFCPropertySingleValueKind)
                 out["nominalValue"] = ValueToJson(property.nominal);
-            else if (!property.values.is_null())
-                out["values"] = property.values;
+            else
+                out["values"] = KindValuesToJson(property);
             properties.push_back(out);
         }
         elements.push_back({{"element", GuidText(entry.element)}, {"properties", properties}});
     }
-    return {{"translators", translators}, {"elementProperties", elements}};
+    Json identities = Json::array();
+    for (const ElementIfcIdentity& identity : ifc.identities)
+        identities.push_back(IdentityToJson(identity));
+    return {{"translators", translators}, {"elementProperties", elements}, {"elementIdentities", identities}};
 }
 
 bool IfcFromJson(const Json& document, IfcData& ifc, std::string& error)
@@ -213,6 +520,24 @@ bool IfcFromJson(const Json& document, IfcData& ifc, std::string& error)
             properties.properties.push_back(std::move(property));
         }
         result.elements.push_back(std::move(properties));
+    }
+    const Json identities = document.value("elementIdentities", Json::array());
+    if (!identities.is_array()) {
+        error = "The project's IFC element identities must be a list.";
+        return false;
+    }
+    for (std::size_t i = 0; i < identities.size(); ++i) {
+        ElementIfcIdentity identity;
+        std::string why;
+        if (!IdentityFromJson(identities[i], identity, why)) {
+            error = "IFC identity " + std::to_string(i + 1) + " " + why + ".";
+            return false;
+        }
+        if (result.IdentityOf(identity.element) != nullptr) {
+            error = "IFC identity " + std::to_string(i + 1) + " repeats the element of another.";
+            return false;
+        }
+        result.identities.push_back(std::move(identity));
     }
     ifc = std::move(result);
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <unistd.h>
@@ -140,6 +141,29 @@ std::string GuidText(const API_Guid& guid)
     return APIGuid2GSGuid(guid).ToString().ToStdString();
 }
 
+// Story indices and floor ids are unique; a story without a floor id (0) gets the next free
+// one, in file order, so that every story keeps one of its own.
+bool StoryNumbersAreValid(std::vector<Story>& stories, std::string& error)
+{
+    std::set<Int16> indices;
+    std::set<Int16> floorIds;
+    for (const Story& story : stories) {
+        if (!indices.insert(story.index).second) {
+            error = "Two stories have the index " + std::to_string(story.index) + ".";
+            return false;
+        }
+        if (story.floorId != 0 && !floorIds.insert(story.floorId).second) {
+            error = "Two stories have the floor id " + std::to_string(story.floorId) + ".";
+            return false;
+        }
+    }
+    Int16 next = floorIds.empty() ? 1 : static_cast<Int16>(*floorIds.rbegin() + 1);
+    for (Story& story : stories)
+        if (story.floorId == 0)
+            story.floorId = next++;
+    return true;
+}
+
 }  // namespace
 
 const char* WindowTypeName(WindowType type)
@@ -233,10 +257,14 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
             story.name = record.Text("name", "");
             story.level = record.Number("level");
             story.height = record.Number("height", 3.0);
+            story.floorId = static_cast<Int16>(record.Integer("floorId", 0));
+            story.dispOnSections = record.Boolean("dispOnSections", true);
             if (!record.Ok())
                 return false;
             result.stories.push_back(story);
         }
+        if (!StoryNumbersAreValid(result.stories, error))
+            return false;
     }
     if (document.contains("attributes") && !AttributesFromJson(document["attributes"], result.attributes, error))
         return false;
@@ -264,6 +292,10 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
     if (document.contains("addOnObjects") && !AddOnObjectsFromJson(document["addOnObjects"], result.addOnObjects, error))
         return false;
     if (document.contains("ifc") && !IfcFromJson(document["ifc"], result.ifc, error))
+        return false;
+    if (document.contains("classifications") && !ClassificationsFromJson(document["classifications"], result.classifications, error))
+        return false;
+    if (!ProjectSettingsFromJson(document, result.settings, result.teamwork, error))
         return false;
     if (const Json* hidden = top.Array("hiddenIn3D")) {
         for (const Json& name : *hidden) {
@@ -305,7 +337,8 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
             return false;
         }
     }
-    if (!top.Ok() || !Views3DFromJson(document, result, error) || !ViewOptionsFromJson(document, result, error))
+    if (!top.Ok() || !Views3DFromJson(document, result, error) || !ViewOptionsFromJson(document, result, error) ||
+        !NavigatorFromJson(document, result, error))
         return false;
     result.currentDatabase = top.Guid("currentDatabase", true);
     result.frontWindow = top.Guid("frontWindow", true);
@@ -354,7 +387,12 @@ Json ProjectToJson(const Project& project)
     document["frontWindow"] = GuidText(project.frontWindow);
     Json stories = Json::array();
     for (const Story& story : project.stories)
-        stories.push_back({{"index", story.index}, {"name", story.name}, {"level", story.level}, {"height", story.height}});
+        stories.push_back({{"index", story.index},
+                           {"name", story.name},
+                           {"level", story.level},
+                           {"height", story.height},
+                           {"floorId", story.floorId},
+                           {"dispOnSections", story.dispOnSections}});
     document["stories"] = stories;
     document["attributes"] = AttributesToJson(project.attributes);
     Json hidden = Json::array();
@@ -364,6 +402,7 @@ Json ProjectToJson(const Project& project)
     document["currentStory"] = project.currentStory;
     Views3DToJson(project, document);
     ViewOptionsToJson(project.viewOptions, document);
+    NavigatorToJson(project.navigator, document);
     Json elements = Json::array();
     for (const Element& element : project.elements.All())
         elements.push_back(ElementToJson(element));
@@ -371,6 +410,8 @@ Json ProjectToJson(const Project& project)
     document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults);
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
+    document["classifications"] = ClassificationsToJson(project.classifications);
+    ProjectSettingsToJson(project.settings, project.teamwork, document);
     return document;
 }
 

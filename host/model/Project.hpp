@@ -7,8 +7,11 @@
 #include "Records/Place.hpp"
 #include "model/AddOnObjects.hpp"
 #include "model/Attributes.hpp"
+#include "model/Classifications.hpp"
 #include "model/Elements.hpp"
 #include "model/Ifc.hpp"
+#include "model/Navigator.hpp"
+#include "model/ProjectSettings.hpp"
 #include "model/ToolDefaults.hpp"
 #include "model/View3D.hpp"
 #include "model/ViewOptions.hpp"
@@ -51,6 +54,9 @@ struct Story {
     std::string name;
     double level = 0.0;
     double height = 3.0;
+    // Stays with the story while indices shift; unique in the project.
+    Int16 floorId = 0;
+    bool dispOnSections = true;
 };
 
 struct Project {
@@ -74,9 +80,17 @@ struct Project {
     // The layer combination applied last, graphic overrides, renovation filters, design options
     // and the saved views.
     ViewOptions viewOptions;
+    // The navigator's items and the views they open.
+    Navigator navigator;
     // What add-ons keep in the project, and its IFC translators and element properties.
     AddOnObjectStore addOnObjects;
     IfcData ifc;
+    // Classification systems with their items, and which items classify which elements.
+    ClassificationStore classifications;
+    // Project information fields, survey point, calculation units and hotlinks; the state of
+    // a project shared through the teamwork server.
+    ProjectSettings settings;
+    Teamwork teamwork;
 
     const Database* FindDatabase(const API_Guid& guid) const;
     const Database* FindDatabaseOfType(WindowType type) const;

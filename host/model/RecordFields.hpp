@@ -4,6 +4,7 @@
 // type. The project file and the control interface use the same tables, so a record reads
 // back exactly as it was written.
 
+#include "Records/Attributes.hpp"
 #include "Records/Elements.hpp"
 
 #include <nlohmann/json.hpp>
@@ -46,6 +47,8 @@ template <> constexpr FieldKind KindOf<char[256]>() { return FieldKind::Text8; }
 template <> constexpr FieldKind KindOf<GS::uchar_t[256]>() { return FieldKind::Text16; }
 template <> constexpr FieldKind KindOf<API_ElemTypeID>() { return FieldKind::Int32; }
 template <> constexpr FieldKind KindOf<API_AttrTypeID>() { return FieldKind::Int32; }
+template <> constexpr FieldKind KindOf<API_LtypTypeID>() { return FieldKind::Int32; }
+template <> constexpr FieldKind KindOf<API_LtypItemID>() { return FieldKind::Int32; }
 template <> constexpr FieldKind KindOf<API_CoverFillTransformationTypeID>() { return FieldKind::Int32; }
 
 #define OMBRAVO_RECORD_FIELD(Record, jsonName, member)                                                \

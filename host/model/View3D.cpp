@@ -345,6 +345,68 @@ void TakeFilter(const API_3DFilter& filter, std::vector<API_ElemTypeID>& hiddenI
     range.trimToStoryRange = filter.trimToStoryRange;
 }
 
+namespace {
+
+// {"on", "planes": [{"pa", "pb", "pc", "pd", "cutStatus", "cutPen", "cutMaterial"}]}; the
+// last three may be left out (0).
+bool ReadCutPlanes3D(const Json& value, CutPlanes3D& cutPlanes, std::string& error)
+{
+    cutPlanes = CutPlanes3D();
+    const bool shaped = value.is_object() && value.value("on", Json(false)).is_boolean() &&
+                        value.value("planes", Json::array()).is_array();
+    if (!shaped) {
+        error = "The 3D window's \"cutPlanes\" must be {\"on\": boolean, \"planes\": [...]}.";
+        return false;
+    }
+    cutPlanes.on = value.value("on", false);
+    for (const Json& plane : value.value("planes", Json::array())) {
+        API_3DCutShapeType shape;
+        ZeroFill(shape);
+        bool ok = plane.is_object();
+        for (const auto& [name, coefficient] : {std::pair{"pa", &shape.pa}, {"pb", &shape.pb}, {"pc", &shape.pc}, {"pd", &shape.pd}}) {
+            ok = ok && plane.contains(name) && plane[name].is_number();
+            if (ok)
+                *coefficient = plane[name].get<double>();
+        }
+        auto small = [&](const char* name, Int64 minimum, Int64 maximum, Int64& out) {
+            if (!ok || !plane.contains(name))
+                return;
+            ok = plane[name].is_number_integer() && plane[name].get<Int64>() >= minimum && plane[name].get<Int64>() <= maximum;
+            if (ok)
+                out = plane[name].get<Int64>();
+        };
+        Int64 status = 0, pen = 0, material = 0;
+        small("cutStatus", INT16_MIN, INT16_MAX, status);
+        small("cutPen", INT16_MIN, INT16_MAX, pen);
+        small("cutMaterial", INT32_MIN, INT32_MAX, material);
+        if (!ok || cutPlanes.planes.size() >= static_cast<std::size_t>(INT16_MAX)) {
+            error = "Cutting plane " + std::to_string(cutPlanes.planes.size() + 1) + " of the 3D window is unreadable.";
+            return false;
+        }
+        shape.cutStatus = static_cast<Int16>(status);
+        shape.cutPen = static_cast<Int16>(pen);
+        shape.cutMaterial = static_cast<API_AttributeIndex>(material);
+        cutPlanes.planes.push_back(shape);
+    }
+    return true;
+}
+
+Json CutPlanes3DJson(const CutPlanes3D& cutPlanes)
+{
+    Json planes = Json::array();
+    for (const API_3DCutShapeType& shape : cutPlanes.planes)
+        planes.push_back({{"pa", shape.pa},
+                          {"pb", shape.pb},
+                          {"pc", shape.pc},
+                          {"pd", shape.pd},
+                          {"cutStatus", shape.cutStatus},
+                          {"cutPen", shape.cutPen},
+                          {"cutMaterial", shape.cutMaterial}});
+    return {{"on", cutPlanes.on}, {"planes", planes}};
+}
+
+}  // namespace
+
 bool Views3DFromJson(const Json& document, Project& project, std::string& error)
 {
     if (document.contains("view3D")) {
@@ -356,6 +418,8 @@ bool Views3DFromJson(const Json& document, Project& project, std::string& error)
         if (view.contains("projection") && !ReadProjection(view["projection"], project.view3D.projection, "The 3D window's projection", error))
             return false;
         if (view.contains("storyRange") && !ReadStoryRange(view["storyRange"], project.view3D.storyRange, "The 3D window", error))
+            return false;
+        if (view.contains("cutPlanes") && !ReadCutPlanes3D(view["cutPlanes"], project.view3D.cutPlanes, error))
             return false;
     }
     if (document.contains("documents3D")) {
@@ -407,7 +471,8 @@ bool Views3DFromJson(const Json& document, Project& project, std::string& error)
 void Views3DToJson(const Project& project, Json& document)
 {
     document["view3D"] = {{"projection", ProjectionJson(project.view3D.projection)},
-                          {"storyRange", StoryRangeJson(project.view3D.storyRange)}};
+                          {"storyRange", StoryRangeJson(project.view3D.storyRange)},
+                          {"cutPlanes", CutPlanes3DJson(project.view3D.cutPlanes)}};
     Json defaults = Json::object();
     defaults["fills"] = FillsJson(project.documents3D.defaults.fills);
     WriteFields(&project.documents3D.defaults, kDefaultSwitches, defaults);

@@ -3,6 +3,7 @@
 // The 3D window's projection, sun and story range, and the project's 3D Documents: each keeps
 // its own projection, fills, vectorial effects, copy of the 3D filter and cutting planes.
 
+#include "Records/CutPlanes.hpp"
 #include "Records/View3D.hpp"
 
 #include <nlohmann/json.hpp>
@@ -32,9 +33,16 @@ API_3DDocumentDefaults DefaultDocumentDefaults();
 // at least 0.
 bool FillsAreValid(const API_3DDocumentFills& fills);
 
+// The 3D window's cutting planes: whether it cuts, and the planes (kept while it does not).
+struct CutPlanes3D {
+    bool on = false;
+    std::vector<API_3DCutShapeType> planes;
+};
+
 struct View3D {
     API_3DProjectionInfo projection = DefaultProjection();
     StoryRange storyRange;
+    CutPlanes3D cutPlanes;
 };
 
 struct Document3D {

@@ -1,5 +1,7 @@
 // Host operations of IFC: the export translators, the export itself (a project save of file
-// type 35, written in this host's own small format) and the IFC properties kept on elements.
+// type 35, written in this host's own small format), the IFC properties kept on elements, and
+// the IFC objects of elements with their identifiers and types (through the object-style
+// accessor, and through the classic operations of Archicad 27).
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
@@ -81,6 +83,88 @@ const HostModel::IfcTranslator* TranslatorOf(const API_IFCTranslatorIdentifier& 
         if (translator.id == id)
             return &translator;
     return nullptr;
+}
+
+void FillValue(const HostModel::IfcValue& value, API_IFCPropertyValue& record)
+{
+    CopyToBuffer(value.valueType, record.valueType);
+    record.primitiveType = value.primitive;
+    record.intValue = value.integer;
+    record.doubleValue = value.real;
+    record.boolValue = value.boolean;
+    record.logicalValue = value.logical;
+    CopyToBuffer(value.text, record.stringValue);
+    record.absent = value.absent;
+}
+
+// The project keeps no more values per list than a record carries (kMaxIfcPropertyValues).
+Int32 FillValues(const std::vector<HostModel::IfcValue>& values, API_IFCPropertyValue (&records)[API_IFCPropertyMaxValues])
+{
+    const std::size_t count = std::min<std::size_t>(values.size(), API_IFCPropertyMaxValues);
+    for (std::size_t i = 0; i < count; ++i)
+        FillValue(values[i], records[i]);
+    return static_cast<Int32>(count);
+}
+
+// The properties of an element in the host's order, every one or only those kept on the element.
+GSErrCode PropertyRecordsOf(const API_Guid& element, bool storedOnly, GS::Array<API_IFCProperty>& properties)
+{
+    GS::Array<API_IFCProperty> list;
+    if (const auto* kept = TheHost().project.ifc.PropertiesOf(element)) {
+        for (const HostModel::IfcProperty& property : *kept) {
+            if (storedOnly && !property.stored)
+                continue;
+            API_IFCProperty& record = list.PushNew();
+            ZeroFill(record);
+            CopyToBuffer(property.propertySet, record.propertySetName);
+            CopyToBuffer(property.name, record.propertyName);
+            CopyToBuffer(property.description, record.description);
+            record.kind = property.kind;
+            FillValue(property.nominal, record.nominalValue);
+            record.valueCount = FillValues(property.values, record.values);
+            record.definedValueCount = FillValues(property.definedValues, record.definedValues);
+            FillValue(property.lowerBound, record.lowerBoundValue);
+            FillValue(property.upperBound, record.upperBoundValue);
+            FillValue(property.setPoint, record.setPointValue);
+        }
+    }
+    properties = std::move(list);
+    return NoError;
+}
+
+// The element of an IFC object, when the current database still shows it and it has one.
+const HostModel::Element* ElementWithIfcObject(const API_Guid& guid)
+{
+    const HostModel::Element* element = TheHost().project.FindElementInCurrentDatabase(guid);
+    return element != nullptr && HostModel::HasIfcObject(*element) ? element : nullptr;
+}
+
+// The accessor's calls name the add-on they are made for: the one the host gives the loaded
+// add-on (which follows from its identity resource alone).
+bool IsTheAddOn(const API_Guid* addOnGuid)
+{
+    if (addOnGuid == nullptr)
+        return false;
+    API_Guid own;
+    ZeroFill(own);
+    const auto context = reinterpret_cast<API_RegistrationContext>(&own);
+    return HostAddOnGuidGet(context, TheHost().Token(), &own) == NoError && own == *addOnGuid;
+}
+
+// The model's elements with an IFC object whose own GlobalId is globalId or whose external one
+// is externalId (a null identifier matches nothing), in the project's order.
+std::vector<API_Guid> ElementsWithIfcIds(const API_Guid& globalId, const API_Guid& externalId)
+{
+    const HostModel::Project& project = TheHost().project;
+    std::vector<API_Guid> found;
+    for (const HostModel::Element& element : project.elements.All()) {
+        if (element.database != project.CurrentElementDatabase() || !HostModel::HasIfcObject(element))
+            continue;
+        const HostModel::ElementIfcIds ids = HostModel::IfcIdsOf(project.ifc, element);
+        if ((globalId != APINULLGuid && ids.globalId == globalId) || (externalId != APINULLGuid && ids.externalId == externalId))
+            found.push_back(element.record.header.guid);
+    }
+    return found;
 }
 
 Json IfcFileOf(const HostModel::Project& project, const HostModel::IfcTranslator& translator, bool entireModel)
@@ -170,33 +254,9 @@ GSErrCode HostElementIfcPropertiesGet(API_Token, const API_Guid* element, bool s
 {
     if (element == nullptr || properties == nullptr)
         return APIERR_BADPARS;
-    const HostModel::Project& project = TheHost().project;
-    if (project.FindElementInCurrentDatabase(*element) == nullptr)
+    if (TheHost().project.FindElementInCurrentDatabase(*element) == nullptr)
         return APIERR_NOTFOUND;
-    GS::Array<API_IFCProperty> list;
-    if (const auto* kept = project.ifc.PropertiesOf(*element)) {
-        for (const HostModel::IfcProperty& property : *kept) {
-            if (storedOnly && !property.stored)
-                continue;
-            API_IFCProperty record;
-            ZeroFill(record);
-            CopyToBuffer(property.propertySet, record.propertySetName);
-            CopyToBuffer(property.name, record.propertyName);
-            CopyToBuffer(property.description, record.description);
-            record.kind = property.kind;
-            const HostModel::IfcValue& value = property.nominal;
-            CopyToBuffer(value.valueType, record.nominalValue.valueType);
-            record.nominalValue.primitiveType = value.primitive;
-            record.nominalValue.intValue = value.integer;
-            record.nominalValue.doubleValue = value.real;
-            record.nominalValue.boolValue = value.boolean;
-            record.nominalValue.logicalValue = value.logical;
-            CopyToBuffer(value.text, record.nominalValue.stringValue);
-            list.Push(record);
-        }
-    }
-    *properties = std::move(list);
-    return NoError;
+    return PropertyRecordsOf(*element, storedOnly, *properties);
 }
 
 // Writes a single-value property onto the element, inside an undo step; a property of the same
@@ -239,6 +299,120 @@ GSErrCode HostElementIfcPropertySet(API_Token, const API_Guid* element, const AP
     if (kept.nominal.valueType.empty())
         return APIERR_BADPARS;
     host.project.ifc.Put(*element, kept);
+    return NoError;
+}
+
+GSErrCode HostIfcObjectsByGlobalIdFind(API_Token, const API_Guid* addOnGuid, const GS::UniString* globalId,
+                                       GS::Array<API_IFCObjectID>* objects)
+{
+    if (!IsTheAddOn(addOnGuid) || globalId == nullptr || objects == nullptr)
+        return APIERR_BADPARS;
+    API_Guid id;
+    ZeroFill(id);
+    if (!HostModel::IfcGlobalIdFromText(globalId->ToUtf8(), id))
+        return APIERR_BADPARS;
+    GS::Array<API_IFCObjectID> found;
+    for (const API_Guid& element : ElementsWithIfcIds(id, id))
+        found.Push(API_IFCObjectID{element});
+    *objects = std::move(found);
+    return NoError;
+}
+
+GSErrCode HostIfcObjectElementGet(API_Token, const API_Guid* addOnGuid, const API_IFCObjectID* object, API_Guid* element)
+{
+    if (!IsTheAddOn(addOnGuid) || object == nullptr || element == nullptr)
+        return APIERR_BADPARS;
+    if (ElementWithIfcObject(object->value) == nullptr)
+        return APIERR_NOTFOUND;
+    *element = object->value;
+    return NoError;
+}
+
+GSErrCode HostIfcElementObjectCreate(API_Token, const API_Guid* addOnGuid, const API_Elem_Head* head, API_IFCObjectID* object)
+{
+    if (!IsTheAddOn(addOnGuid) || head == nullptr || object == nullptr)
+        return APIERR_BADPARS;
+    if (ElementWithIfcObject(head->guid) == nullptr)
+        return APIERR_NOTFOUND;
+    object->value = head->guid;
+    return NoError;
+}
+
+GSErrCode HostIfcObjectTextGet(API_Token, const API_Guid* addOnGuid, const API_IFCObjectID* object, API_IFCObjectText which,
+                               GS::UniString* text)
+{
+    if (!IsTheAddOn(addOnGuid) || object == nullptr || text == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Element* element = ElementWithIfcObject(object->value);
+    if (element == nullptr)
+        return APIERR_NOTFOUND;
+    const HostModel::IfcData& ifc = TheHost().project.ifc;
+    std::string answer;
+    switch (which) {
+        case API_IFCObjectGlobalId: answer = HostModel::IfcGlobalIdText(HostModel::IfcIdsOf(ifc, *element).globalId); break;
+        case API_IFCObjectExternalGlobalId: {
+            const API_Guid external = HostModel::IfcIdsOf(ifc, *element).externalId;
+            if (external == APINULLGuid)
+                return APIERR_NOTFOUND;  // not imported
+            answer = HostModel::IfcGlobalIdText(external);
+            break;
+        }
+        case API_IFCObjectEntityType: answer = HostModel::IfcTypeOf(ifc, *element); break;
+        case API_IFCObjectTypeObjectType:
+            answer = HostModel::IfcTypeObjectTypeOf(ifc, *element);
+            if (answer.empty())
+                return APIERR_NOTFOUND;  // no type object
+            break;
+        default: return APIERR_BADPARS;
+    }
+    *text = GS::UniString(answer.c_str(), CC_UTF8);
+    return NoError;
+}
+
+GSErrCode HostIfcObjectPropertiesGet(API_Token, const API_IFCObjectID* object, bool localOnly, GS::Array<API_IFCProperty>* properties)
+{
+    if (object == nullptr || properties == nullptr)
+        return APIERR_BADPARS;
+    if (ElementWithIfcObject(object->value) == nullptr)
+        return APIERR_NOTFOUND;
+    return PropertyRecordsOf(object->value, localOnly, *properties);
+}
+
+GSErrCode HostElementsByIfcIdGet(API_Token, const API_Guid* ifcId, const API_Guid* externalIfcId, GS::Array<API_Guid>* elements)
+{
+    if (ifcId == nullptr || externalIfcId == nullptr || elements == nullptr)
+        return APIERR_BADPARS;
+    if (*ifcId == APINULLGuid && *externalIfcId == APINULLGuid)
+        return APIERR_BADPARS;
+    *elements = GS::Array<API_Guid>(ElementsWithIfcIds(*ifcId, *externalIfcId));
+    return NoError;
+}
+
+// An element without an external identifier answers the null one.
+GSErrCode HostElementIfcIdsGet(API_Token, const API_Guid* element, API_Guid* ifcId, API_Guid* externalIfcId)
+{
+    if (element == nullptr || ifcId == nullptr || externalIfcId == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Element* found = ElementWithIfcObject(*element);
+    if (found == nullptr)
+        return APIERR_NOTFOUND;
+    const HostModel::ElementIfcIds ids = HostModel::IfcIdsOf(TheHost().project.ifc, *found);
+    *ifcId = ids.globalId;
+    *externalIfcId = ids.externalId;
+    return NoError;
+}
+
+// An element without a type object answers the empty text for it.
+GSErrCode HostElementIfcTypeGet(API_Token, const API_Guid* element, GS::UniString* ifcType, GS::UniString* typeObjectIfcType)
+{
+    if (element == nullptr || ifcType == nullptr || typeObjectIfcType == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Element* found = ElementWithIfcObject(*element);
+    if (found == nullptr)
+        return APIERR_NOTFOUND;
+    const HostModel::IfcData& ifc = TheHost().project.ifc;
+    *ifcType = GS::UniString(HostModel::IfcTypeOf(ifc, *found).c_str(), CC_UTF8);
+    *typeObjectIfcType = GS::UniString(HostModel::IfcTypeObjectTypeOf(ifc, *found).c_str(), CC_UTF8);
     return NoError;
 }
 

@@ -136,6 +136,7 @@ Json SaveProject(Host& host, const Json& parameters)
     if (!HostModel::SaveProjectFile(host.project, path, error))
         throw ControlError{error};
     host.projectPath = path;
+    KeepProjectPreviews(host);
     return {{"path", path}};
 }
 
@@ -229,6 +230,70 @@ Json BreakPrimitiveStream(Host& host, const Json& parameters)
     return Json::object();
 }
 
+Json AlertJson(const AlertRecord& alert)
+{
+    const char* kind = alert.kind == DG::AlertWarning ? "warning" : alert.kind == DG::AlertError ? "error" : "information";
+    return {{"kind", kind},           {"title", alert.title},
+            {"message", alert.message}, {"subMessage", alert.subMessage},
+            {"buttons", alert.buttons}, {"clickedButton", alert.clickedButton},
+            {"ignoredClicks", alert.ignoredClicks}};
+}
+
+// The user clicks a button of the alert shown now, or of the next one. Like "Host.GetAlerts",
+// it reaches the host while the main thread waits in an alert.
+Json AnswerAlert(Host& host, const Json& parameters)
+{
+    const auto button = IntegerMember(parameters, "button");
+    if (button < 1 || button > 3)
+        throw ControlError{"\"button\" is a number from 1 to 3."};
+    switch (host.alerts.Click(static_cast<Int16>(button))) {
+        case AlertDesk::ClickOutcome::ClickedShownAlert: return {{"answered", "shownAlert"}};
+        case AlertDesk::ClickOutcome::KeptForNextAlert: return {{"answered", "nextAlert"}};
+        case AlertDesk::ClickOutcome::NoSuchButton: break;
+    }
+    throw ControlError{"The alert shown has no button " + std::to_string(button) + "."};
+}
+
+// {"showing": the alert waiting for a click, or null; "alerts": those answered, oldest first}
+Json GetAlerts(Host& host, const Json& parameters)
+{
+    const bool clear = BooleanMember(parameters, "clear", false);
+    Json shown = Json::array();
+    for (const AlertRecord& alert : host.alerts.Shown(clear))
+        shown.push_back(AlertJson(alert));
+    const std::optional<AlertRecord> showing = host.alerts.Showing();
+    return {{"showing", showing ? AlertJson(*showing) : Json()}, {"alerts", shown}};
+}
+
+// The user signed in to the host: "userId" (null: nobody is signed in) and "organizationIds"
+// (a list of texts; null: the host does not know them).
+Json SetUser(Host& host, const Json& parameters)
+{
+    UserIdentity user;
+    const Json& userId = Member(parameters, "userId");
+    if (userId.is_null())
+        user.userId.reset();
+    else if (userId.is_string())
+        user.userId = userId.get<std::string>();
+    else
+        throw ControlError{"\"userId\" must be a text or null."};
+    const auto organizations = parameters.find("organizationIds");
+    if (organizations == parameters.end() || organizations->is_null()) {
+        user.organizationIds.reset();
+    } else {
+        if (!organizations->is_array())
+            throw ControlError{"\"organizationIds\" must be a list of texts or null."};
+        user.organizationIds.emplace();
+        for (const Json& organization : *organizations) {
+            if (!organization.is_string())
+                throw ControlError{"\"organizationIds\" must be a list of texts or null."};
+            user.organizationIds->push_back(organization.get<std::string>());
+        }
+    }
+    host.user = std::move(user);
+    return Json::object();
+}
+
 using ControlCommand = std::function<Json(Host&, const Json&)>;
 
 const std::map<std::string, ControlCommand>& ControlCommands()
@@ -240,6 +305,8 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.GetMenus", GetMenus},           {"Host.GetCommands", GetCommands},
         {"Host.Palette", Palette},
         {"Host.BreakPrimitiveStream", BreakPrimitiveStream},
+        {"Host.AnswerAlert", AnswerAlert},     {"Host.GetAlerts", GetAlerts},
+        {"Host.SetUser", SetUser},
     };
     return commands;
 }

@@ -31,7 +31,9 @@ class RunningHost:
         self.port = port or free_port()
         self.workdir = tempfile.TemporaryDirectory(prefix="ombravo-e2e-")
         self.log_path = os.path.join(self.workdir.name, "host.log")
-        arguments = [HOST_PROGRAM, "--port", str(self.port), "--log", self.log_path]
+        # The host application's own folders stay inside the test's folder.
+        self.home = os.path.join(self.workdir.name, "home")
+        arguments = [HOST_PROGRAM, "--port", str(self.port), "--log", self.log_path, "--home", self.home]
         if control:
             arguments.append("--control")
         arguments += list(options)

@@ -1,7 +1,7 @@
 #pragma once
 
-// IFC records of the host interface: export translators, the save record of an IFC export and
-// the IFC properties the host keeps on elements (offered to add-ons by Archicad 27 and 28 only).
+// IFC records of the host interface: export translators, the save record of an IFC export, the
+// IFC properties the host keeps on elements, and the identity of an element's IFC object.
 
 #include "ApiTypes.hpp"
 #include "Records/Common.hpp"
@@ -60,13 +60,44 @@ struct API_IFCPropertyValue {
     bool boolValue;
     Int32 logicalValue;
     API_UniCharBuffer256 stringValue;
+    // An optional value left out (a bound not given): the other fields are not read.
+    bool absent;
 };
 
-// One IFC property of an element. Only the single kind carries its value in the record.
+// The most values a property record carries in each of its lists.
+inline constexpr Int32 API_IFCPropertyMaxValues = 16;
+
+// One IFC property of an element, with the values of its kind.
 struct API_IFCProperty {
     API_UniCharBuffer256 propertySetName;
     API_UniCharBuffer256 propertyName;
     API_UniCharBuffer256 description;
     API_IFCPropertyKind kind;
-    API_IFCPropertyValue nominalValue;
+    API_IFCPropertyValue nominalValue;  // single kind
+    // List and enumerated kinds: their values; table kind: the defining column. The first
+    // valueCount entries are used.
+    Int32 valueCount;
+    API_IFCPropertyValue values[API_IFCPropertyMaxValues];
+    // Table kind: the defined column, the first definedValueCount entries.
+    Int32 definedValueCount;
+    API_IFCPropertyValue definedValues[API_IFCPropertyMaxValues];
+    // Bounded kind; a bound or set point not given is absent.
+    API_IFCPropertyValue lowerBoundValue;
+    API_IFCPropertyValue upperBoundValue;
+    API_IFCPropertyValue setPointValue;
+};
+
+// The host's identity of an element's IFC object; an add-on only copies and compares it.
+struct API_IFCObjectID {
+    API_Guid value;
+
+    friend bool operator==(const API_IFCObjectID& a, const API_IFCObjectID& b) = default;
+};
+
+// The texts the host answers about an IFC object.
+enum API_IFCObjectText : Int32 {
+    API_IFCObjectGlobalId = 0,          // its IFC GlobalId (22 characters)
+    API_IFCObjectExternalGlobalId = 1,  // the GlobalId of the IFC object it was imported from
+    API_IFCObjectEntityType = 2,        // its IFC entity ("IfcWall")
+    API_IFCObjectTypeObjectType = 3,    // the IFC entity of its type object ("IfcWallType")
 };

@@ -1,5 +1,6 @@
 #include "GSRoot/UniString.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace GS {
@@ -178,6 +179,41 @@ UniString UniString::GetSubstring(UIndex from, USize length) const
     return UniString(units_.substr(from, length));
 }
 
+namespace {
+
+char16_t FoldCase(char16_t unit)
+{
+    if ((unit >= u'A' && unit <= u'Z') || (unit >= 0x00C0 && unit <= 0x00DE && unit != 0x00D7))
+        return static_cast<char16_t>(unit + 0x20);
+    if (unit >= 0x0391 && unit <= 0x03AB && unit != 0x03A2)
+        return static_cast<char16_t>(unit + 0x20);
+    if (unit >= 0x0410 && unit <= 0x042F)
+        return static_cast<char16_t>(unit + 0x20);
+    if (unit >= 0x0400 && unit <= 0x040F)
+        return static_cast<char16_t>(unit + 0x50);
+    return unit;
+}
+
+}  // namespace
+
+UniString::CompareResult UniString::Compare(const UniString& other, CaseComparison caseComparison) const
+{
+    const std::size_t length = std::min(units_.size(), other.units_.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        char16_t a = units_[i];
+        char16_t b = other.units_[i];
+        if (caseComparison == CaseInsensitive) {
+            a = FoldCase(a);
+            b = FoldCase(b);
+        }
+        if (a != b)
+            return a < b ? CompareResult::Less : CompareResult::Greater;
+    }
+    if (units_.size() == other.units_.size())
+        return CompareResult::Equal;
+    return units_.size() < other.units_.size() ? CompareResult::Less : CompareResult::Greater;
+}
+
 bool UniString::BeginsWith(const UniString& prefix) const
 {
     return units_.compare(0, prefix.units_.size(), prefix.units_) == 0;
@@ -186,6 +222,14 @@ bool UniString::BeginsWith(const UniString& prefix) const
 bool UniString::Contains(const UniString& part) const
 {
     return units_.find(part.units_) != std::u16string::npos;
+}
+
+UInt32 UniString::GenerateHashValue() const
+{
+    UInt32 hash = 0;
+    for (char16_t unit : units_)
+        hash = hash * 65599u + static_cast<UInt32>(unit);
+    return hash;
 }
 
 }  // namespace GS

@@ -39,7 +39,15 @@ public:
 
     UniString GetSubstring(UIndex from, USize length) const;
     bool BeginsWith(const UniString& prefix) const;
+    // Compares texts in the order of their UTF-16 units; CaseInsensitive folds the letters of
+    // Latin, Greek and Cyrillic (where upper and lower case differ by one fixed step) first.
+    enum CaseComparison : Int32 { CaseSensitive = 0, CaseInsensitive = 1 };
+    enum class CompareResult { Less, Equal, Greater };
+    CompareResult Compare(const UniString& other, CaseComparison caseComparison = CaseSensitive) const;
     bool Contains(const UniString& part) const;
+    // A hash of the text's UTF-16 units that is the same in every process and build, so that
+    // names made from it (folders, keys in files) can be found again.
+    UInt32 GenerateHashValue() const;
     void Append(const UniString& other) { units_ += other.units_; }
     void Clear() { units_.clear(); }
 

@@ -1,8 +1,10 @@
 #include "IO/Location.hpp"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <vector>
 
 namespace IO {
 
@@ -31,6 +33,15 @@ bool Name::IsValid() const
     const std::u16string& units = text_.ToU16String();
     return !units.empty() && units != u"." && units != u".." && units.find(kSeparator) == std::u16string::npos &&
            units.find(u'\0') == std::u16string::npos;
+}
+
+GS::UniString Name::GetExtension() const
+{
+    const std::u16string& units = text_.ToU16String();
+    const std::size_t dot = units.rfind(u'.');
+    if (dot == std::u16string::npos || dot == 0)
+        return GS::UniString();
+    return GS::UniString(units.substr(dot + 1));
 }
 
 Location::Location(const GS::UniString& path) : path_(Normalised(path.ToU16String()))
@@ -83,6 +94,34 @@ GSErrCode Location::ToDisplayText(GS::UniString* text) const
         return ErrParam;
     *text = path_;
     return NoError;
+}
+
+GSErrCode Location::GetUserName(GS::UniString* userName) const
+{
+    if (userName == nullptr)
+        return ErrParam;
+    *userName = userName_;
+    return NoError;
+}
+
+GSErrCode FileSystem::GetSpecialLocation(SpecialLocation which, Location* location) const
+{
+    if (location == nullptr || which != ApplicationFile)
+        return ErrParam;
+    // The link names the executable even when the program was started through another link.
+    std::vector<char> path(4096);
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length <= 0)
+            return ErrIO;
+        if (static_cast<std::size_t>(length) < path.size()) {
+            *location = Location(std::string_view(path.data(), static_cast<std::size_t>(length)));
+            return NoError;
+        }
+        if (path.size() >= (1u << 20))
+            return ErrIO;
+        path.resize(path.size() * 2);
+    }
 }
 
 GSErrCode FileSystem::Contains(const Location& location, bool* result) const

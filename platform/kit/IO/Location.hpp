@@ -28,6 +28,9 @@ public:
 
     bool IsValid() const;
     const GS::UniString& ToString() const { return text_; }
+    // What follows the last '.', without it; empty when there is no '.' or the only one starts
+    // the name (".profile" has none).
+    GS::UniString GetExtension() const;
 
 private:
     GS::UniString text_;
@@ -55,14 +58,33 @@ public:
     // The path for the operating system's file calls (UTF-8).
     std::string ToNativePath() const { return path_.ToUtf8(); }
 
+    // A location on a server may carry the name of the user who reaches it through it (a
+    // shared project's location does); a location of a local file carries none.
+    void SetUserName(const GS::UniString& userName) { userName_ = userName; }
+    GSErrCode GetUserName(GS::UniString* userName) const;
+
+    // A hash of the path alone (not of the user name), the same in every process, so that
+    // folders named after a location are found again.
+    UInt32 GenerateHashValue() const { return path_.GenerateHashValue(); }
+
     friend bool operator==(const Location&, const Location&) = default;
 
 private:
     GS::UniString path_;
+    GS::UniString userName_;
 };
 
 class FileSystem {
 public:
+    // Places the running program knows about itself.
+    enum SpecialLocation : Int32 {
+        ApplicationFile = 1,  // the executable file of the running application
+    };
+
+    // ErrParam for a null output or a location this kit does not know, ErrIO when the system
+    // does not tell.
+    GSErrCode GetSpecialLocation(SpecialLocation which, Location* location) const;
+
     // Whether anything (a file or a folder) is at the location. NoError with *result false
     // when nothing is there; ErrParam for an empty location, ErrIO when the question cannot be
     // answered (no permission to look, a path too long, a loop of links).

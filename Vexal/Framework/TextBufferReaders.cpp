@@ -1,0 +1,31 @@
+#include "Vexal/Framework/TextBufferReaders.hpp"
+
+#include "GSRoot/CH.hpp"
+
+#include <algorithm>
+#include <string>
+
+bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer256& buffer)
+{
+    GS::UniString text;
+    if (!object.Get(memberName, text))
+        return false;
+    constexpr std::size_t kLastUnit = std::size(API_UniCharBuffer256{}) - 1;
+    std::size_t units = std::min<std::size_t>(text.GetLength(), kLastUnit);
+    // A high surrogate whose partner did not fit would leave half a character behind.
+    if (units < text.GetLength() && units > 0 && text[static_cast<UIndex>(units - 1)] >= 0xD800 && text[static_cast<UIndex>(units - 1)] <= 0xDBFF)
+        --units;
+    std::fill(std::begin(buffer), std::end(buffer), u'\0');
+    std::copy_n(text.ToUStr(), units, buffer);
+    return true;
+}
+
+bool GetStringFieldAsCharBuffer128(const GS::ObjectState& object, const GS::String& memberName, char (&buffer)[128])
+{
+    GS::UniString text;
+    if (!object.Get(memberName, text))
+        return false;
+    const std::string converted = text.ToCStr(CC_Default);
+    CHTruncate(converted.c_str(), buffer, static_cast<Int32>(sizeof buffer), CC_Default);
+    return true;
+}

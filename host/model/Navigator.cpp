@@ -1,0 +1,203 @@
+#include "model/Navigator.hpp"
+
+#include "model/Project.hpp"
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+namespace HostModel {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::pair<API_NavigatorItemTypeID, const char*> kItemTypes[] = {
+    {API_UndefinedNavItem, "UndefinedItem"},
+    {API_ProjectNavItem, "ProjectItem"},
+    {API_StoryNavItem, "StoryItem"},
+    {API_SectionNavItem, "SectionItem"},
+    {API_DetailDrawingNavItem, "DetailDrawingItem"},
+    {API_PerspectiveNavItem, "PerspectiveItem"},
+    {API_AxonometryNavItem, "AxonometryItem"},
+    {API_ListNavItem, "ListItem"},
+    {API_ScheduleNavItem, "ScheduleItem"},
+    {API_TocNavItem, "TocItem"},
+    {API_CameraNavItem, "CameraItem"},
+    {API_CameraSetNavItem, "CameraSetItem"},
+    {API_InfoNavItem, "InfoItem"},
+    {API_HelpNavItem, "HelpItem"},
+    {API_LayoutNavItem, "LayoutItem"},
+    {API_MasterLayoutNavItem, "MasterLayoutItem"},
+    {API_BookNavItem, "BookItem"},
+    {API_MasterFolderNavItem, "MasterFolderItem"},
+    {API_SubSetNavItem, "SubSetItem"},
+    {API_TextListNavItem, "TextListItem"},
+    {API_ElevationNavItem, "ElevationItem"},
+    {API_InteriorElevationNavItem, "InteriorElevationItem"},
+    {API_WorksheetDrawingNavItem, "WorksheetDrawingItem"},
+    {API_DocumentFrom3DNavItem, "DocumentFrom3DItem"},
+    {API_FolderNavItem, "FolderItem"},
+    {API_DrawingNavItem, "DrawingItem"},
+};
+
+constexpr std::pair<API_NavigatorMapID, const char*> kMaps[] = {
+    {API_ProjectMap, "ProjectMap"},
+    {API_PublicViewMap, "PublicViewMap"},
+    {API_LayoutMap, "LayoutBook"},
+    {API_PublisherSets, "PublisherSets"},
+};
+
+std::string GuidText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+bool ReadGuid(const Json& value, API_Guid& guid)
+{
+    GS::Guid read;
+    if (!value.is_string() || !read.ConvertFromString(value.get<std::string>().c_str()))
+        return false;
+    guid = GSGuid2APIGuid(read);
+    return true;
+}
+
+bool ReadItem(const Json& value, const Project& project, NavigatorItem& item, const std::string& where, std::string& error)
+{
+    if (!value.is_object() || !value.contains("guid") || !ReadGuid(value["guid"], item.guid) || item.guid == APINULLGuid) {
+        error = where + " needs a \"guid\".";
+        return false;
+    }
+    auto text = [&value](const char* member, std::string& out) {
+        if (!value.contains(member))
+            return true;
+        if (!value[member].is_string())
+            return false;
+        out = value[member].get<std::string>();
+        return true;
+    };
+    std::string typeName;
+    std::string mapName = "ProjectMap";
+    if (!text("name", item.name) || !text("id", item.id) || !text("type", typeName) || !text("map", mapName)) {
+        error = where + " has a \"name\", \"id\", \"type\" or \"map\" that is no text.";
+        return false;
+    }
+    const auto type = NavigatorItemTypeFromName(typeName);
+    if (!type) {
+        error = where + " has an unknown type \"" + typeName + "\".";
+        return false;
+    }
+    item.type = *type;
+    const auto map = std::find_if(std::begin(kMaps), std::end(kMaps), [&mapName](const auto& entry) { return mapName == entry.second; });
+    if (map == std::end(kMaps)) {
+        error = where + " is in an unknown map \"" + mapName + "\".";
+        return false;
+    }
+    item.map = map->first;
+    if (item.type == API_StoryNavItem) {
+        const Json story = value.value("storyIndex", Json(0));
+        const bool known = story.is_number_integer() &&
+                           std::any_of(project.stories.begin(), project.stories.end(),
+                                       [&story](const Story& s) { return s.index == story.get<Int64>(); });
+        if (!known) {
+            error = where + " is a story item of no story of the project.";
+            return false;
+        }
+        item.storyIndex = static_cast<Int16>(story.get<Int64>());
+    }
+    if (value.contains("database")) {
+        if (!ReadGuid(value["database"], item.database) || project.FindDatabase(item.database) == nullptr) {
+            error = where + " shows no database of the project.";
+            return false;
+        }
+        if (IsNavigatorContainer(item.type)) {
+            error = where + " holds other items and shows no database.";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const NavigatorItem* Navigator::Find(const API_Guid& guid) const
+{
+    const auto found = std::find_if(items.begin(), items.end(), [&guid](const NavigatorItem& item) { return item.guid == guid; });
+    return found == items.end() ? nullptr : &*found;
+}
+
+const char* NavigatorItemTypeName(API_NavigatorItemTypeID type)
+{
+    for (const auto& [number, name] : kItemTypes)
+        if (number == type)
+            return name;
+    return "UnknownItem";
+}
+
+std::optional<API_NavigatorItemTypeID> NavigatorItemTypeFromName(const std::string& name)
+{
+    for (const auto& [number, text] : kItemTypes)
+        if (name == text)
+            return number;
+    return std::nullopt;
+}
+
+bool IsNavigatorContainer(API_NavigatorItemTypeID type)
+{
+    switch (type) {
+        case API_UndefinedNavItem:
+        case API_ProjectNavItem:
+        case API_CameraSetNavItem:
+        case API_InfoNavItem:
+        case API_HelpNavItem:
+        case API_BookNavItem:
+        case API_MasterFolderNavItem:
+        case API_SubSetNavItem:
+        case API_FolderNavItem: return true;
+        default: return false;
+    }
+}
+
+bool NavigatorFromJson(const Json& document, Project& project, std::string& error)
+{
+    project.navigator = Navigator();
+    if (!document.contains("navigator"))
+        return true;
+    const Json& navigator = document["navigator"];
+    if (!navigator.is_object() || (navigator.contains("items") && !navigator["items"].is_array())) {
+        error = "The project's \"navigator\" must be an object with a list \"items\".";
+        return false;
+    }
+    std::set<API_Guid> seen;
+    for (const Json& value : navigator.value("items", Json::array())) {
+        const std::string where = "Navigator item " + std::to_string(project.navigator.items.size() + 1);
+        NavigatorItem item;
+        if (!ReadItem(value, project, item, where, error))
+            return false;
+        if (!seen.insert(item.guid).second) {
+            error = where + " repeats the identifier of another item.";
+            return false;
+        }
+        project.navigator.items.push_back(std::move(item));
+    }
+    return true;
+}
+
+void NavigatorToJson(const Navigator& navigator, Json& document)
+{
+    Json items = Json::array();
+    for (const NavigatorItem& item : navigator.items) {
+        Json out = {{"guid", GuidText(item.guid)}, {"name", item.name}, {"id", item.id}, {"type", NavigatorItemTypeName(item.type)}};
+        for (const auto& [map, name] : kMaps)
+            if (map == item.map)
+                out["map"] = name;
+        if (item.type == API_StoryNavItem)
+            out["storyIndex"] = item.storyIndex;
+        if (item.database != APINULLGuid)
+            out["database"] = GuidText(item.database);
+        items.push_back(std::move(out));
+    }
+    document["navigator"] = {{"items", items}};
+}
+
+}  // namespace HostModel

@@ -1,0 +1,160 @@
+// Host operations of classifications: systems and their item trees, created and deleted inside
+// undo steps, and the one item per system that classifies an element.
+
+#include "Host.hpp"
+#include "ops/HostOperationImplementations.hpp"
+
+#include <algorithm>
+
+namespace HostImplementation {
+
+using DevHost::TheHost;
+
+namespace {
+
+std::string TextOf(const GS::UniString* text)
+{
+    return text == nullptr ? std::string() : text->ToUtf8();
+}
+
+// The element when the current database shows it.
+const HostModel::Element* ElementOf(const API_Guid* element)
+{
+    return element == nullptr ? nullptr : TheHost().project.FindElementInCurrentDatabase(*element);
+}
+
+API_Guid NewGuid()
+{
+    return GSGuid2APIGuid(GS::Guid::Generate());
+}
+
+}  // namespace
+
+GSErrCode HostClassificationSystemCreate(API_Token, API_ClassificationSystem* system)
+{
+    DevHost::Host& host = TheHost();
+    if (system == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    HostModel::ClassificationSystem created;
+    created.name = TextOf(system->name);
+    created.description = TextOf(system->description);
+    created.source = TextOf(system->source);
+    created.version = TextOf(system->editionVersion);
+    created.year = API_ClassificationDateYear(system->editionDate);
+    created.month = API_ClassificationDateMonth(system->editionDate);
+    created.day = API_ClassificationDateDay(system->editionDate);
+    if (created.name.empty())
+        return APIERR_BADPARS;
+    // A system is known by its name and edition.
+    for (const HostModel::ClassificationSystem& kept : host.project.classifications.Systems())
+        if (kept.name == created.name && kept.version == created.version)
+            return APIERR_NAMEALREADYUSED;
+    created.guid = NewGuid();
+    system->guid = host.project.classifications.AddSystem(std::move(created)).guid;
+    return NoError;
+}
+
+GSErrCode HostClassificationItemCreate(API_Token, API_ClassificationItem* item, const API_Guid* system, const API_Guid* parent,
+                                       const API_Guid* nextSibling)
+{
+    DevHost::Host& host = TheHost();
+    if (item == nullptr || system == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    HostModel::ClassificationStore& store = host.project.classifications;
+    HostModel::ClassificationSystem* owner = store.FindSystem(*system);
+    if (owner == nullptr)
+        return APIERR_NOTFOUND;
+    std::vector<HostModel::ClassificationItem>* siblings = &owner->items;
+    if (parent != nullptr && *parent != APINULLGuid) {
+        const HostModel::ClassificationItemPlace place = store.FindItem(*parent);
+        if (place.system != owner)
+            return APIERR_NOTFOUND;
+        siblings = &place.Item().children;
+    }
+    auto before = siblings->end();
+    if (nextSibling != nullptr && *nextSibling != APINULLGuid) {
+        before = std::find_if(siblings->begin(), siblings->end(),
+                              [&](const HostModel::ClassificationItem& sibling) { return sibling.guid == *nextSibling; });
+        if (before == siblings->end())
+            return APIERR_NOTFOUND;  // not a child of that parent
+    }
+    HostModel::ClassificationItem created;
+    created.id = TextOf(item->id);
+    created.name = TextOf(item->name);
+    created.description = TextOf(item->description);
+    if (created.id.empty())
+        return APIERR_BADPARS;
+    if (HostModel::ClassificationStore::HasItemId(*owner, created.id))
+        return APIERR_NAMEALREADYUSED;
+    created.guid = NewGuid();
+    item->guid = created.guid;
+    siblings->insert(before, std::move(created));
+    return NoError;
+}
+
+GSErrCode HostClassificationSystemDelete(API_Token, const API_Guid* system)
+{
+    DevHost::Host& host = TheHost();
+    if (system == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    return host.project.classifications.RemoveSystem(*system) ? NoError : APIERR_NOTFOUND;
+}
+
+GSErrCode HostClassificationItemDelete(API_Token, const API_Guid* item)
+{
+    DevHost::Host& host = TheHost();
+    if (item == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    return host.project.classifications.RemoveItem(*item) ? NoError : APIERR_NOTFOUND;
+}
+
+GSErrCode HostElementClassificationGet(API_Token, const API_Guid* element, const API_Guid* system, API_Guid* item)
+{
+    const HostModel::ClassificationStore& store = TheHost().project.classifications;
+    if (system == nullptr || item == nullptr)
+        return APIERR_BADPARS;
+    if (ElementOf(element) == nullptr || store.FindSystem(*system) == nullptr)
+        return APIERR_NOTFOUND;
+    *item = store.ItemOfElement(*element, *system);
+    return NoError;
+}
+
+GSErrCode HostElementClassificationSet(API_Token, const API_Guid* element, const API_Guid* item)
+{
+    DevHost::Host& host = TheHost();
+    if (item == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    if (ElementOf(element) == nullptr || host.project.classifications.SystemOfItem(*item) == nullptr)
+        return APIERR_NOTFOUND;
+    host.project.classifications.SetItemOfElement(*element, *item);
+    return NoError;
+}
+
+GSErrCode HostElementClassificationRemove(API_Token, const API_Guid* element, const API_Guid* item)
+{
+    DevHost::Host& host = TheHost();
+    if (item == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    if (ElementOf(element) == nullptr)
+        return APIERR_NOTFOUND;
+    if (*item == APINULLGuid)
+        return NoError;
+    if (host.project.classifications.SystemOfItem(*item) == nullptr)
+        return APIERR_NOTFOUND;
+    host.project.classifications.RemoveItemOfElement(*element, *item);
+    return NoError;
+}
+
+}  // namespace HostImplementation

@@ -1,0 +1,90 @@
+// The project file's attributes: line types with their items, zone categories with their stamp
+// parameters, MEP systems with their domains and building materials with their texts read back
+// exactly; a file that gets them wrong is refused with the reason.
+
+#include "HostTestSupport.hpp"
+
+#include <functional>
+
+namespace HostTests {
+namespace {
+
+TEST(AttributeProjectFileTest, AttributesReadBackExactly)
+{
+    const Json written = HostModel::ProjectToJson(HostModel::SampleProject());
+    HostModel::Project reread;
+    std::string error;
+    ASSERT_TRUE(HostModel::ProjectFromJson(written, reread, error)) << error;
+    EXPECT_EQ(HostModel::ProjectToJson(reread)["attributes"], written["attributes"]);
+
+    const HostModel::Attribute* dashed = reread.attributes.FindByName(API_LinetypeID, "Dashed");
+    ASSERT_NE(dashed, nullptr);
+    EXPECT_EQ(dashed->dashItems.size(), 2u);
+    EXPECT_EQ(dashed->record.header.flags, APILine_ScaleWithPlan);
+    const HostModel::Attribute* apartment = reread.attributes.FindByName(API_ZoneCatID, "Apartment");
+    ASSERT_NE(apartment, nullptr);
+    EXPECT_EQ(apartment->stampParameters, "showArea=1;showName=1;textSize=2.5");
+    const HostModel::Attribute* concrete = reread.attributes.FindByName(API_BuildingMaterialID, "Concrete - Structural");
+    ASSERT_NE(concrete, nullptr);
+    EXPECT_EQ(concrete->identifier, "BM-CON-01");
+    EXPECT_EQ(concrete->record.buildingMaterial.id, nullptr) << "the host keeps no pointers in its records";
+    const HostModel::Attribute* water = reread.attributes.FindByName(API_MEPSystemID, "Domestic Water");
+    ASSERT_NE(water, nullptr);
+    EXPECT_EQ(HostModel::MEPSystemDomainNames(water->record.mepSystem), std::vector<std::string>{"Piping"});
+    if (OMBRAVO_HOST_VERSION <= 28)
+        EXPECT_TRUE(water->record.mepSystem.isForPiping);
+    else
+        EXPECT_EQ(water->record.mepSystem.domain, API_MEPPipingDomain);
+}
+
+TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
+{
+    const Json sample = HostModel::ProjectToJson(HostModel::SampleProject());
+    struct Case {
+        const char* what;
+        std::function<void(Json&)> change;
+        std::string message;
+    };
+    const std::string oneDomain = OMBRAVO_HOST_VERSION <= 28 ? "." : ", one of them in this host version.";
+    const Case cases[] = {
+        {"stamp parameters not base64", [](Json& p) { p["attributes"]["zoneCategories"][1]["stampParameters"] = "%%"; },
+         "Attribute 2 of \"zoneCategories\" has \"stampParameters\" that are not base64."},
+        {"an unknown domain", [](Json& p) { p["attributes"]["mepSystems"][0]["domains"] = {"Air"}; },
+         "Attribute 1 of \"mepSystems\" needs \"domains\" from \"Ventilation\", \"Piping\" and \"CableCarrier\"" + oneDomain},
+        {"dash items that are no list", [](Json& p) { p["attributes"]["lineTypes"][1]["dashItems"] = "long"; },
+         "Attribute 2 of \"lineTypes\" has unreadable \"dashItems\" or \"lineItems\"."},
+        {"a symbol item without a number", [](Json& p) { p["attributes"]["lineTypes"][2]["lineItems"][0]["length"] = "far"; },
+         "Attribute 3 of \"lineTypes\" has unreadable \"dashItems\" or \"lineItems\"."},
+        {"a material identifier that is no text", [](Json& p) { p["attributes"]["buildingMaterials"][0]["id"] = 5; },
+         "Attribute 1 of \"buildingMaterials\" needs texts for \"id\", \"manufacturer\" and \"description\"."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Json document = sample;
+        c.change(document);
+        HostModel::Project project;
+        std::string error;
+        EXPECT_FALSE(HostModel::ProjectFromJson(document, project, error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(AttributeProjectFileTest, SeveralDomainsOnlyWhereTheHostKeepsFlags)
+{
+    Json document = HostModel::ProjectToJson(HostModel::SampleProject());
+    document["attributes"]["mepSystems"][0]["domains"] = {"Piping", "CableCarrier"};
+    document["attributes"]["mepSystems"][1]["domains"] = Json::array();
+    HostModel::Project project;
+    std::string error;
+    const bool read = HostModel::ProjectFromJson(document, project, error);
+    if (OMBRAVO_HOST_VERSION <= 28) {
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(HostModel::ProjectToJson(project)["attributes"]["mepSystems"], document["attributes"]["mepSystems"]);
+    } else {
+        EXPECT_FALSE(read);
+        EXPECT_NE(error.find("one of them in this host version"), std::string::npos) << error;
+    }
+}
+
+}  // namespace
+}  // namespace HostTests
