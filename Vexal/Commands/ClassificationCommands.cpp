@@ -50,21 +50,25 @@ GS::UniString ExecutionResultsSchema()
 }
 
 // Runs the handler on every entry, in order, inside one undo step titled with the command's class
-// name, and answers {"executionResults"}: one result per entry. The step's own code is not
-// examined: a step the host does not run answers an empty list.
+// name, and answers {"executionResults"}: one result per entry. When the host does not run the
+// step, or rolls it back, none of the changes is made: every entry then answers the host's code,
+// so that no entry reports a change the project does not have.
 GS::ObjectState RunEntriesInUndoStep(const char* className, const GS::Array<GS::ObjectState>& entries,
                                      const std::function<GS::ObjectState(const GS::ObjectState&)>& handle)
 {
-    GS::ObjectState response;
-    const auto addResult = response.AddList<GS::ObjectState>("executionResults");
+    GS::Array<GS::ObjectState> results;
     const GS::UniString title(className);
     const API_UndoableCommandBody body = [&]() -> GSErrCode {
         for (const GS::ObjectState& entry : entries)
-            addResult(handle(entry));
+            results.Push(handle(entry));
         return NoError;
     };
-    static_cast<void>(HostUndoableCommandRun(&title, &body));
-    return response;
+    if (const GSErrCode err = HostUndoableCommandRun(&title, &body); err != NoError) {
+        results.Clear();
+        for (USize i = 0; i < entries.GetSize(); ++i)
+            results.Push(CreateFailedExecutionResult(err, GS::UniString("Failed to run the command in an undo step")));
+    }
+    return GS::ObjectState("executionResults", results);
 }
 
 // "YYYY-MM-DD" as the host's date word; a part the text does not give is 0.

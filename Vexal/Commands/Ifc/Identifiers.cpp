@@ -5,7 +5,7 @@
 
 #include "Vexal/Commands/IfcCommands.hpp"
 
-#include "Vexal/Commands/Ifc/Steps.hpp"
+#include "Vexal/Commands/Ifc/Identifiers.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
