@@ -50,6 +50,7 @@ void PrintUsage()
         "  --home DIR            the host application's own folders (default: ~/.ombravo-host)\n"
         "  --control             serve the control interface (commands \"Host.*\")\n"
         "  --no-input-check      do not check parameters against the input schemas\n"
+        "  --refuse-quit         refuse every request to quit, as a user who cancels it\n"
         "  --max-body-bytes N    largest request body accepted (default %zu)\n",
         kDefaultPort, kDefaultMaxBodyBytes);
 }
@@ -136,6 +137,8 @@ bool ParseCommandLine(int argc, char** argv, CommandLine& line)
             line.host.control = true;
         } else if (option == "--no-input-check") {
             line.host.checkInput = false;
+        } else if (option == "--refuse-quit") {
+            line.host.refuseQuit = true;
         } else if (option == "--help" || option == "-h") {
             PrintUsage();
             std::exit(0);

@@ -182,6 +182,21 @@ GSErrCode SetStoryHeight(HostModel::Project& project, HostModel::Story& story, d
     return NoError;
 }
 
+// A new level moves every story above with the story, so the heights stay.
+GSErrCode SetStoryLevel(HostModel::Project& project, HostModel::Story& story, double level)
+{
+    if (!std::isfinite(level))
+        return APIERR_BADPARS;
+    const double change = level - story.level;
+    const Int16 index = story.index;
+    for (HostModel::Story& other : project.stories)
+        if (other.index > index)
+            other.level += change;
+    FindStory(project, index)->level = level;
+    DeriveHeights(project.stories);
+    return NoError;
+}
+
 }  // namespace
 
 GSErrCode HostStorySettingsGet(API_Token, API_StoryInfo* storyInfo, Int32 /*mask*/)
@@ -226,12 +241,7 @@ GSErrCode HostStoryCommandApply(API_Token, const API_StoryCmdType* command)
         case APIStory_InsertAbove: return InsertStoryAbove(project, *command);
         case APIStory_SetHeight: return SetStoryHeight(project, *story, command->height);
         case APIStory_Rename: story->name = NameOf(command->uName); return NoError;
-        case APIStory_SetLevel:
-            if (!std::isfinite(command->level))
-                return APIERR_BADPARS;
-            story->level = command->level;
-            DeriveHeights(project.stories);
-            return NoError;
+        case APIStory_SetLevel: return SetStoryLevel(project, *story, command->level);
         case APIStory_SetDispOnSections: story->dispOnSections = command->dispOnSections; return NoError;
         default: return APIERR_BADPARS;
     }
