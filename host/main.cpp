@@ -47,7 +47,7 @@ void PrintUsage()
         "  --project FILE        project file to open (default: the built-in sample project)\n"
         "  --port N              port on 127.0.0.1 (default %d)\n"
         "  --log FILE            append the report and the debug output to FILE\n"
-        "  --home DIR            the host application's own folders (default: ~/.ombravo-host)\n"
+        "  --home DIR            the host application's own folders (default: a folder of this run, removed at exit)\n"
         "  --control             serve the control interface (commands \"Host.*\")\n"
         "  --no-input-check      do not check parameters against the input schemas\n"
         "  --refuse-quit         refuse every request to quit, as a user who cancels it\n"
@@ -74,19 +74,9 @@ bool ParseNumber(const char* text, long long minimum, long long maximum, long lo
     return errno == 0 && end != text && *end == '\0' && value >= minimum && value <= maximum;
 }
 
-// Where the application keeps its preferences and the like from one run to the next.
-std::string DefaultHomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return std::string(home) + "/.ombravo-host";
-    return "/tmp/ombravo-host-home-" + std::to_string(getuid());
-}
-
 bool ParseCommandLine(int argc, char** argv, CommandLine& line)
 {
     line.host.addOnPath = ProgramFolder() + "/" + DefaultAddOnFileName();
-    line.host.homeFolder = DefaultHomeFolder();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](const char* name) -> const char* {

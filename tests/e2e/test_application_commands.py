@@ -10,10 +10,9 @@ import threading
 import time
 import unittest
 
-from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_PROGRAM, HOST_VERSION, RunningHost, run_host
+from hostharness import (ERR_BADPARS, ERR_GENERAL, ERR_NOTFOUND, ERR_REFUSED, HOST_PROGRAM, HOST_VERSION, RunningHost,
+                         SampleHostTestCase, failed, run_host)
 
-ERR_GENERAL = -2130313215
-ERR_REFUSED = -2130313013  # 0x810600CB
 ERR_QUIT = -2130312308  # 0x8106038C
 FLOOR_PLAN_ID = "d5d16dd4-093f-4674-895d-410d634d8c7e"
 MODEL_3D_ID = "f6a45617-c97c-44c8-9b98-25dbf98c35f3"
@@ -50,26 +49,7 @@ def wait_for_shown_alert(host):
     raise AssertionError("no alert was shown")
 
 
-def failed(code, message):
-    return {"error": {"code": code, "message": message}, "success": False}
-
-
-class ApplicationTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = RunningHost()
-        cls.sample = cls.host.control("DumpProject")["project"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-
-    def setUp(self):
-        self.host.control("LoadProject", {"project": self.sample})
-
-    def vexal(self, name, parameters=None):
-        return self.host.execute("OmbravoVexal", name, parameters)
-
+class ApplicationTest(SampleHostTestCase):
     def test_version_and_location_of_the_running_host(self):
         self.assertEqual(self.vexal("GetAddOnVersion"), {"version": "1.5.8"})
         self.assertEqual(self.vexal("GetArchicadLocation"), {"archicadLocation": os.path.realpath(HOST_PROGRAM)})

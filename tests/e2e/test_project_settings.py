@@ -5,39 +5,21 @@ import os
 import tempfile
 import unittest
 
-from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost
+from hostharness import ERR_BADPARS, ERR_GENERAL, ERR_NOTFOUND, ERR_REFUSED, HOST_VERSION, SampleHostTestCase, failed
 
-ERR_GENERAL = -2130313215
-ERR_REFUSED = -2130313013
 ERR_NOT_OFFERED = -2130312313
 CUSTOM_KEY = "autotext-6F2C9B1E-3D4A-4E5F-8A7B-1C2D3E4F5A6B"  # a field of the sample an add-on made
 FIELDS_ARE_CHANGED = HOST_VERSION < 30  # the Archicad 30 build creates and deletes no field
-
-
-def failed(code, message):
-    return {"error": {"code": code, "message": message}, "success": False}
 
 
 def error(code, message):
     return {"error": {"code": code, "message": message}}
 
 
-class ProjectSettingsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = RunningHost()
-        cls.sample = cls.host.control("DumpProject")["project"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-
+class ProjectSettingsTest(SampleHostTestCase):
     def setUp(self):
-        self.host.control("LoadProject", {"project": self.sample})
+        super().setUp()
         self.host.log("undo", clear=True)
-
-    def vexal(self, name, parameters=None):
-        return self.host.execute("OmbravoVexal", name, parameters)
 
     def fields(self):
         return {f["projectInfoId"]: (f["projectInfoName"], f["projectInfoValue"]) for f in self.vexal("GetProjectInfoFields")["fields"]}

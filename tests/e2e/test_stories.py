@@ -4,7 +4,7 @@ renamed, a level change that moves the stories above, a height change, the level
 missing or empty list refused with the project unchanged."""
 import unittest
 
-from hostharness import ERR_BADPARS, RunningHost
+from hostharness import ERR_BADPARS, ERR_REFUSED, RunningHost, SampleHostTestCase, failed
 
 SAMPLE = [("Ground Floor", 0.0), ("Level 1", 3.2), ("Level 2", 6.2), ("Level 3", 9.2), ("Roof", 12.2)]
 
@@ -13,25 +13,16 @@ def settings(stories, hidden=()):
     return [{"dispOnSections": name not in hidden, "level": level, "name": name} for name, level in stories]
 
 
-class SetStoriesTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = RunningHost()
-        cls.sample = cls.host.control("DumpProject")["project"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-
+class SetStoriesTest(SampleHostTestCase):
     def setUp(self):
-        self.host.control("LoadProject", {"project": self.sample})
+        super().setUp()
         self.host.log("calls", clear=True)
 
     def set_stories(self, stories):
-        return self.host.execute("OmbravoVexal", "SetStories", {"stories": stories})
+        return self.vexal("SetStories", {"stories": stories})
 
     def stories(self):
-        return self.host.execute("OmbravoVexal", "GetStories")["stories"]
+        return self.vexal("GetStories")["stories"]
 
     def story_commands(self):
         return self.host.log("calls").count("HostStoryCommandApply")
@@ -92,7 +83,7 @@ class SetStoriesTest(unittest.TestCase):
         self.assertNotIn("height", self.stories()[-1])
 
     def test_a_missing_or_empty_list_is_refused_and_changes_nothing(self):
-        refusal = {"error": {"code": ERR_BADPARS, "message": "stories is missing or empty."}, "success": False}
+        refusal = failed(ERR_BADPARS, "stories is missing or empty.")
         host = RunningHost("--no-input-check")
         try:
             for parameters in ({}, {"stories": []}, {"stories": "all"}):
@@ -108,9 +99,9 @@ class SetStoriesTest(unittest.TestCase):
         self.assertFalse(answer["succeeded"])
 
     def test_a_refused_story_command_ends_the_request_and_keeps_what_was_done(self):
-        self.host.control("FailOperation", {"operation": "HostStoryCommandApply", "code": -2130313013, "skip": 1})
+        self.host.control("FailOperation", {"operation": "HostStoryCommandApply", "code": ERR_REFUSED, "skip": 1})
         request = settings([("G", 0.0), ("L1", 3.2)] + SAMPLE[2:])
-        self.assertEqual(self.set_stories(request), {"error": {"code": -2130313013, "message": "Failed to rename story."}, "success": False})
+        self.assertEqual(self.set_stories(request), failed(ERR_REFUSED, "Failed to rename story."))
         self.assertEqual([s["name"] for s in self.stories()], ["G"] + [n for n, _ in SAMPLE[1:]])
 
 
