@@ -70,8 +70,7 @@ constexpr const char* kResponseSchema = R"({
 			"items": {"type": "object"}
 		},
 		"error": {"type": "object", "description": "Why nothing was arranged."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 // A drawing whose draw index is this or more already lies at the front: stacking leaves it.

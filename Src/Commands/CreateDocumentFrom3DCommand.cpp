@@ -63,8 +63,7 @@ constexpr const char* kResponseSchema = R"({
 		},
 		"sunShadows": {"type": "boolean", "description": "The sun shadows asked for; only when asked."},
 		"error": {"type": "object", "description": "Why the document could not be made, or what failed after it was."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 // The 3D Document defaults switched for one creation. Put back is what was read, whatever the

@@ -53,8 +53,7 @@ constexpr const char* kResponseSchema = R"({
 		},
 		"polygons": {"type": "array", "items": {"type": "object"}, "description": "The answered polygons, in the order Archicad drew them."},
 		"error": {"type": "object", "description": "Why the drawing could not be read."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 constexpr std::size_t kPrimitiveTypes = 40;

@@ -49,8 +49,7 @@ constexpr const char* kResponseSchema = R"({
 		"uncutSurfaces": {"type": "object", "description": "The uncut surfaces' fill, fillType and pen."},
 		"isPerspective": {"type": "boolean", "description": "Whether the document shows a perspective view."},
 		"error": {"type": "object", "description": "Why the settings could not be changed."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace
