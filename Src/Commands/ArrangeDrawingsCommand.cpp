@@ -19,8 +19,7 @@ constexpr const char* kInputSchema = R"({
 			"description": "The layout the drawings are on, made current for the call. Default: the current database.",
 			"properties": {
 				"guid": {"type": "string", "description": "The layout database's identifier."}
-			},
-			"required": ["guid"]
+			}
 		},
 		"drawings": {
 			"type": "array",

@@ -21,8 +21,7 @@ constexpr const char* kInputSchema = R"({
 			"description": "The layout the drawing is on, made current for the call. Default: the current database.",
 			"properties": {
 				"guid": {"type": "string", "description": "The layout database's identifier."}
-			},
-			"required": ["guid"]
+			}
 		},
 		"drawing": {"type": "string", "description": "The Drawing element's identifier."},
 		"pens": {"type": "array", "items": {"type": "integer"}, "description": "Keep only polygons drawn or filled in one of these pens. Empty or left out: every polygon."},

@@ -21,8 +21,7 @@ constexpr const char* kInputSchema = R"({
 		"databaseId": {
 			"type": "object",
 			"description": "A 3D Document to change instead of the 3D window.",
-			"properties": {"guid": {"type": "string"}},
-			"required": ["guid"]
+			"properties": {"guid": {"type": "string"}}
 		}
 	},
 	"additionalProperties": false

@@ -15,8 +15,7 @@ constexpr const char* kInputSchema = R"({
 		"databaseId": {
 			"type": "object",
 			"description": "The 3D Document's database.",
-			"properties": {"guid": {"type": "string"}},
-			"required": ["guid"]
+			"properties": {"guid": {"type": "string"}}
 		},
 		"viewAzimuth": {"type": "number", "description": "Where the camera stands: degrees clockwise from the project's +Y axis. Applied only together with viewAltitude."},
 		"viewAltitude": {"type": "number", "description": "Degrees above the horizon. Applied only together with viewAzimuth."},
