@@ -18,9 +18,12 @@ ScopedAllocationLimit::~ScopedAllocationLimit() { failingFrom = std::numeric_lim
 
 std::size_t ScopedAllocationLimit::Refusals() { return refusals; }
 
-// The program's own allocation functions; the array, nothrow and sized forms of the standard
-// library go through these two.
-void* operator new(std::size_t size)
+// The program's own allocation functions, every form but the over-aligned ones (which the
+// standard library keeps, with their own release), so that each allocation is released by the
+// function that matches it.
+namespace {
+
+void* Allocate(std::size_t size)
 {
     if (size >= failingFrom.load(std::memory_order_relaxed)) {
         ++refusals;
@@ -31,6 +34,25 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
-void operator delete(void* memory) noexcept { std::free(memory); }
+void* AllocateOrNull(std::size_t size) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
 
+}  // namespace
+
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return AllocateOrNull(size); }
+
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
