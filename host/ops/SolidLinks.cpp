@@ -1,0 +1,120 @@
+// Host operations of solid element operation links.
+
+#include "Host.hpp"
+#include "ops/HostOperationImplementations.hpp"
+
+namespace HostImplementation {
+
+using DevHost::TheHost;
+
+namespace {
+
+// The elements a solid operation can take part in: the model's elements with a solid body.
+bool IsSolidElement(const HostModel::Element& element)
+{
+    if (element.database != APINULLGuid)
+        return false;
+    switch (element.record.header.typeID) {
+        case API_WallID:
+        case API_ColumnID:
+        case API_BeamID:
+        case API_ObjectID:
+        case API_LampID:
+        case API_SlabID:
+        case API_RoofID:
+        case API_MeshID:
+        case API_ShellID:
+        case API_MorphID:
+        case API_CurtainWallID:
+        case API_StairID:
+        case API_RailingID: return true;
+        default: return false;
+    }
+}
+
+// Both elements are solids the current database reaches; the refusal otherwise.
+GSErrCode CheckPair(const HostModel::Project& project, const API_Guid* target, const API_Guid* operatorElement)
+{
+    if (target == nullptr || operatorElement == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Element* a = project.FindElementInCurrentDatabase(*target);
+    const HostModel::Element* b = project.FindElementInCurrentDatabase(*operatorElement);
+    if (a == nullptr || b == nullptr)
+        return APIERR_NOTFOUND;
+    if (*target == *operatorElement || !IsSolidElement(*a) || !IsSolidElement(*b))
+        return APIERR_BADPARS;
+    return NoError;
+}
+
+}  // namespace
+
+// Inside an undo step: one link per pair; the operation is one of the five solid operations.
+GSErrCode HostSolidLinkCreate(API_Token, const API_Guid* target, const API_Guid* operatorElement, GSType operation, UInt32 flags)
+{
+    DevHost::Host& host = TheHost();
+    if (const GSErrCode refusal = CheckPair(host.project, target, operatorElement); refusal != NoError)
+        return refusal;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    HostModel::SolidLinks& links = host.project.elements.solidLinks;
+    if (!HostModel::IsSolidOperation(operation) || links.Find(*target, *operatorElement) != nullptr)
+        return APIERR_BADPARS;
+    links.Add(HostModel::SolidLink{*target, *operatorElement, operation, flags});
+    return NoError;
+}
+
+GSErrCode HostSolidLinkRemove(API_Token, const API_Guid* target, const API_Guid* operatorElement)
+{
+    DevHost::Host& host = TheHost();
+    if (target == nullptr || operatorElement == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    return host.project.elements.solidLinks.Remove(*target, *operatorElement) ? NoError : APIERR_NOTFOUND;
+}
+
+GSErrCode HostSolidLinkOperatorsGet(API_Token, const API_Guid* target, GS::Array<API_Guid>* operators)
+{
+    if (target == nullptr || operators == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Project& project = TheHost().project;
+    if (project.FindElementInCurrentDatabase(*target) == nullptr)
+        return APIERR_NOTFOUND;
+    *operators = GS::Array<API_Guid>(project.elements.solidLinks.OperatorsOf(*target));
+    return NoError;
+}
+
+GSErrCode HostSolidLinkTargetsGet(API_Token, const API_Guid* operatorElement, GS::Array<API_Guid>* targets)
+{
+    if (operatorElement == nullptr || targets == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Project& project = TheHost().project;
+    if (project.FindElementInCurrentDatabase(*operatorElement) == nullptr)
+        return APIERR_NOTFOUND;
+    *targets = GS::Array<API_Guid>(project.elements.solidLinks.TargetsOf(*operatorElement));
+    return NoError;
+}
+
+GSErrCode HostSolidLinkOperationGet(API_Token, const API_Guid* target, const API_Guid* operatorElement, GSType* operation)
+{
+    if (target == nullptr || operatorElement == nullptr || operation == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::SolidLink* link = TheHost().project.elements.solidLinks.Find(*target, *operatorElement);
+    if (link == nullptr)
+        return APIERR_NOTFOUND;
+    *operation = link->operation;
+    return NoError;
+}
+
+GSErrCode HostSolidLinkFlagsGet(API_Token, const API_Guid* target, const API_Guid* operatorElement, UInt32* flags)
+{
+    if (target == nullptr || operatorElement == nullptr || flags == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::SolidLink* link = TheHost().project.elements.solidLinks.Find(*target, *operatorElement);
+    if (link == nullptr)
+        return APIERR_NOTFOUND;
+    *flags = link->flags;
+    return NoError;
+}
+
+}  // namespace HostImplementation
