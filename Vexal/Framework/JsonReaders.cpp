@@ -46,6 +46,11 @@ API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item)
     return GetGuidFromField(item, "elementId");
 }
 
+API_Guid GetDatabaseGuidFromObjectState(const GS::ObjectState& item)
+{
+    return GetGuidFromField(item, "databaseId");
+}
+
 bool GetInt16FromField(const GS::ObjectState& object, const GS::String& memberName, Int16& value)
 {
     Int32 wide = 0;

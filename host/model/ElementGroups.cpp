@@ -169,12 +169,11 @@ bool ElementGroupsFromJson(const Json& document, const std::function<bool(const 
         read.push_back(std::move(group));
     }
     std::unordered_map<API_Guid, API_Guid> groupOf;
+    std::unordered_set<API_Guid> unknown;
     for (const ElementGroup& group : read) {
         for (const API_Guid& member : group.members) {
-            if (!isElement(member) && groupIds.count(member) == 0) {
-                error = "A member of group " + GuidText(group.guid) + " is no element or group of the project.";
-                return false;
-            }
+            if (!isElement(member) && groupIds.count(member) == 0)
+                unknown.insert(member);
             if (!groupOf.emplace(member, group.guid).second) {
                 error = "The element or group " + GuidText(member) + " is a member of more than one group.";
                 return false;
@@ -193,6 +192,9 @@ bool ElementGroupsFromJson(const Json& document, const std::function<bool(const 
     // Nested groups are created as members of their parents: add them in file order, members as given.
     for (const ElementGroup& group : read)
         result.Create(group.guid, group.members, APINULLGuid);
+    // Members the project does not have are dropped, as if they had been deleted.
+    if (!unknown.empty())
+        result.Forget(unknown);
     groups = std::move(result);
     return true;
 }

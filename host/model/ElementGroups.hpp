@@ -50,8 +50,9 @@ private:
 };
 
 // The project file's "groups" ({"guid", "members"} in creation order) and "suspendGroups".
-// Reading checks that members are elements (isElement) or groups of the file, each a member of
-// one group at most, and that no group holds itself.
+// Reading checks that every element or group is a member of one group at most and that no group
+// holds itself; members that are neither elements of the project (isElement) nor groups of the
+// file are dropped, as if they had been deleted.
 bool ElementGroupsFromJson(const nlohmann::ordered_json& document, const std::function<bool(const API_Guid&)>& isElement,
                            ElementGroups& groups, std::string& error);
 void ElementGroupsToJson(const ElementGroups& groups, nlohmann::ordered_json& document);

@@ -33,17 +33,18 @@ public:
         return false;
     }
 
-    // An element of the project, of one of the types when any are given.
+    // An element of the project, of one of the types when any are given. False (and the null
+    // identifier) for an element the project does not have: relations to it are dropped, as
+    // when it is deleted.
     bool Element(const Json& object, const char* member, std::initializer_list<API_ElemTypeID> types, API_Guid& guid,
                  bool optional = false)
     {
+        guid = APINULLGuid;
         if (!ok_)
             return false;
         const auto found = object.find(member);
-        if (found == object.end()) {
-            guid = APINULLGuid;
-            return optional || Fail(std::string("an entry lacks \"") + member + "\"");
-        }
+        if (found == object.end())
+            return optional ? false : Fail(std::string("an entry lacks \"") + member + "\"");
         return Guid(*found, types, guid);
     }
 
@@ -54,8 +55,10 @@ public:
             return Fail("an element is not named by an identifier");
         guid = GSGuid2APIGuid(parsed);
         const API_ElemTypeID type = typeOf_(guid);
-        if (type == API_ZombieElemID)
-            return Fail("the element " + GuidText(guid) + " is not one of the project");
+        if (type == API_ZombieElemID) {
+            guid = APINULLGuid;
+            return false;
+        }
         if (types.size() != 0 && std::find(types.begin(), types.end(), type) == types.end())
             return Fail("the element " + GuidText(guid) + " cannot have this relation");
         return true;
@@ -96,13 +99,15 @@ public:
         if (const Json* list = List(entry, member)) {
             for (const Json& item : *list) {
                 Connection connection;
-                if (!item.is_object() || !Element(item, "element", {}, connection.element))
-                    return void(Fail("a connection names no element"));
+                if (!item.is_object())
+                    return void(Fail("a connection is not an object"));
+                const bool known = Element(item, "element", {}, connection.element);
                 const auto begin = item.find("withBeginPoint");
                 if (begin != item.end() && !begin->is_boolean())
                     return void(Fail("\"withBeginPoint\" is not a boolean"));
                 connection.withBeginPoint = begin != item.end() && begin->get<bool>();
-                out.push_back(connection);
+                if (known)
+                    out.push_back(connection);
             }
         }
     }
@@ -112,8 +117,14 @@ public:
         if (const Json* list = List(entry, member)) {
             for (const Json& item : *list) {
                 BoundaryPart part;
-                if (!item.is_object() || !Element(item, "element", types, part.element))
-                    return void(Fail("a boundary part names no element it can be"));
+                if (!item.is_object())
+                    return void(Fail("a boundary part is not an object"));
+                if (!Element(item, "element", types, part.element))
+                    continue;
+                const auto number = [&item](const char* name) { return !item.contains(name) || item[name].is_number(); };
+                if (!number("roomEdge") || !number("begDistance") || !number("endDistance") ||
+                    (item.contains("roomEdge") && !item["roomEdge"].is_number_integer()))
+                    return void(Fail("a boundary part has a member that is not a number"));
                 part.roomEdge = item.value("roomEdge", 0);
                 part.begDistance = item.value("begDistance", 0.0);
                 part.endDistance = item.value("endDistance", 0.0);
@@ -127,9 +138,8 @@ public:
         if (const Json* list = List(entry, member)) {
             for (const Json& item : *list) {
                 API_Guid guid{};
-                if (!Guid(item, types, guid))
-                    return;
-                out.push_back(guid);
+                if (Guid(item, types, guid))
+                    out.push_back(guid);
             }
         }
     }
@@ -231,38 +241,43 @@ bool ElementRelationsFromJson(const Json& document, const TypeOf& typeOf, Elemen
     RelationReader reader(typeOf, error);
     reader.Entries(in, "connections", [&](const Json& entry) {
         API_Guid element{};
-        if (!reader.Element(entry, "element", {API_WallID, API_BeamID, API_BeamSegmentID}, element))
-            return;
-        EndpointConnections& lists = result.connections[element];
+        EndpointConnections lists;
+        const bool known = reader.Element(entry, "element", {API_WallID, API_BeamID, API_BeamSegmentID}, element);
         reader.Connections(entry, "toBeginPoint", lists.toBeginPoint);
         reader.Connections(entry, "toEndPoint", lists.toEndPoint);
         reader.Connections(entry, "withReferenceLineToEndPoints", lists.withReferenceLineToEndPoints);
         reader.Connections(entry, "toReferenceLine", lists.toReferenceLine);
         reader.Connections(entry, "crossingReferenceLine", lists.crossingReferenceLine);
+        if (known)
+            result.connections[element] = std::move(lists);
     });
     reader.Entries(in, "zones", [&](const Json& entry) {
         API_Guid zone{};
-        if (!reader.Element(entry, "zone", {API_ZoneID}, zone))
-            return;
-        ZoneRelation& relation = result.zones[zone];
+        ZoneRelation relation;
+        const bool known = reader.Element(entry, "zone", {API_ZoneID}, zone);
         reader.Guids(entry, "related", {}, relation.related);
         reader.Parts(entry, "wallParts", {API_WallID}, relation.wallParts);
         reader.Parts(entry, "beamParts", {API_BeamID, API_BeamSegmentID}, relation.beamParts);
         reader.Parts(entry, "curtainWallSegmentParts", {API_CurtainWallSegmentID}, relation.curtainWallSegmentParts);
+        if (known)
+            result.zones[zone] = std::move(relation);
     });
     reader.Entries(in, "openingRooms", [&](const Json& entry) {
         API_Guid opening{};
-        if (!reader.Element(entry, "element", {API_WindowID, API_DoorID, API_CurtainWallPanelID, API_SkylightID}, opening))
-            return;
-        OpeningRooms& rooms = result.openingRooms[opening];
+        OpeningRooms rooms;
+        const bool known = reader.Element(entry, "element", {API_WindowID, API_DoorID, API_CurtainWallPanelID, API_SkylightID}, opening);
         reader.Element(entry, "fromRoom", {API_ZoneID}, rooms.fromRoom, true);
         reader.Element(entry, "toRoom", {API_ZoneID}, rooms.toRoom, true);
+        if (known)
+            result.openingRooms[opening] = rooms;
     });
     reader.Entries(in, "boundedRooms", [&](const Json& entry) {
         API_Guid element{};
-        if (!reader.Element(entry, "element", {API_RoofID, API_ShellID}, element))
-            return;
-        reader.Guids(entry, "rooms", {API_ZoneID}, result.boundedRooms[element]);
+        std::vector<API_Guid> rooms;
+        const bool known = reader.Element(entry, "element", {API_RoofID, API_ShellID}, element);
+        reader.Guids(entry, "rooms", {API_ZoneID}, rooms);
+        if (known)
+            result.boundedRooms[element] = std::move(rooms);
     });
     if (!reader.Ok())
         return false;

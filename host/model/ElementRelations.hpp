@@ -61,8 +61,9 @@ struct ElementRelations {
     void Clear();
 };
 
-// The project file's "relations". Reading checks that every element named is one of the
-// project's (typeOf answers 0 for an unknown one) and of a type that has such a relation.
+// The project file's "relations". Reading checks that every element named is of a type that
+// has such a relation; what names an element the project does not have (typeOf answers 0) is
+// dropped, as it would be had the element been deleted.
 bool ElementRelationsFromJson(const nlohmann::ordered_json& document, const std::function<API_ElemTypeID(const API_Guid&)>& typeOf,
                               ElementRelations& relations, std::string& error);
 void ElementRelationsToJson(const ElementRelations& relations, nlohmann::ordered_json& document);

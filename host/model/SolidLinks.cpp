@@ -134,8 +134,8 @@ bool SolidLinksFromJson(const Json& document, const std::function<bool(const API
                 if (ok)
                     *guid = GSGuid2APIGuid(parsed);
             }
-            if (!ok || !isElement(link.target) || !isElement(link.operatorElement) || link.target == link.operatorElement) {
-                error = where + " does not join two elements of the project.";
+            if (!ok || link.target == link.operatorElement) {
+                error = where + " does not join two elements.";
                 return false;
             }
             const std::string operation = item.value("operation", std::string("SSUB"));
@@ -155,7 +155,9 @@ bool SolidLinksFromJson(const Json& document, const std::function<bool(const API
                 error = where + " joins two elements a link joins already.";
                 return false;
             }
-            result.Add(link);
+            // A link of an element the project does not have went with that element.
+            if (isElement(link.target) && isElement(link.operatorElement))
+                result.Add(link);
         }
     }
     links = std::move(result);

@@ -45,7 +45,8 @@ private:
 };
 
 // The project file's "solidLinks": {"target", "operator", "operation" (four characters),
-// "flags"}; both elements must be the project's (isElement), one link per pair.
+// "flags"}, one link per pair; a link of an element the project does not have (isElement) is
+// dropped, as it would be had the element been deleted.
 bool SolidLinksFromJson(const nlohmann::ordered_json& document, const std::function<bool(const API_Guid&)>& isElement,
                         SolidLinks& links, std::string& error);
 void SolidLinksToJson(const SolidLinks& links, nlohmann::ordered_json& document);

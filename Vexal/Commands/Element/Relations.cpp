@@ -1,0 +1,575 @@
+// Element relations and hierarchy, of the group "Element Commands": the type-specific relations
+// of elements, the elements an owner hosts, the parts of hierarchical elements, and the section
+// elements of section-type databases.
+
+#include "Vexal/Commands/ElementCommands.hpp"
+
+#include "HostOperations.hpp"
+#include "Vexal/Framework/DatabaseExecution.hpp"
+#include "Vexal/Framework/HostLookups.hpp"
+#include "Vexal/Framework/JsonReaders.hpp"
+#include "Vexal/Framework/NameTables.hpp"
+#include "Vexal/Framework/ResultBuilders.hpp"
+#include "Vexal/Framework/ScopeExitAction.hpp"
+
+#include "GSRoot/MemoryHandles.hpp"
+
+#include <algorithm>
+
+namespace {
+
+GS::Array<GS::ObjectState> ObjectList(const GS::ObjectState& parameters, const char* name)
+{
+    GS::Array<GS::ObjectState> list;
+    if (!parameters.Get(name, list))
+        list.Clear();
+    return list;
+}
+
+// The records a host block holds, never more than its size allows, whatever count comes with it.
+template <typename T>
+UInt32 RecordsIn(T* const* handle, Int64 announced = -1)
+{
+    if (handle == nullptr)
+        return 0;
+    const Int64 held = static_cast<Int64>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle))) / static_cast<Int64>(sizeof(T));
+    return static_cast<UInt32>(std::max<Int64>(0, announced < 0 ? held : std::min(held, announced)));
+}
+
+GS::ObjectState ElementItem(const API_Guid& guid)
+{
+    return CreateIdObjectState("elementId", guid);
+}
+
+GS::ObjectState ConnectionItem(const API_ConnectionGuidItem& item)
+{
+    GS::ObjectState connection = CreateIdObjectState("elementId", item.guid);
+    connection.Add("connectedWithBeginPoint", item.conWithBeg);
+    return connection;
+}
+
+template <typename Items>
+GS::Array<GS::ObjectState> ConnectionItems(const Items& items)
+{
+    GS::Array<GS::ObjectState> list;
+    for (const API_ConnectionGuidItem& item : items)
+        list.Push(ConnectionItem(item));
+    return list;
+}
+
+// The five lists of a wall's connections, from its memory blocks and their counts.
+GS::ObjectState WallConnections(const API_WallRelation& relation)
+{
+    auto list = [](API_ConnectionGuidItem** handle, Int32 count) {
+        const UInt32 records = RecordsIn(handle, count);
+        return ConnectionItems(std::vector<API_ConnectionGuidItem>(records > 0 ? *handle : nullptr, records > 0 ? *handle + records : nullptr));
+    };
+    GS::ObjectState connections;
+    connections.Add("connectedToBeginPoint", list(relation.conBeg, relation.nConBeg));
+    connections.Add("connectedToEndPoint", list(relation.conEnd, relation.nConEnd));
+    connections.Add("connectedWithReferenceLineToEndPoints", list(relation.conRefToEnds, relation.nConRefToEnds));
+    connections.Add("connectedToReferenceLine", list(relation.conRef, relation.nConRef));
+    connections.Add("crossingReferenceLine", list(relation.conX, relation.nConX));
+    return connections;
+}
+
+// The five lists of a beam's or beam segment's connections, from its arrays.
+GS::ObjectState BeamConnections(const API_BeamRelation& relation)
+{
+    auto list = [](const GS::Array<API_ConnectionGuidItem>* items) {
+        return items != nullptr ? ConnectionItems(*items) : GS::Array<GS::ObjectState>();
+    };
+    GS::ObjectState connections;
+    connections.Add("connectedToBeginPoint", list(relation.conBeg));
+    connections.Add("connectedToEndPoint", list(relation.conEnd));
+    connections.Add("connectedWithReferenceLineToEndPoints", list(relation.conRefToEnds));
+    connections.Add("connectedToReferenceLine", list(relation.conRef));
+    connections.Add("crossingReferenceLine", list(relation.conX));
+    return connections;
+}
+
+template <typename Part>
+GS::Array<GS::ObjectState> BoundaryParts(Part** handle, Int32 count, bool withRoomEdge)
+{
+    GS::Array<GS::ObjectState> parts;
+    const UInt32 records = RecordsIn(handle, count);
+    for (UInt32 i = 0; i < records; ++i) {
+        const Part& part = (*handle)[i];
+        GS::ObjectState item = ElementItem(part.guid);
+        if constexpr (requires(const Part& p) { p.roomEdge; })
+            if (withRoomEdge)
+                item.Add("roomEdgeIndex", part.roomEdge);
+        item.Add("begDistance", part.tBeg);
+        item.Add("endDistance", part.tEnd);
+        parts.Push(item);
+    }
+    return parts;
+}
+
+GS::ObjectState ZoneRelations(const API_RoomRelation& relation)
+{
+    GS::Array<GS::ObjectState> byType;
+    if (relation.elementsGroupedByType != nullptr)
+        for (const auto& [type, guids] : *relation.elementsGroupedByType) {
+            GS::Array<GS::ObjectState> elements;
+            for (const API_Guid& guid : guids)
+                elements.Push(ElementItem(guid));
+            GS::ObjectState group("elementType", GetElementTypeName(type));
+            group.Add("elements", elements);
+            byType.Push(group);
+        }
+    GS::ObjectState zone;
+    zone.Add("elementsGroupedByType", byType);
+    zone.Add("wallParts", BoundaryParts(relation.wallPart, relation.nWallPart, true));
+    // Beam parts carry no zone edge.
+    zone.Add("beamParts", BoundaryParts(relation.beamPart, relation.nBeamPart, false));
+    zone.Add("curtainWallSegmentParts", BoundaryParts(relation.cwSegmentPart, relation.nCWSegmentPart, true));
+    return zone;
+}
+
+const char* const kRelationFailure = "Failed to get the relations of the element.";
+
+GS::ObjectState RelationsOfElement(const API_Guid& guid, API_ElemTypeID type, const API_ElemType& otherType)
+{
+    switch (type) {
+        case API_WallID: {
+            API_WallRelation relation;
+            ZeroFill(relation);
+            const ScopeExitAction dispose([&relation] { HostWallRelationDispose(&relation); });
+            if (const GSErrCode err = HostElementRelationsGet(&guid, &otherType, &relation, 0); err != NoError)
+                return CreateErrorResponse(err, kRelationFailure);
+            return GS::ObjectState("wallConnections", WallConnections(relation));
+        }
+        case API_BeamID:
+        case API_BeamSegmentID: {
+            API_BeamRelation relation;
+            ZeroFill(relation);
+            const bool segment = type == API_BeamSegmentID;
+            const ScopeExitAction dispose([&relation, segment] {
+                if (segment)
+                    HostBeamSegmentRelationDispose(&relation);
+                else
+                    HostBeamRelationDispose(&relation);
+            });
+            if (const GSErrCode err = HostElementRelationsGet(&guid, &otherType, &relation, 0); err != NoError)
+                return CreateErrorResponse(err, kRelationFailure);
+            return GS::ObjectState(segment ? "beamSegmentConnections" : "beamConnections", BeamConnections(relation));
+        }
+        case API_WindowID:
+        case API_DoorID:
+        case API_CurtainWallPanelID:
+        case API_SkylightID: {
+            API_OpeningRelation relation;
+            ZeroFill(relation);
+            if (const GSErrCode err = HostElementRelationsGet(&guid, &otherType, &relation, 0); err != NoError)
+                return CreateErrorResponse(err, kRelationFailure);
+            GS::ObjectState rooms;
+            if (relation.fromRoom != APINULLGuid)
+                rooms.Add("fromRoom", GS::ObjectState("guid", APIGuidToString(relation.fromRoom)));
+            if (relation.toRoom != APINULLGuid)
+                rooms.Add("toRoom", GS::ObjectState("guid", APIGuidToString(relation.toRoom)));
+            return GS::ObjectState("openingRelations", rooms);
+        }
+        case API_RoofID:
+        case API_ShellID: {
+            API_RoofRelation relation;
+            if (const GSErrCode err = HostElementRelationsGet(&guid, &otherType, &relation, 0); err != NoError)
+                return CreateErrorResponse(err, kRelationFailure);
+            GS::Array<GS::ObjectState> rooms;
+            for (const API_Guid& room : relation.rooms)
+                rooms.Push(ElementItem(room));
+            GS::ObjectState connected;
+            connected.Add("connectedRooms", rooms);
+            return GS::ObjectState("roofOrShellRelations", connected);
+        }
+        case API_ZoneID: {
+            API_RoomRelation relation;
+            ZeroFill(relation);
+            const ScopeExitAction dispose([&relation] { HostZoneRelationDispose(&relation); });
+            if (const GSErrCode err = HostElementRelationsGet(&guid, &otherType, &relation, 0); err != NoError)
+                return CreateErrorResponse(err, kRelationFailure);
+            return GS::ObjectState("zoneRelations", ZoneRelations(relation));
+        }
+        default:
+            return CreateErrorResponse(APIERR_BADPARS, "Element type '" + GetElementTypeName(type) +
+                                                           "' is not supported. Supported types: Wall, Beam, BeamSegment, Zone, "
+                                                           "CurtainWallPanel, Skylight, Window, Door, Roof, Shell.");
+    }
+}
+
+// The identifiers of one block of part records, each record beginning with the part's head.
+template <typename Record>
+void AddSubelementIdsToObjectState(GS::ObjectState& subelements, const char* member, Record* const* records)
+{
+    const UInt32 count = RecordsIn(records);
+    if (count == 0)
+        return;
+    GS::Array<GS::ObjectState> list;
+    for (UInt32 i = 0; i < count; ++i)
+        list.Push(ElementItem((*records)[i].head.guid));
+    subelements.Add(member, list);
+}
+
+// Every memo part but the two the sub-element lists never need.
+constexpr UInt64 kSubelementMemoMask = 0x3FFFFFFFBFFFFFFFull;
+
+// The section elements of the current database, each with its model element.
+GSErrCode ListSectionElements(GS::Array<GS::ObjectState>& sectionElements)
+{
+    API_ElemType type;
+    ZeroFill(type);
+    type.typeID = API_SectElemID;
+    GS::Array<API_Guid> listed;
+    if (const GSErrCode err = HostElementList(&type, &listed, 0, &APINULLGuid); err != NoError)
+        return err;
+    for (const API_Guid& guid : listed) {
+        API_Element element;
+        ZeroFill(element);
+        element.header.guid = guid;
+        if (HostElementGet(&element, 0) != NoError)
+            continue;
+        const API_Guid owner = element.sectElem.parentGuid;
+        GS::ObjectState item = CreateIdObjectState("sectionElementId", guid);
+        item.Add("ownerElementId", GS::ObjectState("guid", APIGuidToString(owner)));
+        API_Elem_Head ownerHead;
+        if (GetElementHeaderByGuid(owner, ownerHead))
+            item.Add("ownerElementType", GetElementTypeName(ownerHead.typeID));
+        sectionElements.Push(item);
+    }
+    return NoError;
+}
+
+}  // namespace
+
+GetRelationsOfElementsCommand::GetRelationsOfElementsCommand() : CommandBase(kUsesCommonSchema) {}
+
+GS::String GetRelationsOfElementsCommand::GetCommandName() const
+{
+    return "GetRelationsOfElements";
+}
+
+GS::Optional<GS::UniString> GetRelationsOfElementsCommand::GetInputSchema() const
+{
+    return GS::UniString(R"({
+    "type": "object",
+    "properties": {
+        "elements": {
+            "$ref": "#/Elements"
+        },
+        "otherElementType": {
+            "$ref": "#/ElementType",
+            "description": "Optional filter: only relations to elements of this type are returned."
+        }
+    },
+    "additionalProperties": false,
+    "required": [
+        "elements"
+    ]
+})");
+}
+
+GS::Optional<GS::UniString> GetRelationsOfElementsCommand::GetDocumentedResponseSchema() const
+{
+    return GS::UniString(R"({
+    "oneOf": [
+        {
+            "type": "object",
+            "properties": {
+                "relations": {
+                    "type": "array",
+                    "description": "Type-specific relations of each element, aligned with the input.",
+                    "items": {
+                        "$ref": "#/ElementRelationsOrError"
+                    }
+                }
+            },
+            "additionalProperties": false,
+            "required": [
+                "relations"
+            ]
+        },
+        {
+            "$ref": "#/ErrorItem"
+        }
+    ]
+})");
+}
+
+GS::ObjectState GetRelationsOfElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+{
+    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elements");
+    API_ElemType otherType;
+    ZeroFill(otherType);
+    GS::UniString otherTypeName;
+    if (parameters.Get("otherElementType", otherTypeName)) {
+        otherType.typeID = GetElementTypeFromName(otherTypeName);
+        if (otherType.typeID == API_ZombieElemID)
+            return CreateErrorResponse(APIERR_BADPARS, "Invalid otherElementType '" + otherTypeName + "'.");
+    }
+    GS::Array<GS::ObjectState> relations;
+    for (const GS::ObjectState& item : items) {
+        GS::ObjectState elementId;
+        if (!item.Get("elementId", elementId)) {
+            relations.Push(CreateErrorResponse(APIERR_BADPARS, "elementId is missing"));
+            continue;
+        }
+        const API_Guid guid = GetGuidFromObjectState(elementId);
+        API_Elem_Head header;
+        if (!GetElementHeaderByGuid(guid, header)) {
+            relations.Push(CreateErrorResponse(APIERR_NOTFOUND, "Failed to find the element."));
+            continue;
+        }
+        relations.Push(RelationsOfElement(guid, header.typeID, otherType));
+    }
+    GS::ObjectState response;
+    response.Add("relations", relations);
+    return response;
+}
+
+GetConnectedElementsCommand::GetConnectedElementsCommand() : CommandBase(kUsesCommonSchema) {}
+
+GS::String GetConnectedElementsCommand::GetCommandName() const
+{
+    return "GetConnectedElements";
+}
+
+GS::Optional<GS::UniString> GetConnectedElementsCommand::GetInputSchema() const
+{
+    return GS::UniString(R"({
+    "type": "object",
+    "properties": {
+        "elements": {
+            "$ref": "#/Elements",
+            "description": "The owner (host) elements whose connected elements are collected, e.g. Walls, Curtain Walls, Stairs or Railings."
+        },
+        "connectedElementType": {
+            "$ref": "#/ElementType",
+            "description": "The type of the connected elements to collect, e.g. Window or Door for a Wall owner, or a subelement type of a Curtain Wall, Stair or Railing owner."
+        }
+    },
+    "additionalProperties": false,
+    "required": [
+        "elements",
+        "connectedElementType"
+    ]
+})");
+}
+
+GS::Optional<GS::UniString> GetConnectedElementsCommand::GetDocumentedResponseSchema() const
+{
+    return GS::UniString(R"({
+    "$ref": "#/ConnectedElementsOrError"
+})");
+}
+
+GS::ObjectState GetConnectedElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+{
+    const GS::Array<GS::ObjectState> owners = ObjectList(parameters, "elements");
+    API_ElemType type;
+    ZeroFill(type);
+    GS::UniString typeName;
+    if (parameters.Get("connectedElementType", typeName)) {
+        type.typeID = GetElementTypeFromName(typeName);
+        if (type.typeID == API_ZombieElemID)
+            return CreateErrorResponse(APIERR_BADPARS, "Invalid connectedElementType '" + typeName + "'.");
+    }
+    GS::Array<GS::ObjectState> connected;
+    for (const GS::ObjectState& owner : owners) {
+        GS::ObjectState elementId;
+        if (!owner.Get("elementId", elementId)) {
+            connected.Push(CreateErrorResponse(APIERR_BADPARS, "elementId of owner element is missing"));
+            continue;
+        }
+        const API_Guid guid = GetGuidFromObjectState(elementId);
+        GS::Array<API_Guid> hosted;
+        // A refusal (an owner the host does not know) is answered, not taken for an empty list.
+        if (const GSErrCode err = HostConnectedElementsGet(&guid, &type, &hosted, 0, &APINULLGuid); err != NoError) {
+            connected.Push(CreateErrorResponse(err, "Failed to get the connected elements."));
+            continue;
+        }
+        GS::Array<GS::ObjectState> elements;
+        for (const API_Guid& element : hosted)
+            elements.Push(ElementItem(element));
+        GS::ObjectState item;
+        item.Add("elements", elements);
+        connected.Push(item);
+    }
+    GS::ObjectState response;
+    response.Add("connectedElements", connected);
+    return response;
+}
+
+GetSubelementsOfHierarchicalElementsCommand::GetSubelementsOfHierarchicalElementsCommand() : CommandBase(kUsesCommonSchema) {}
+
+GS::String GetSubelementsOfHierarchicalElementsCommand::GetCommandName() const
+{
+    return "GetSubelementsOfHierarchicalElements";
+}
+
+GS::Optional<GS::UniString> GetSubelementsOfHierarchicalElementsCommand::GetInputSchema() const
+{
+    return GS::UniString(R"({
+    "type": "object",
+    "properties": {
+        "elements": {
+            "$ref": "#/Elements"
+        }
+    },
+    "additionalProperties": false,
+    "required": [
+        "elements"
+    ]
+})");
+}
+
+GS::Optional<GS::UniString> GetSubelementsOfHierarchicalElementsCommand::GetDocumentedResponseSchema() const
+{
+    GS::UniString members;
+#define SUB_ELEMENT_KIND(member, type, Record, mask) \
+    members += GS::UniString(members.IsEmpty() ? "" : ",") + "\n                        \"" #member "\": {\"$ref\": \"#/Elements\"}";
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
+    return GS::UniString(R"({
+    "type": "object",
+    "properties": {
+        "subelements": {
+            "type": "array",
+            "items": {
+                "oneOf": [
+                    {
+                        "type": "object",
+                        "description": "Subelements grouped by type.",
+                        "properties": {)") +
+           members + R"(
+                        },
+                        "additionalProperties": false
+                    },
+                    {
+                        "$ref": "#/ErrorItem"
+                    }
+                ]
+            }
+        }
+    },
+    "additionalProperties": false,
+    "required": [
+        "subelements"
+    ]
+})";
+}
+
+GS::ObjectState GetSubelementsOfHierarchicalElementsCommand::Execute(const GS::ObjectState& parameters,
+                                                                     GS::ProcessControl& /*processControl*/) const
+{
+    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elements");
+    GS::Array<GS::ObjectState> answers;
+    for (const GS::ObjectState& item : items) {
+        GS::ObjectState elementId;
+        if (!item.Get("elementId", elementId)) {
+            answers.Push(CreateErrorResponse(APIERR_BADPARS, "elementId of hierarchicalElement is missing"));
+            continue;
+        }
+        const API_Guid guid = GetGuidFromObjectState(elementId);
+        API_ElementMemo memo;
+        ZeroFill(memo);
+        const ScopeExitAction dispose([&memo] { HostElementMemoDispose(&memo); });
+        if (const GSErrCode err = HostElementMemoGet(&guid, &memo, kSubelementMemoMask); err != NoError) {
+            answers.Push(CreateErrorResponse(err, "Failed to get the subelements"));
+            continue;
+        }
+        GS::ObjectState subelements;
+#define SUB_ELEMENT_KIND(member, type, Record, mask) AddSubelementIdsToObjectState(subelements, #member, memo.member);
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
+        answers.Push(subelements);
+    }
+    GS::ObjectState response;
+    response.Add("subelements", answers);
+    return response;
+}
+
+GetSectionElementsCommand::GetSectionElementsCommand() : CommandBase(kUsesCommonSchema) {}
+
+GS::String GetSectionElementsCommand::GetCommandName() const
+{
+    return "GetSectionElements";
+}
+
+GS::Optional<GS::UniString> GetSectionElementsCommand::GetInputSchema() const
+{
+    return GS::UniString(R"({
+    "type": "object",
+    "properties": {
+        "databases": {
+            "$ref": "#/Databases",
+            "description": "The section, elevation or interior elevation databases to list the section elements of. If omitted, the current database is used."
+        }
+    },
+    "additionalProperties": false
+})");
+}
+
+GS::Optional<GS::UniString> GetSectionElementsCommand::GetDocumentedResponseSchema() const
+{
+    return GS::UniString(R"({
+    "oneOf": [
+        {
+            "type": "object",
+            "properties": {
+                "sectionElements": {
+                    "type": "array",
+                    "description": "The elements drawn in the given databases, each with the owner element it was generated from.",
+                    "items": {
+                        "type": "object",
+                        "properties": {
+                            "sectionElementId": {
+                                "$ref": "#/ElementId"
+                            },
+                            "ownerElementId": {
+                                "$ref": "#/ElementId"
+                            },
+                            "ownerElementType": {
+                                "$ref": "#/ElementType"
+                            }
+                        },
+                        "additionalProperties": false,
+                        "required": [
+                            "sectionElementId",
+                            "ownerElementId"
+                        ]
+                    }
+                },
+                "executionResultForDatabases": {
+                    "$ref": "#/ExecutionResults"
+                }
+            },
+            "additionalProperties": false,
+            "required": [
+                "sectionElements"
+            ]
+        },
+        {
+            "$ref": "#/ErrorItem"
+        }
+    ]
+})");
+}
+
+GS::ObjectState GetSectionElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+{
+    GS::Array<GS::ObjectState> sectionElements;
+    GS::Array<API_Guid> databaseIds;
+    GS::ObjectState response;
+    if (!GetDatabaseIdsFromParameters(parameters, databaseIds)) {
+        if (const GSErrCode err = ListSectionElements(sectionElements); err != NoError)
+            return CreateErrorResponse(err, "Failed to list the section elements of the current database.");
+        response.Add("sectionElements", sectionElements);
+        return response;
+    }
+    const RequestedDatabasesRun run = ExecuteActionForRequestedDatabases(databaseIds, [&] { return ListSectionElements(sectionElements); });
+    if (run.code != NoError)
+        return CreateErrorResponse(run.code, "Failed to retrieve the starting database or to switch back to it after execution.");
+    response.Add("sectionElements", sectionElements);
+    response.Add("executionResultForDatabases", run.executionResults);
+    return response;
+}
