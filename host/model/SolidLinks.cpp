@@ -146,11 +146,14 @@ bool SolidLinksFromJson(const Json& document, const std::function<bool(const API
                 error = where + " has an operation the host does not know.";
                 return false;
             }
-            if (item.contains("flags") && !item["flags"].is_number_unsigned()) {
-                error = where + " has flags that are not a number.";
-                return false;
+            if (item.contains("flags")) {
+                const Json& flags = item["flags"];
+                if (!flags.is_number_integer() || flags.get<Int64>() < 0 || flags.get<Int64>() > static_cast<Int64>(UINT32_MAX)) {
+                    error = where + " has flags that are not a 32-bit number.";
+                    return false;
+                }
+                link.flags = static_cast<UInt32>(flags.get<Int64>());
             }
-            link.flags = item.value("flags", 0u);
             if (result.Find(link.target, link.operatorElement) != nullptr) {
                 error = where + " joins two elements a link joins already.";
                 return false;
