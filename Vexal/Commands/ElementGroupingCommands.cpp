@@ -4,19 +4,14 @@
 #include "Vexal/Commands/ElementGroupingCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommonSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
 
-namespace {
+#include <functional>
 
-GS::Array<GS::ObjectState> ObjectList(const GS::ObjectState& parameters, const char* name)
-{
-    GS::Array<GS::ObjectState> list;
-    if (!parameters.Get(name, list))
-        list.Clear();
-    return list;
-}
+namespace {
 
 // Why the host refused a group: too few members, a member in a group already, or neither.
 GS::UniString GetGroupCreationErrorText(const GS::Array<API_Guid>& members)
@@ -29,6 +24,26 @@ GS::UniString GetGroupCreationErrorText(const GS::Array<API_Guid>& members)
             return "Failed to create group. One or more elements are already part of an existing group.";
     }
     return "Failed to create group.";
+}
+
+// One answer per item of the request's list, in order: an item without its identifier object
+// answers "<member> is missing", the others what answer gives for the identifier. A list that is
+// missing, not a list or holds anything but objects is refused for the whole request.
+GS::ObjectState AnswerEachItem(const GS::ObjectState& parameters, const char* listName, const char* idMember, const char* answerName,
+                               const std::function<GS::ObjectState(const API_Guid&)>& answer)
+{
+    GS::Array<GS::ObjectState> items;
+    if (!parameters.Get(listName, items))
+        return CreateErrorResponse(APIERR_BADPARS, GS::UniString("Invalid or missing '") + listName + "' parameter.");
+    GS::Array<GS::ObjectState> answers;
+    for (const GS::ObjectState& item : items) {
+        GS::ObjectState id;
+        answers.Push(item.Get(idMember, id) ? answer(GetGuidFromObjectState(id))
+                                            : CreateErrorResponse(APIERR_BADPARS, GS::UniString(idMember) + " is missing"));
+    }
+    GS::ObjectState response;
+    response.Add(answerName, answers);
+    return response;
 }
 
 GS::ObjectState CreateGroup(const GS::ObjectState& item)
@@ -115,7 +130,7 @@ GS::Optional<GS::UniString> CreateGroupsCommand::GetDocumentedResponseSchema() c
 
 GS::ObjectState CreateGroupsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elementGroups");
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elementGroups");
     GS::Array<GS::ObjectState> results;
     RunItemsInUndoStep(
         "Create Element Groups", items.GetSize(), results,
@@ -138,71 +153,39 @@ GS::String GetGroupsOfElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetGroupsOfElementsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "elements": {
-            "$ref": "#/Elements"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elements"
-    ]
-})");
+    return ElementsInputSchema();
 }
 
 GS::Optional<GS::UniString> GetGroupsOfElementsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "oneOf": [
-        {
-            "type": "object",
-            "properties": {
-                "groupGuids": {
-                    "type": "array",
-                    "description": "The identifier of the group that directly contains each given element, or an error for elements that are not part of any group.",
-                    "items": {
-                        "$ref": "#/GroupIdOrError"
-                    }
-                }
-            },
-            "additionalProperties": false,
-            "required": [
-                "groupGuids"
-            ]
-        },
-        {
-            "$ref": "#/ErrorItem"
+    return OrErrorSchema(R"({
+    "type": "object",
+    "properties": {
+        "groupGuids": {
+            "type": "array",
+            "description": "The identifier of the group that directly contains each given element, or an error for elements that are not part of any group.",
+            "items": {
+                "$ref": "#/GroupIdOrError"
+            }
         }
+    },
+    "additionalProperties": false,
+    "required": [
+        "groupGuids"
     ]
 })");
 }
 
 GS::ObjectState GetGroupsOfElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    GS::Array<GS::ObjectState> items;
-    if (!parameters.Get("elements", items))
-        return CreateErrorResponse(APIERR_BADPARS, "Invalid or missing 'elements' parameter.");
-    GS::Array<GS::ObjectState> results;
-    for (const GS::ObjectState& item : items) {
-        GS::ObjectState elementId;
-        if (!item.Get("elementId", elementId)) {
-            results.Push(CreateErrorResponse(APIERR_BADPARS, "elementId is missing"));
-            continue;
-        }
-        const API_Guid element = GetGuidFromObjectState(elementId);
+    return AnswerEachItem(parameters, "elements", "elementId", "groupGuids", [](const API_Guid& element) {
         API_Guid group = APINULLGuid;
         if (const GSErrCode err = HostElementGroupGet(&element, &group); err != NoError)
-            results.Push(CreateErrorResponse(err, "Failed to get the group of the element."));
-        else if (group == APINULLGuid)
-            results.Push(CreateErrorResponse(APIERR_GENERAL, "The element is not part of any group."));
-        else
-            results.Push(CreateIdObjectState("groupId", group));
-    }
-    GS::ObjectState response;
-    response.Add("groupGuids", results);
-    return response;
+            return CreateErrorResponse(err, "Failed to get the group of the element.");
+        if (group == APINULLGuid)
+            return CreateErrorResponse(APIERR_GENERAL, "The element is not part of any group.");
+        return CreateIdObjectState("groupId", group);
+    });
 }
 
 GetElementsOfGroupsCommand::GetElementsOfGroupsCommand() : CommandBase(kUsesCommonSchema) {}
@@ -234,59 +217,34 @@ GS::Optional<GS::UniString> GetElementsOfGroupsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> GetElementsOfGroupsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "oneOf": [
-        {
-            "type": "object",
-            "properties": {
-                "elementsOfGroups": {
-                    "type": "array",
-                    "description": "The elements directly contained by each given group, or an error.",
-                    "items": {
-                        "$ref": "#/ElementsWrapperOrError"
-                    }
-                }
-            },
-            "additionalProperties": false,
-            "required": [
-                "elementsOfGroups"
-            ]
-        },
-        {
-            "$ref": "#/ErrorItem"
+    return OrErrorSchema(R"({
+    "type": "object",
+    "properties": {
+        "elementsOfGroups": {
+            "type": "array",
+            "description": "The elements directly contained by each given group, or an error.",
+            "items": {
+                "$ref": "#/ElementsWrapperOrError"
+            }
         }
+    },
+    "additionalProperties": false,
+    "required": [
+        "elementsOfGroups"
     ]
 })");
 }
 
 GS::ObjectState GetElementsOfGroupsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    GS::Array<GS::ObjectState> items;
-    if (!parameters.Get("groups", items))
-        return CreateErrorResponse(APIERR_BADPARS, "Invalid or missing 'groups' parameter.");
-    GS::Array<GS::ObjectState> results;
-    for (const GS::ObjectState& item : items) {
-        GS::ObjectState groupId;
-        if (!item.Get("groupId", groupId)) {
-            results.Push(CreateErrorResponse(APIERR_BADPARS, "groupId is missing"));
-            continue;
-        }
-        const API_Guid group = GetGuidFromObjectState(groupId);
+    return AnswerEachItem(parameters, "groups", "groupId", "elementsOfGroups", [](const API_Guid& group) {
         GS::Array<API_Guid> members;
-        if (const GSErrCode err = HostGroupElementsGet(&group, &members); err != NoError) {
-            results.Push(CreateErrorResponse(err, "Failed to get the elements of the group."));
-            continue;
-        }
-        GS::Array<GS::ObjectState> elements;
-        for (const API_Guid& member : members)
-            elements.Push(CreateIdObjectState("elementId", member));
+        if (const GSErrCode err = HostGroupElementsGet(&group, &members); err != NoError)
+            return CreateErrorResponse(err, "Failed to get the elements of the group.");
         GS::ObjectState result;
-        result.Add("elements", elements);
-        results.Push(result);
-    }
-    GS::ObjectState response;
-    response.Add("elementsOfGroups", results);
-    return response;
+        result.Add("elements", CreateElementIdList(members));
+        return result;
+    });
 }
 
 GetSuspendGroupsModeCommand::GetSuspendGroupsModeCommand() : CommandBase(kUsesCommonSchema) {}
@@ -298,24 +256,17 @@ GS::String GetSuspendGroupsModeCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSuspendGroupsModeCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "oneOf": [
-        {
-            "type": "object",
-            "properties": {
-                "suspendGroups": {
-                    "type": "boolean",
-                    "description": "True if the Suspend Groups mode is currently on."
-                }
-            },
-            "additionalProperties": false,
-            "required": [
-                "suspendGroups"
-            ]
-        },
-        {
-            "$ref": "#/ErrorItem"
+    return OrErrorSchema(R"({
+    "type": "object",
+    "properties": {
+        "suspendGroups": {
+            "type": "boolean",
+            "description": "True if the Suspend Groups mode is currently on."
         }
+    },
+    "additionalProperties": false,
+    "required": [
+        "suspendGroups"
     ]
 })");
 }
@@ -354,23 +305,16 @@ GS::Optional<GS::UniString> SetSuspendGroupsModeCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> SetSuspendGroupsModeCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "oneOf": [
-        {
-            "type": "object",
-            "properties": {
-                "executionResult": {
-                    "$ref": "#/ExecutionResult"
-                }
-            },
-            "additionalProperties": false,
-            "required": [
-                "executionResult"
-            ]
-        },
-        {
-            "$ref": "#/ErrorItem"
+    return OrErrorSchema(R"({
+    "type": "object",
+    "properties": {
+        "executionResult": {
+            "$ref": "#/ExecutionResult"
         }
+    },
+    "additionalProperties": false,
+    "required": [
+        "executionResult"
     ]
 })");
 }

@@ -4,6 +4,7 @@
 #include "Vexal/Commands/SolidElementOperationCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommonSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
@@ -21,35 +22,11 @@ constexpr std::pair<const char*, GSType> kSolidOperations[] = {
     {"Addition", APISolid_Addition},
 };
 
-GS::Array<GS::ObjectState> ObjectList(const GS::ObjectState& parameters, const char* name)
-{
-    GS::Array<GS::ObjectState> list;
-    if (!parameters.Get(name, list))
-        list.Clear();
-    return list;
-}
-
-GS::UniString ExecutionResultsSchema()
-{
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "executionResults": {
-            "$ref": "#/ExecutionResults"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "executionResults"
-    ]
-})");
-}
-
 // Runs the link operation on each item inside one undo step: one execution result per item.
 GS::ObjectState ChangeEachLink(const GS::ObjectState& parameters, const char* title, const char* failure,
                                const std::function<GSErrCode(const GS::ObjectState&, const API_Guid&, const API_Guid&)>& change)
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "solidLinks");
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "solidLinks");
     GS::Array<GS::ObjectState> results;
     RunItemsInUndoStep(
         GS::UniString(title), items.GetSize(), results,
@@ -143,6 +120,46 @@ const char* const kLinkSchema = R"({
                         ]
                     })";
 
+// {"solidLinks": [{"targetId", "operatorId", then the further properties}]}, the further
+// required members after the two identifiers.
+GS::UniString SolidLinksInputSchema(const char* description, const char* furtherProperties, const char* furtherRequired)
+{
+    return GS::UniString(R"({
+    "type": "object",
+    "properties": {
+        "solidLinks": {
+            "type": "array",
+            "description": ")") +
+           description + R"(",
+            "items": {
+                "type": "object",
+                "properties": {
+                    "targetId": {
+                        "$ref": "#/ElementId",
+                        "description": "The element to be cut or modified."
+                    },
+                    "operatorId": {
+                        "$ref": "#/ElementId",
+                        "description": "The element performing the operation."
+                    })" +
+           furtherProperties + R"(
+                },
+                "additionalProperties": false,
+                "required": [
+                    "targetId",
+                    "operatorId")" +
+           furtherRequired + R"(
+                ]
+            }
+        }
+    },
+    "additionalProperties": false,
+    "required": [
+        "solidLinks"
+    ]
+})";
+}
+
 GS::UniString LinkSchema(const char* role)
 {
     std::string schema = kLinkSchema;
@@ -196,49 +213,20 @@ GS::String CreateSolidElementLinksCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> CreateSolidElementLinksCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "solidLinks": {
-            "type": "array",
-            "description": "List of solid element operation links to create.",
-            "items": {
-                "type": "object",
-                "properties": {
-                    "targetId": {
-                        "$ref": "#/ElementId",
-                        "description": "The element to be cut or modified."
-                    },
-                    "operatorId": {
-                        "$ref": "#/ElementId",
-                        "description": "The element performing the operation."
-                    },
+    return SolidLinksInputSchema("List of solid element operation links to create.", R"(,
                     "operation": {
                         "$ref": "#/SolidOperationType"
                     },
                     "linkFlags": {
                         "$ref": "#/SolidLinkFlags"
-                    }
-                },
-                "additionalProperties": false,
-                "required": [
-                    "targetId",
-                    "operatorId",
-                    "operation"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "solidLinks"
-    ]
-})");
+                    })",
+                                 R"(,
+                    "operation")");
 }
 
 GS::Optional<GS::UniString> CreateSolidElementLinksCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return ExecutionResultsResponseSchema();
 }
 
 GS::ObjectState CreateSolidElementLinksCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -262,42 +250,12 @@ GS::String RemoveSolidElementLinksCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> RemoveSolidElementLinksCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "solidLinks": {
-            "type": "array",
-            "description": "List of solid element operation links to remove.",
-            "items": {
-                "type": "object",
-                "properties": {
-                    "targetId": {
-                        "$ref": "#/ElementId",
-                        "description": "The element to be cut or modified."
-                    },
-                    "operatorId": {
-                        "$ref": "#/ElementId",
-                        "description": "The element performing the operation."
-                    }
-                },
-                "additionalProperties": false,
-                "required": [
-                    "targetId",
-                    "operatorId"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "solidLinks"
-    ]
-})");
+    return SolidLinksInputSchema("List of solid element operation links to remove.", "", "");
 }
 
 GS::Optional<GS::UniString> RemoveSolidElementLinksCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return ExecutionResultsResponseSchema();
 }
 
 GS::ObjectState RemoveSolidElementLinksCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -317,19 +275,7 @@ GS::String GetSolidElementLinksCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSolidElementLinksCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "elements": {
-            "$ref": "#/Elements",
-            "description": "Elements to query. Returns all solid links where each element is a target or an operator."
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elements"
-    ]
-})");
+    return ElementsInputSchema("Elements to query. Returns all solid links where each element is a target or an operator.");
 }
 
 GS::Optional<GS::UniString> GetSolidElementLinksCommand::GetDocumentedResponseSchema() const
@@ -380,7 +326,7 @@ GS::Optional<GS::UniString> GetSolidElementLinksCommand::GetDocumentedResponseSc
 
 GS::ObjectState GetSolidElementLinksCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elements");
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
     GS::Array<GS::ObjectState> links;
     for (const GS::ObjectState& item : items)
         links.Push(SolidLinksOfElement(GetElementGuidFromObjectState(item)));

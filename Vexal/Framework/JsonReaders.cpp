@@ -46,6 +46,14 @@ API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item)
     return GetGuidFromField(item, "elementId");
 }
 
+GS::Array<GS::ObjectState> GetObjectListFromField(const GS::ObjectState& object, const GS::String& memberName)
+{
+    GS::Array<GS::ObjectState> list;
+    if (!object.Get(memberName, list))
+        list.Clear();
+    return list;
+}
+
 API_Guid GetDatabaseGuidFromObjectState(const GS::ObjectState& item)
 {
     return GetGuidFromField(item, "databaseId");

@@ -36,6 +36,11 @@ GS::ObjectState CreateIdObjectState(const GS::String& name, const API_Guid& guid
     return GS::ObjectState(name, GS::ObjectState("guid", APIGuidToString(guid)));
 }
 
+GS::Array<GS::ObjectState> CreateElementIdList(const GS::Array<API_Guid>& elements)
+{
+    return elements.Transform([](const API_Guid& guid) { return CreateIdObjectState("elementId", guid); });
+}
+
 GS::ObjectState Create2DCoordinateObjectState(const API_Coord& coordinate)
 {
     return GS::ObjectState("x", coordinate.x, "y", coordinate.y);

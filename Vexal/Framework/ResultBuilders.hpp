@@ -7,6 +7,7 @@
 // null identifier when the host has no such attribute.
 
 #include "ApiTypes.hpp"
+#include "GSRoot/Array.hpp"
 #include "GSRoot/ObjectState.hpp"
 #include "Records/Elements.hpp"
 #include "Records/FillOrientation.hpp"
@@ -21,6 +22,8 @@ GS::ObjectState CreateFailedExecutionResult(GSErrCode code, const GS::UniString&
 GS::ObjectState CreateSuccessfulExecutionResult();
 // {name: {"guid": text}}; the null identifier is written as its text too.
 GS::ObjectState CreateIdObjectState(const GS::String& name, const API_Guid& guid);
+// [{"elementId": {"guid"}}, ...] in the order given.
+GS::Array<GS::ObjectState> CreateElementIdList(const GS::Array<API_Guid>& elements);
 
 // {"x", "y"} and {"x", "y", "z"}
 GS::ObjectState Create2DCoordinateObjectState(const API_Coord& coordinate);

@@ -97,28 +97,22 @@ GSErrCode BeamRelation(const HostModel::ElementStore& store, const API_Guid& gui
     return NoError;
 }
 
-std::vector<API_WallPart> WallParts(const std::vector<HostModel::BoundaryPart>& parts)
+// The parts as the host's records of one kind: a wall's and a curtain wall segment's with their
+// zone edge, a beam's without.
+template <typename Record>
+std::vector<Record> PartRecords(const std::vector<HostModel::BoundaryPart>& parts)
 {
-    std::vector<API_WallPart> out;
-    for (const HostModel::BoundaryPart& part : parts)
-        out.push_back(API_WallPart{part.element, part.roomEdge, part.begDistance, part.endDistance});
-    return out;
-}
-
-std::vector<API_BeamPart> BeamParts(const std::vector<HostModel::BoundaryPart>& parts)
-{
-    std::vector<API_BeamPart> out;
-    for (const HostModel::BoundaryPart& part : parts)
-        out.push_back(API_BeamPart{part.element, part.begDistance, part.endDistance});
-    return out;
-}
-
-std::vector<API_CWSegmentPart> SegmentParts(const std::vector<HostModel::BoundaryPart>& parts)
-{
-    std::vector<API_CWSegmentPart> out;
-    for (const HostModel::BoundaryPart& part : parts)
-        out.push_back(API_CWSegmentPart{part.element, part.roomEdge, part.begDistance, part.endDistance});
-    return out;
+    std::vector<Record> records;
+    for (const HostModel::BoundaryPart& part : parts) {
+        Record record{};
+        record.guid = part.element;
+        if constexpr (requires(Record& r) { r.roomEdge; })
+            record.roomEdge = part.roomEdge;
+        record.tBeg = part.begDistance;
+        record.tEnd = part.endDistance;
+        records.push_back(record);
+    }
+    return records;
 }
 
 GSErrCode ZoneRelation(const HostModel::ElementStore& store, const API_Guid& guid, const RelatedFilter& filter, API_RoomRelation& relation)
@@ -145,9 +139,9 @@ GSErrCode ZoneRelation(const HostModel::ElementStore& store, const API_Guid& gui
         return wanted;
     };
     relation.elementsGroupedByType = byType.release();
-    const bool ok = IntoHandle(WallParts(parts(kept.wallParts)), relation.wallPart, relation.nWallPart) &&
-                    IntoHandle(BeamParts(parts(kept.beamParts)), relation.beamPart, relation.nBeamPart) &&
-                    IntoHandle(SegmentParts(parts(kept.curtainWallSegmentParts)), relation.cwSegmentPart, relation.nCWSegmentPart);
+    const bool ok = IntoHandle(PartRecords<API_WallPart>(parts(kept.wallParts)), relation.wallPart, relation.nWallPart) &&
+                    IntoHandle(PartRecords<API_BeamPart>(parts(kept.beamParts)), relation.beamPart, relation.nBeamPart) &&
+                    IntoHandle(PartRecords<API_CWSegmentPart>(parts(kept.curtainWallSegmentParts)), relation.cwSegmentPart, relation.nCWSegmentPart);
     if (!ok) {
         HostZoneRelationDispose(nullptr, &relation);
         return APIERR_MEMFULL;

@@ -4,6 +4,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommonSchemas.hpp"
 #include "Vexal/Framework/DatabaseExecution.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
@@ -191,23 +192,16 @@ GS::String GetSelectedElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSelectedElementsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "oneOf": [
-        {
-            "type": "object",
-            "properties": {
-                "elements": {
-                    "$ref": "#/Elements"
-                }
-            },
-            "additionalProperties": false,
-            "required": [
-                "elements"
-            ]
-        },
-        {
-            "$ref": "#/ErrorItem"
+    return OrErrorSchema(R"({
+    "type": "object",
+    "properties": {
+        "elements": {
+            "$ref": "#/Elements"
         }
+    },
+    "additionalProperties": false,
+    "required": [
+        "elements"
     ]
 })");
 }

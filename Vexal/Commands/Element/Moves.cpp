@@ -4,6 +4,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommonSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
@@ -12,30 +13,6 @@
 #include <optional>
 
 namespace {
-
-GS::Array<GS::ObjectState> ObjectList(const GS::ObjectState& parameters, const char* name)
-{
-    GS::Array<GS::ObjectState> list;
-    if (!parameters.Get(name, list))
-        list.Clear();
-    return list;
-}
-
-GS::UniString ExecutionResultsSchema()
-{
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "executionResults": {
-            "$ref": "#/ExecutionResults"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "executionResults"
-    ]
-})");
-}
 
 // The edit of one item, or the failed result that answers it instead.
 using ItemEdit = std::function<std::optional<GS::ObjectState>(const GS::ObjectState& item, API_EditPars& edit)>;
@@ -46,7 +23,7 @@ using ItemEdit = std::function<std::optional<GS::ObjectState>(const GS::ObjectSt
 GS::ObjectState EditEachElement(const GS::ObjectState& parameters, const char* listName, const char* title, const char* verb,
                                 const ItemEdit& prepare)
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, listName);
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, listName);
     const auto failure = [verb](const API_Guid& guid, GSErrCode code) {
         return CreateFailedExecutionResult(code, GS::UniString("Failed to ") + verb + " element with guid " + APIGuidToString(guid) + "!");
     };
@@ -82,6 +59,29 @@ GS::ObjectState EditEachElement(const GS::ObjectState& parameters, const char* l
     GS::ObjectState response;
     response.Add("executionResults", results);
     return response;
+}
+
+// {"x", "y"}, both required, as a property of the rotation.
+GS::UniString PlanPointSchema(const char* description)
+{
+    return GS::UniString(R"({
+                                "type": "object",
+                                "description": ")") +
+           description + R"(",
+                                "properties": {
+                                    "x": {
+                                        "type": "number"
+                                    },
+                                    "y": {
+                                        "type": "number"
+                                    }
+                                },
+                                "additionalProperties": false,
+                                "required": [
+                                    "x",
+                                    "y"
+                                ]
+                            })";
 }
 
 API_Coord3D InPlan(const API_Coord& point)
@@ -158,7 +158,7 @@ GS::Optional<GS::UniString> MoveElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> MoveElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return ExecutionResultsResponseSchema();
 }
 
 GS::ObjectState MoveElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -201,57 +201,9 @@ GS::Optional<GS::UniString> RotateElementsCommand::GetInputSchema() const
                         "type": "object",
                         "description": "Rotation parameters for an element.",
                         "properties": {
-                            "beginPoint": {
-                                "type": "object",
-                                "description": "Starting point of the rotation arc.",
-                                "properties": {
-                                    "x": {
-                                        "type": "number"
-                                    },
-                                    "y": {
-                                        "type": "number"
-                                    }
-                                },
-                                "additionalProperties": false,
-                                "required": [
-                                    "x",
-                                    "y"
-                                ]
-                            },
-                            "endPoint": {
-                                "type": "object",
-                                "description": "End point of the rotation arc.",
-                                "properties": {
-                                    "x": {
-                                        "type": "number"
-                                    },
-                                    "y": {
-                                        "type": "number"
-                                    }
-                                },
-                                "additionalProperties": false,
-                                "required": [
-                                    "x",
-                                    "y"
-                                ]
-                            },
-                            "origin": {
-                                "type": "object",
-                                "description": "Center of rotation.",
-                                "properties": {
-                                    "x": {
-                                        "type": "number"
-                                    },
-                                    "y": {
-                                        "type": "number"
-                                    }
-                                },
-                                "additionalProperties": false,
-                                "required": [
-                                    "x",
-                                    "y"
-                                ]
-                            }
+                            "beginPoint": )" + PlanPointSchema("Starting point of the rotation arc.") + R"(,
+                            "endPoint": )" + PlanPointSchema("End point of the rotation arc.") + R"(,
+                            "origin": )" + PlanPointSchema("Center of rotation.") + R"(
                         },
                         "additionalProperties": false,
                         "required": [
@@ -282,7 +234,7 @@ GS::Optional<GS::UniString> RotateElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> RotateElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return ExecutionResultsResponseSchema();
 }
 
 GS::ObjectState RotateElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

@@ -5,6 +5,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommonSchemas.hpp"
 #include "Vexal/Framework/DatabaseExecution.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
@@ -17,14 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-GS::Array<GS::ObjectState> ObjectList(const GS::ObjectState& parameters, const char* name)
-{
-    GS::Array<GS::ObjectState> list;
-    if (!parameters.Get(name, list))
-        list.Clear();
-    return list;
-}
 
 // The records a host block holds, never more than its size allows, whatever count comes with it.
 template <typename T>
@@ -111,11 +104,8 @@ GS::ObjectState ZoneRelations(const API_RoomRelation& relation)
     GS::Array<GS::ObjectState> byType;
     if (relation.elementsGroupedByType != nullptr)
         for (const auto& [type, guids] : *relation.elementsGroupedByType) {
-            GS::Array<GS::ObjectState> elements;
-            for (const API_Guid& guid : guids)
-                elements.Push(ElementItem(guid));
             GS::ObjectState group("elementType", GetElementTypeName(type));
-            group.Add("elements", elements);
+            group.Add("elements", CreateElementIdList(guids));
             byType.Push(group);
         }
     GS::ObjectState zone;
@@ -175,11 +165,8 @@ GS::ObjectState RelationsOfElement(const API_Guid& guid, API_ElemTypeID type, co
             API_RoofRelation relation;
             if (const GSErrCode err = HostElementRelationsGet(&guid, &otherType, &relation, 0); err != NoError)
                 return CreateErrorResponse(err, kRelationFailure);
-            GS::Array<GS::ObjectState> rooms;
-            for (const API_Guid& room : relation.rooms)
-                rooms.Push(ElementItem(room));
             GS::ObjectState connected;
-            connected.Add("connectedRooms", rooms);
+            connected.Add("connectedRooms", CreateElementIdList(relation.rooms));
             return GS::ObjectState("roofOrShellRelations", connected);
         }
         case API_ZoneID: {
@@ -270,34 +257,27 @@ GS::Optional<GS::UniString> GetRelationsOfElementsCommand::GetInputSchema() cons
 
 GS::Optional<GS::UniString> GetRelationsOfElementsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "oneOf": [
-        {
-            "type": "object",
-            "properties": {
-                "relations": {
-                    "type": "array",
-                    "description": "Type-specific relations of each element, aligned with the input.",
-                    "items": {
-                        "$ref": "#/ElementRelationsOrError"
-                    }
-                }
-            },
-            "additionalProperties": false,
-            "required": [
-                "relations"
-            ]
-        },
-        {
-            "$ref": "#/ErrorItem"
+    return OrErrorSchema(R"({
+    "type": "object",
+    "properties": {
+        "relations": {
+            "type": "array",
+            "description": "Type-specific relations of each element, aligned with the input.",
+            "items": {
+                "$ref": "#/ElementRelationsOrError"
+            }
         }
+    },
+    "additionalProperties": false,
+    "required": [
+        "relations"
     ]
 })");
 }
 
 GS::ObjectState GetRelationsOfElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elements");
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
     API_ElemType otherType;
     ZeroFill(otherType);
     GS::UniString otherTypeName;
@@ -364,7 +344,7 @@ GS::Optional<GS::UniString> GetConnectedElementsCommand::GetDocumentedResponseSc
 
 GS::ObjectState GetConnectedElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    const GS::Array<GS::ObjectState> owners = ObjectList(parameters, "elements");
+    const GS::Array<GS::ObjectState> owners = GetObjectListFromField(parameters, "elements");
     API_ElemType type;
     ZeroFill(type);
     GS::UniString typeName;
@@ -387,11 +367,8 @@ GS::ObjectState GetConnectedElementsCommand::Execute(const GS::ObjectState& para
             connected.Push(CreateErrorResponse(err, "Failed to get the connected elements."));
             continue;
         }
-        GS::Array<GS::ObjectState> elements;
-        for (const API_Guid& element : hosted)
-            elements.Push(ElementItem(element));
         GS::ObjectState item;
-        item.Add("elements", elements);
+        item.Add("elements", CreateElementIdList(hosted));
         connected.Push(item);
     }
     GS::ObjectState response;
@@ -408,18 +385,7 @@ GS::String GetSubelementsOfHierarchicalElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSubelementsOfHierarchicalElementsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "elements": {
-            "$ref": "#/Elements"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elements"
-    ]
-})");
+    return ElementsInputSchema();
 }
 
 GS::Optional<GS::UniString> GetSubelementsOfHierarchicalElementsCommand::GetDocumentedResponseSchema() const
@@ -461,7 +427,7 @@ GS::Optional<GS::UniString> GetSubelementsOfHierarchicalElementsCommand::GetDocu
 GS::ObjectState GetSubelementsOfHierarchicalElementsCommand::Execute(const GS::ObjectState& parameters,
                                                                      GS::ProcessControl& /*processControl*/) const
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elements");
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
     GS::Array<GS::ObjectState> answers;
     for (const GS::ObjectState& item : items) {
         GS::ObjectState elementId;
@@ -511,46 +477,39 @@ GS::Optional<GS::UniString> GetSectionElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> GetSectionElementsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "oneOf": [
-        {
-            "type": "object",
-            "properties": {
-                "sectionElements": {
-                    "type": "array",
-                    "description": "The elements drawn in the given databases, each with the owner element it was generated from.",
-                    "items": {
-                        "type": "object",
-                        "properties": {
-                            "sectionElementId": {
-                                "$ref": "#/ElementId"
-                            },
-                            "ownerElementId": {
-                                "$ref": "#/ElementId"
-                            },
-                            "ownerElementType": {
-                                "$ref": "#/ElementType"
-                            }
-                        },
-                        "additionalProperties": false,
-                        "required": [
-                            "sectionElementId",
-                            "ownerElementId"
-                        ]
+    return OrErrorSchema(R"({
+    "type": "object",
+    "properties": {
+        "sectionElements": {
+            "type": "array",
+            "description": "The elements drawn in the given databases, each with the owner element it was generated from.",
+            "items": {
+                "type": "object",
+                "properties": {
+                    "sectionElementId": {
+                        "$ref": "#/ElementId"
+                    },
+                    "ownerElementId": {
+                        "$ref": "#/ElementId"
+                    },
+                    "ownerElementType": {
+                        "$ref": "#/ElementType"
                     }
                 },
-                "executionResultForDatabases": {
-                    "$ref": "#/ExecutionResults"
-                }
-            },
-            "additionalProperties": false,
-            "required": [
-                "sectionElements"
-            ]
+                "additionalProperties": false,
+                "required": [
+                    "sectionElementId",
+                    "ownerElementId"
+                ]
+            }
         },
-        {
-            "$ref": "#/ErrorItem"
+        "executionResultForDatabases": {
+            "$ref": "#/ExecutionResults"
         }
+    },
+    "additionalProperties": false,
+    "required": [
+        "sectionElements"
     ]
 })");
 }

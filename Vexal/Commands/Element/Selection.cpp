@@ -4,6 +4,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommonSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
@@ -11,40 +12,6 @@
 #include <functional>
 
 namespace {
-
-// The list member as objects; an empty list when it is missing or not a list of objects.
-GS::Array<GS::ObjectState> ObjectList(const GS::ObjectState& parameters, const char* name)
-{
-    GS::Array<GS::ObjectState> list;
-    if (!parameters.Get(name, list))
-        list.Clear();
-    return list;
-}
-
-GS::UniString ElementsInputSchema(const char* description)
-{
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "elements": {
-            "$ref": "#/Elements",
-            "description": ")") +
-           description + R"("
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elements"
-    ]
-})";
-}
-
-GS::UniString ExecutionResultSchema()
-{
-    return GS::UniString(R"({
-    "$ref": "#/ExecutionResult"
-})");
-}
 
 API_Neig ElementReference(const API_Guid& guid)
 {
@@ -77,7 +44,7 @@ GS::Array<GS::ObjectState> ChangeSelection(const GS::Array<GS::ObjectState>& ite
 GS::ObjectState ExecuteOnWholeList(const GS::ObjectState& parameters, const char* title,
                                    const std::function<GSErrCode(const GS::Array<API_Guid>&)>& operation, const char* failure)
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elements");
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
     GSErrCode kept = APIERR_GENERAL;
     static_cast<void>(RunUndoStep(GS::UniString(title), [&] {
         const GS::Array<API_Guid> elements = GetGuidsFromObjectStates(items, GetElementGuidFromObjectState);
@@ -161,8 +128,8 @@ GS::Optional<GS::UniString> ChangeSelectionOfElementsCommand::GetDocumentedRespo
 
 GS::ObjectState ChangeSelectionOfElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    const GS::Array<GS::ObjectState> additions = ObjectList(parameters, "addElementsToSelection");
-    const GS::Array<GS::ObjectState> removals = ObjectList(parameters, "removeElementsFromSelection");
+    const GS::Array<GS::ObjectState> additions = GetObjectListFromField(parameters, "addElementsToSelection");
+    const GS::Array<GS::ObjectState> removals = GetObjectListFromField(parameters, "removeElementsFromSelection");
     // Every addition comes before every removal.
     const GS::Array<GS::ObjectState> added = ChangeSelection(additions, true, "Failed to add to selection");
     const GS::Array<GS::ObjectState> removed = ChangeSelection(removals, false, "Failed to remove from selection");
@@ -186,7 +153,7 @@ GS::Optional<GS::UniString> DeleteElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> DeleteElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultSchema();
+    return ExecutionResultResponseSchema();
 }
 
 GS::ObjectState DeleteElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -210,7 +177,7 @@ GS::Optional<GS::UniString> LockElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> LockElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultSchema();
+    return ExecutionResultResponseSchema();
 }
 
 GS::ObjectState LockElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -234,7 +201,7 @@ GS::Optional<GS::UniString> UnlockElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> UnlockElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultSchema();
+    return ExecutionResultResponseSchema();
 }
 
 GS::ObjectState UnlockElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -297,12 +264,12 @@ GS::Optional<GS::UniString> HighlightElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> HighlightElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultSchema();
+    return ExecutionResultResponseSchema();
 }
 
 GS::ObjectState HighlightElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    const GS::Array<GS::ObjectState> items = ObjectList(parameters, "elements");
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
     if (items.IsEmpty()) {
         HostHighlightClear();
         HostWindowRedraw();
