@@ -28,9 +28,21 @@ struct RenovationRule {
     RenovationDisplay For(Int32 renovationStatus) const;
 };
 
-// An element filter of a set of bits, set up once for many elements. The host's views are
-// never cropped and always show the entire structure, so InCroppedView and
-// IsVisibleByStructureDisplay pass every element; the bit 0x100 asks nothing.
+// An element filter of a set of bits, set up once for many elements; an element passes when it
+// meets every bit:
+//   IsEditable: not locked, its layer not locked, and in a shared project reserved by this user;
+//   IsVisibleByLayer: its layer is not hidden;
+//   OnActFloor: a model element on the story the floor plan shows (the elements of other
+//     databases stand on no story and pass);
+//   In3D: a model element of a 3D type the 3D filter shows, in the 3D story range, on a shown layer;
+//   InMyWorkspace: in a shared project reserved by this user (every element of a solo project);
+//   IsIndependent: not a part of another element (sub-elements and sub-element objects are);
+//   OnActLayout: an element of the current database, which is a layout or master layout;
+//   HasAccessRight: not reserved by another user;
+//   IsVisibleByRenovation / IsOverriddenByRenovation: the renovation filter does not hide its
+//     status / overrides its status;
+//   InCroppedView, IsVisibleByStructureDisplay: the host's views are never cropped and always
+//     show the entire structure, so every element passes. The bit 0x100 asks nothing.
 class ElementFilter {
 public:
     // A null renovation filter is the one the project has active.
