@@ -146,6 +146,15 @@ Element ElementStore::WithPartsInMemo(const Element& element) const
     return copy;
 }
 
+std::optional<nlohmann::ordered_json> ElementStore::FileFormOf(const Element& element) const
+{
+    if (IsSubElementType(element.record.header.typeID))
+        return std::nullopt;
+    if (PartRecordsOf(element.record.header.guid).empty())
+        return ElementToJson(element);
+    return ElementToJson(WithPartsInMemo(element));
+}
+
 void ElementStore::Clear()
 {
     elements_.clear();

@@ -11,6 +11,7 @@
 #include "model/Elements.hpp"
 #include "model/SolidLinks.hpp"
 
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -43,6 +44,9 @@ public:
     Element WithPartsInMemo(const Element& element) const;
     // The records of the element's parts, in the order they were added.
     std::vector<const API_Element*> PartRecordsOf(const API_Guid& owner) const;
+    // The element as the project file (and an IFC file) lists it, its parts in its memo; none for
+    // a part, which rides in its owner's memo.
+    std::optional<nlohmann::ordered_json> FileFormOf(const Element& element) const;
 
     const std::vector<Element>& All() const { return elements_; }
     // Records may be changed in place, owners only through ReplaceRecord.

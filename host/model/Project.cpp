@@ -454,13 +454,9 @@ Json ProjectToJson(const Project& project)
     ViewOptionsToJson(project.viewOptions, document);
     NavigatorToJson(project.navigator, document);
     Json elements = Json::array();
-    for (const Element& element : project.elements.All()) {
-        // Parts go inside their owners' memos.
-        if (IsSubElementType(element.record.header.typeID))
-            continue;
-        const bool hasParts = !project.elements.PartRecordsOf(element.record.header.guid).empty();
-        elements.push_back(ElementToJson(hasParts ? project.elements.WithPartsInMemo(element) : element));
-    }
+    for (const Element& element : project.elements.All())
+        if (auto listed = project.elements.FileFormOf(element))
+            elements.push_back(std::move(*listed));
     document["elements"] = elements;
     ElementGroupsToJson(project.elements.groups, document);
     ElementRelationsToJson(project.elements.relations, document);
