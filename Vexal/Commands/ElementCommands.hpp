@@ -9,11 +9,16 @@
 #include "GSRoot/UniString.hpp"
 #include "Records/Elements.hpp"
 
+#include <optional>
+
 // ---- element lists and filters (Element/Lists.cpp)
 
 // The host filter bit of a filter name ("IsEditable" 0x1 ... "IsVisibleByStructureDisplay"
 // 0x1000), compared exactly; 0 for any other text, "IncludeSubElemObjects" included.
 UInt32 GetElementFilterFlagFromName(const GS::UniString& name);
+// The element type the request's member names, as the host's type record (zero, every type, when
+// the member is absent); the error object "Invalid <member> '<name>'." when it names no type.
+std::optional<GS::ObjectState> ReadElementTypeMember(const GS::ObjectState& parameters, const char* member, API_ElemType& type);
 // A section element's model element (its parent); any other identifier, and a section element
 // whose record cannot be read, unchanged.
 API_Guid ResolveSectionElementOwner(const API_Guid& guid);

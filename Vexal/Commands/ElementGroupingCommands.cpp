@@ -4,7 +4,7 @@
 #include "Vexal/Commands/ElementGroupingCommands.hpp"
 
 #include "HostOperations.hpp"
-#include "Vexal/Framework/CommonSchemas.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
@@ -35,14 +35,10 @@ GS::ObjectState AnswerEachItem(const GS::ObjectState& parameters, const char* li
     GS::Array<GS::ObjectState> items;
     if (!parameters.Get(listName, items))
         return CreateErrorResponse(APIERR_BADPARS, GS::UniString("Invalid or missing '") + listName + "' parameter.");
-    GS::Array<GS::ObjectState> answers;
-    for (const GS::ObjectState& item : items) {
-        GS::ObjectState id;
-        answers.Push(item.Get(idMember, id) ? answer(GetGuidFromObjectState(id))
-                                            : CreateErrorResponse(APIERR_BADPARS, GS::UniString(idMember) + " is missing"));
-    }
+    const GS::ObjectState missing = CreateErrorResponse(APIERR_BADPARS, GS::UniString(idMember) + " is missing");
     GS::ObjectState response;
-    response.Add(answerName, answers);
+    response.Add(answerName, AnswerEachIdentifiedItem(items, idMember, missing,
+                                                      [&answer](const API_Guid& guid, const GS::ObjectState&) { return answer(guid); }));
     return response;
 }
 
@@ -110,22 +106,7 @@ GS::Optional<GS::UniString> CreateGroupsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> CreateGroupsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "groupGuids": {
-            "type": "array",
-            "description": "The results of the group creation operations.",
-            "items": {
-                "$ref": "#/GroupIdOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "groupGuids"
-    ]
-})");
+    return OneRequiredMemberSchema("groupGuids", ListSchema("GroupIdOrError", "The results of the group creation operations."));
 }
 
 GS::ObjectState CreateGroupsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -153,27 +134,14 @@ GS::String GetGroupsOfElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetGroupsOfElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema();
+    return OneMemberSchema("elements", "Elements");
 }
 
 GS::Optional<GS::UniString> GetGroupsOfElementsCommand::GetDocumentedResponseSchema() const
 {
-    return OrErrorSchema(R"({
-    "type": "object",
-    "properties": {
-        "groupGuids": {
-            "type": "array",
-            "description": "The identifier of the group that directly contains each given element, or an error for elements that are not part of any group.",
-            "items": {
-                "$ref": "#/GroupIdOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "groupGuids"
-    ]
-})");
+    return OrErrorSchema(OneRequiredMemberSchema(
+        "groupGuids", ListSchema("GroupIdOrError", "The identifier of the group that directly contains each given element, or an error "
+                                                   "for elements that are not part of any group.")));
 }
 
 GS::ObjectState GetGroupsOfElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -197,42 +165,13 @@ GS::String GetElementsOfGroupsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetElementsOfGroupsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "groups": {
-            "type": "array",
-            "description": "The groups to get the elements of.",
-            "items": {
-                "$ref": "#/GroupIdArrayItem"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "groups"
-    ]
-})");
+    return OneRequiredMemberSchema("groups", ListSchema("GroupIdArrayItem", "The groups to get the elements of."));
 }
 
 GS::Optional<GS::UniString> GetElementsOfGroupsCommand::GetDocumentedResponseSchema() const
 {
-    return OrErrorSchema(R"({
-    "type": "object",
-    "properties": {
-        "elementsOfGroups": {
-            "type": "array",
-            "description": "The elements directly contained by each given group, or an error.",
-            "items": {
-                "$ref": "#/ElementsWrapperOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elementsOfGroups"
-    ]
-})");
+    return OrErrorSchema(OneRequiredMemberSchema(
+        "elementsOfGroups", ListSchema("ElementsWrapperOrError", "The elements directly contained by each given group, or an error.")));
 }
 
 GS::ObjectState GetElementsOfGroupsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -256,19 +195,10 @@ GS::String GetSuspendGroupsModeCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSuspendGroupsModeCommand::GetDocumentedResponseSchema() const
 {
-    return OrErrorSchema(R"({
-    "type": "object",
-    "properties": {
-        "suspendGroups": {
+    return OrErrorSchema(OneRequiredMemberSchema("suspendGroups", R"({
             "type": "boolean",
             "description": "True if the Suspend Groups mode is currently on."
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "suspendGroups"
-    ]
-})");
+        })"));
 }
 
 GS::ObjectState GetSuspendGroupsModeCommand::Execute(const GS::ObjectState& /*parameters*/, GS::ProcessControl& /*processControl*/) const
@@ -288,35 +218,15 @@ GS::String SetSuspendGroupsModeCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> SetSuspendGroupsModeCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "suspendGroups": {
+    return OneRequiredMemberSchema("suspendGroups", R"({
             "type": "boolean",
             "description": "Turn the Suspend Groups mode on or off."
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "suspendGroups"
-    ]
-})");
+        })");
 }
 
 GS::Optional<GS::UniString> SetSuspendGroupsModeCommand::GetDocumentedResponseSchema() const
 {
-    return OrErrorSchema(R"({
-    "type": "object",
-    "properties": {
-        "executionResult": {
-            "$ref": "#/ExecutionResult"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "executionResult"
-    ]
-})");
+    return OrErrorSchema(OneMemberSchema("executionResult", "ExecutionResult"));
 }
 
 GS::ObjectState SetSuspendGroupsModeCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

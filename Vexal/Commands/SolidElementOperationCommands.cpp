@@ -4,7 +4,7 @@
 #include "Vexal/Commands/SolidElementOperationCommands.hpp"
 
 #include "HostOperations.hpp"
-#include "Vexal/Framework/CommonSchemas.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
@@ -226,7 +226,7 @@ GS::Optional<GS::UniString> CreateSolidElementLinksCommand::GetInputSchema() con
 
 GS::Optional<GS::UniString> CreateSolidElementLinksCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsResponseSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState CreateSolidElementLinksCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -255,7 +255,7 @@ GS::Optional<GS::UniString> RemoveSolidElementLinksCommand::GetInputSchema() con
 
 GS::Optional<GS::UniString> RemoveSolidElementLinksCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsResponseSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState RemoveSolidElementLinksCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -275,7 +275,7 @@ GS::String GetSolidElementLinksCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSolidElementLinksCommand::GetInputSchema() const
 {
-    return ElementsInputSchema("Elements to query. Returns all solid links where each element is a target or an operator.");
+    return OneMemberSchema("elements", "Elements", "Elements to query. Returns all solid links where each element is a target or an operator.");
 }
 
 GS::Optional<GS::UniString> GetSolidElementLinksCommand::GetDocumentedResponseSchema() const

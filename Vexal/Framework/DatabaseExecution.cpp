@@ -108,3 +108,24 @@ RequestedDatabasesRun ExecuteActionForRequestedDatabases(const GS::Array<API_Gui
         [&run](GSErrCode code, const GS::UniString& message) { run.executionResults.Push(CreateFailedExecutionResult(code, message)); });
     return run;
 }
+
+GS::ObjectState ListInRequestedDatabases(const GS::ObjectState& parameters, const char* listMember, const DatabaseListing& listing,
+                                         const char* currentDatabaseFailure)
+{
+    GS::Array<GS::ObjectState> items;
+    GS::Array<API_Guid> databaseIds;
+    GS::ObjectState response;
+    if (!GetDatabaseIdsFromParameters(parameters, databaseIds)) {
+        const GSErrCode err = listing(items);
+        if (err != NoError && currentDatabaseFailure != nullptr)
+            return CreateErrorResponse(err, currentDatabaseFailure);
+        response.Add(listMember, items);
+        return response;
+    }
+    const RequestedDatabasesRun run = ExecuteActionForRequestedDatabases(databaseIds, [&] { return listing(items); });
+    if (run.code != NoError)
+        return CreateErrorResponse(run.code, "Failed to retrieve the starting database or to switch back to it after execution.");
+    response.Add(listMember, items);
+    response.Add("executionResultForDatabases", run.executionResults);
+    return response;
+}

@@ -55,3 +55,12 @@ struct RequestedDatabasesRun {
     GSErrCode code = NoError;
 };
 RequestedDatabasesRun ExecuteActionForRequestedDatabases(const GS::Array<API_Guid>& databaseIds, const DatabaseAction& action);
+
+// A listing run in the current database, or, when the request's "databases" names any, in each
+// of them: the items of all databases in one list under listMember, in database order, followed
+// by "executionResultForDatabases". A listing refused in the current database answers the error
+// currentDatabaseFailure with its code, or, when that is nullptr, the list as it stands; a
+// starting database that cannot be read or restored answers the executor's error.
+using DatabaseListing = std::function<GSErrCode(GS::Array<GS::ObjectState>& items)>;
+GS::ObjectState ListInRequestedDatabases(const GS::ObjectState& parameters, const char* listMember, const DatabaseListing& listing,
+                                         const char* currentDatabaseFailure);

@@ -14,6 +14,8 @@
 #include "Records/OverriddenPen.hpp"
 #include "Records/StoryVisibility.hpp"
 
+#include <functional>
+
 // {"error": {"code", "message"}}
 GS::ObjectState CreateErrorResponse(GSErrCode code, const GS::UniString& message);
 // {"error": {"code", "message"}, "success": false}
@@ -24,6 +26,11 @@ GS::ObjectState CreateSuccessfulExecutionResult();
 GS::ObjectState CreateIdObjectState(const GS::String& name, const API_Guid& guid);
 // [{"elementId": {"guid"}}, ...] in the order given.
 GS::Array<GS::ObjectState> CreateElementIdList(const GS::Array<API_Guid>& elements);
+// One answer per request item, in input order: an item without the identifier object idMember
+// answers missing, the others what answer gives for the identifier (and the item).
+GS::Array<GS::ObjectState> AnswerEachIdentifiedItem(const GS::Array<GS::ObjectState>& items, const char* idMember,
+                                                    const GS::ObjectState& missing,
+                                                    const std::function<GS::ObjectState(const API_Guid&, const GS::ObjectState&)>& answer);
 
 // {"x", "y"} and {"x", "y", "z"}
 GS::ObjectState Create2DCoordinateObjectState(const API_Coord& coordinate);

@@ -142,10 +142,7 @@ bool MoveElementGeometry(API_Element& record, ElementMemo& memo, const PlanMotio
                 *corner = motion.Apply(*corner);
             break;
         }
-        case PartLayout::Linear:
-            record.linearPart.begC = motion.Apply(record.linearPart.begC);
-            record.linearPart.endC = motion.Apply(record.linearPart.endC);
-            break;
+        case PartLayout::Linear: MoveLine(record.linearPart, motion); break;
         case PartLayout::Segment: break;
     }
     return true;

@@ -68,20 +68,21 @@ bool SolidLinks::Remove(const API_Guid& target, const API_Guid& operatorElement)
 
 std::vector<API_Guid> SolidLinks::OperatorsOf(const API_Guid& target) const
 {
-    std::vector<API_Guid> operators;
-    if (const auto found = byTarget_.find(target); found != byTarget_.end())
-        for (std::size_t index : found->second)
-            operators.push_back(links_[index].operatorElement);
-    return operators;
+    return OthersOf(byTarget_, target, &SolidLink::operatorElement);
 }
 
 std::vector<API_Guid> SolidLinks::TargetsOf(const API_Guid& operatorElement) const
 {
-    std::vector<API_Guid> targets;
-    if (const auto found = byOperator_.find(operatorElement); found != byOperator_.end())
-        for (std::size_t index : found->second)
-            targets.push_back(links_[index].target);
-    return targets;
+    return OthersOf(byOperator_, operatorElement, &SolidLink::target);
+}
+
+std::vector<API_Guid> SolidLinks::OthersOf(const LinkIndex& index, const API_Guid& element, API_Guid SolidLink::*other) const
+{
+    std::vector<API_Guid> others;
+    if (const auto found = index.find(element); found != index.end())
+        for (std::size_t at : found->second)
+            others.push_back(links_[at].*other);
+    return others;
 }
 
 void SolidLinks::Forget(const std::unordered_set<API_Guid>& removed)

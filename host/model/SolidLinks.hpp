@@ -38,10 +38,14 @@ public:
     void Clear();
 
 private:
+    // Where each element's links stand in links_, by the element's role.
+    using LinkIndex = std::unordered_map<API_Guid, std::vector<std::size_t>>;
     void Reindex();
+    // The other side of the element's links through that index, in creation order.
+    std::vector<API_Guid> OthersOf(const LinkIndex& index, const API_Guid& element, API_Guid SolidLink::*other) const;
     std::vector<SolidLink> links_;
-    std::unordered_map<API_Guid, std::vector<std::size_t>> byTarget_;
-    std::unordered_map<API_Guid, std::vector<std::size_t>> byOperator_;
+    LinkIndex byTarget_;
+    LinkIndex byOperator_;
 };
 
 // The project file's "solidLinks": {"target", "operator", "operation" (four characters),

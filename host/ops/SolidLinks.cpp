@@ -46,6 +46,32 @@ GSErrCode CheckPair(const HostModel::Project& project, const API_Guid* target, c
     return NoError;
 }
 
+// The other side of the element's links, when the current database reaches the element.
+GSErrCode ListLinked(const API_Guid* element, GS::Array<API_Guid>* linked,
+                     std::vector<API_Guid> (HostModel::SolidLinks::*others)(const API_Guid&) const)
+{
+    if (element == nullptr || linked == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Project& project = TheHost().project;
+    if (project.FindElementInCurrentDatabase(*element) == nullptr)
+        return APIERR_NOTFOUND;
+    *linked = GS::Array<API_Guid>((project.elements.solidLinks.*others)(*element));
+    return NoError;
+}
+
+// One field of the link between the two elements.
+template <typename Value>
+GSErrCode ReadLinkField(const API_Guid* target, const API_Guid* operatorElement, Value* value, Value HostModel::SolidLink::*field)
+{
+    if (target == nullptr || operatorElement == nullptr || value == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::SolidLink* link = TheHost().project.elements.solidLinks.Find(*target, *operatorElement);
+    if (link == nullptr)
+        return APIERR_NOTFOUND;
+    *value = link->*field;
+    return NoError;
+}
+
 }  // namespace
 
 // Inside an undo step: one link per pair; the operation is one of the five solid operations.
@@ -75,46 +101,22 @@ GSErrCode HostSolidLinkRemove(API_Token, const API_Guid* target, const API_Guid*
 
 GSErrCode HostSolidLinkOperatorsGet(API_Token, const API_Guid* target, GS::Array<API_Guid>* operators)
 {
-    if (target == nullptr || operators == nullptr)
-        return APIERR_BADPARS;
-    const HostModel::Project& project = TheHost().project;
-    if (project.FindElementInCurrentDatabase(*target) == nullptr)
-        return APIERR_NOTFOUND;
-    *operators = GS::Array<API_Guid>(project.elements.solidLinks.OperatorsOf(*target));
-    return NoError;
+    return ListLinked(target, operators, &HostModel::SolidLinks::OperatorsOf);
 }
 
 GSErrCode HostSolidLinkTargetsGet(API_Token, const API_Guid* operatorElement, GS::Array<API_Guid>* targets)
 {
-    if (operatorElement == nullptr || targets == nullptr)
-        return APIERR_BADPARS;
-    const HostModel::Project& project = TheHost().project;
-    if (project.FindElementInCurrentDatabase(*operatorElement) == nullptr)
-        return APIERR_NOTFOUND;
-    *targets = GS::Array<API_Guid>(project.elements.solidLinks.TargetsOf(*operatorElement));
-    return NoError;
+    return ListLinked(operatorElement, targets, &HostModel::SolidLinks::TargetsOf);
 }
 
 GSErrCode HostSolidLinkOperationGet(API_Token, const API_Guid* target, const API_Guid* operatorElement, GSType* operation)
 {
-    if (target == nullptr || operatorElement == nullptr || operation == nullptr)
-        return APIERR_BADPARS;
-    const HostModel::SolidLink* link = TheHost().project.elements.solidLinks.Find(*target, *operatorElement);
-    if (link == nullptr)
-        return APIERR_NOTFOUND;
-    *operation = link->operation;
-    return NoError;
+    return ReadLinkField(target, operatorElement, operation, &HostModel::SolidLink::operation);
 }
 
 GSErrCode HostSolidLinkFlagsGet(API_Token, const API_Guid* target, const API_Guid* operatorElement, UInt32* flags)
 {
-    if (target == nullptr || operatorElement == nullptr || flags == nullptr)
-        return APIERR_BADPARS;
-    const HostModel::SolidLink* link = TheHost().project.elements.solidLinks.Find(*target, *operatorElement);
-    if (link == nullptr)
-        return APIERR_NOTFOUND;
-    *flags = link->flags;
-    return NoError;
+    return ReadLinkField(target, operatorElement, flags, &HostModel::SolidLink::flags);
 }
 
 }  // namespace HostImplementation

@@ -4,7 +4,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
-#include "Vexal/Framework/CommonSchemas.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/DatabaseExecution.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
@@ -45,21 +45,14 @@ const char* const kListingInputProperties = R"(
             "description": "The databases to list the elements of, in order. If omitted, the current database is used."
         })";
 
-GS::ObjectState ElementItem(const API_Guid& guid)
-{
-    return CreateIdObjectState("elementId", guid);
-}
-
 // The body of the type listing: the elements of the type (every type for 0) in the current
 // database that pass the filters; objects that belong to another element only when
 // "IncludeSubElemObjects" is among them.
 GSErrCode GetElementsOfTypeWithFilters(const GS::ObjectState& parameters, GS::Array<GS::ObjectState>& elements)
 {
+    // The command has refused a type name that names no type before.
     API_ElemType type;
-    ZeroFill(type);
-    GS::UniString typeName;
-    if (parameters.Get("elementType", typeName))
-        type.typeID = GetElementTypeFromName(typeName);
+    static_cast<void>(ReadElementTypeMember(parameters, "elementType", type));
 
     UInt32 filterBits = 0;
     bool includeSubElementObjects = false;
@@ -86,7 +79,7 @@ GSErrCode GetElementsOfTypeWithFilters(const GS::ObjectState& parameters, GS::Ar
             if (HostElementGet(&object, 0) != NoError || object.object.owner != APINULLGuid)
                 continue;
         }
-        elements.Push(ElementItem(resolved));
+        elements.Push(CreateIdObjectState("elementId", resolved));
     }
     return NoError;
 }
@@ -99,6 +92,18 @@ UInt32 GetElementFilterFlagFromName(const GS::UniString& name)
         if (name == GS::UniString(filterName))
             return bit;
     return 0;
+}
+
+std::optional<GS::ObjectState> ReadElementTypeMember(const GS::ObjectState& parameters, const char* member, API_ElemType& type)
+{
+    ZeroFill(type);
+    GS::UniString name;
+    if (!parameters.Get(member, name))
+        return std::nullopt;
+    type.typeID = GetElementTypeFromName(name);
+    if (type.typeID != API_ZombieElemID)
+        return std::nullopt;
+    return CreateErrorResponse(APIERR_BADPARS, GS::UniString("Invalid ") + member + " '" + name + "'.");
 }
 
 API_Guid ResolveSectionElementOwner(const API_Guid& guid)
@@ -139,33 +144,18 @@ GS::Optional<GS::UniString> GetElementsByTypeCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> GetElementsByTypeCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "$ref": "#/ElementsWithExecutionResultsOrError"
-})");
+    return DefinitionSchema("ElementsWithExecutionResultsOrError");
 }
 
 GS::ObjectState GetElementsByTypeCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    GS::UniString typeName;
-    if (parameters.Get("elementType", typeName) && GetElementTypeFromName(typeName) == API_ZombieElemID)
-        return CreateErrorResponse(APIERR_BADPARS, "Invalid elementType '" + typeName + "'.");
-
-    GS::Array<GS::ObjectState> elements;
-    GS::Array<API_Guid> databaseIds;
-    GS::ObjectState response;
-    if (!GetDatabaseIdsFromParameters(parameters, databaseIds)) {
-        // A refused listing leaves the list empty; it is not reported.
-        static_cast<void>(GetElementsOfTypeWithFilters(parameters, elements));
-        response.Add("elements", elements);
-        return response;
-    }
-    const RequestedDatabasesRun run =
-        ExecuteActionForRequestedDatabases(databaseIds, [&] { return GetElementsOfTypeWithFilters(parameters, elements); });
-    if (run.code != NoError)
-        return CreateErrorResponse(run.code, "Failed to retrieve the starting database or to switch back to it after execution.");
-    response.Add("elements", elements);
-    response.Add("executionResultForDatabases", run.executionResults);
-    return response;
+    API_ElemType type;
+    if (std::optional<GS::ObjectState> invalid = ReadElementTypeMember(parameters, "elementType", type))
+        return std::move(*invalid);
+    // A listing refused in the current database leaves the list empty; it is not reported.
+    return ListInRequestedDatabases(
+        parameters, "elements", [&parameters](GS::Array<GS::ObjectState>& elements) { return GetElementsOfTypeWithFilters(parameters, elements); },
+        nullptr);
 }
 
 GS::String GetAllElementsCommand::GetCommandName() const
@@ -192,18 +182,7 @@ GS::String GetSelectedElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSelectedElementsCommand::GetDocumentedResponseSchema() const
 {
-    return OrErrorSchema(R"({
-    "type": "object",
-    "properties": {
-        "elements": {
-            "$ref": "#/Elements"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elements"
-    ]
-})");
+    return OrErrorSchema(OneMemberSchema("elements", "Elements"));
 }
 
 GS::ObjectState GetSelectedElementsCommand::Execute(const GS::ObjectState& /*parameters*/, GS::ProcessControl& /*processControl*/) const
@@ -217,7 +196,7 @@ GS::ObjectState GetSelectedElementsCommand::Execute(const GS::ObjectState& /*par
     GS::Array<GS::ObjectState> elements;
     if (err != APIERR_NOSEL && info.typeID != API_SelEmpty)
         for (const API_Neig& neig : selection)
-            elements.Push(ElementItem(ResolveSectionElementOwner(neig.guid)));
+            elements.Push(CreateIdObjectState("elementId", ResolveSectionElementOwner(neig.guid)));
     GS::ObjectState response;
     response.Add("elements", elements);
     return response;
@@ -261,9 +240,7 @@ GS::Optional<GS::UniString> FilterElementsCommand::GetDocumentedResponseSchema()
 
 GS::ObjectState FilterElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    GS::Array<GS::ObjectState> items;
-    if (!parameters.Get("elements", items))
-        items.Clear();
+    const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
     GS::Array<GS::UniString> filters;
     UInt32 filterBits = 0;
     if (parameters.Get("filters", filters))
@@ -280,7 +257,7 @@ GS::ObjectState FilterElementsCommand::Execute(const GS::ObjectState& parameters
         const API_Guid guid = GetGuidFromObjectState(elementId);
         bool passes = false;
         if (HostElementFilter(&guid, filterBits, 0, &APINULLGuid, &passes) == NoError && passes)
-            passing.Push(ElementItem(guid));
+            passing.Push(CreateIdObjectState("elementId", guid));
     }
     GS::ObjectState response;
     response.Add("elements", passing);

@@ -4,7 +4,8 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
-#include "Vexal/Framework/CommonSchemas.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
+#include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
@@ -31,29 +32,20 @@ GS::ObjectState EditEachElement(const GS::ObjectState& parameters, const char* l
     RunItemsInUndoStep(
         GS::UniString(title), items.GetSize(), results,
         [&] {
-            for (const GS::ObjectState& item : items) {
-                GS::ObjectState elementId;
-                if (!item.Get("elementId", elementId)) {
-                    results.Push(CreateFailedExecutionResult(APIERR_BADPARS, "elementId is missing"));
-                    continue;
-                }
-                API_EditPars edit;
-                ZeroFill(edit);
-                if (const std::optional<GS::ObjectState> refusal = prepare(item, edit)) {
-                    results.Push(*refusal);
-                    continue;
-                }
-                bool copy = false;
-                item.Get("copy", copy);
-                edit.withDelete = !copy;
-                const API_Guid guid = GetGuidFromObjectState(elementId);
-                API_Neig neig;
-                ZeroFill(neig);
-                neig.guid = guid;
-                const GS::Array<API_Neig> references{neig};
-                const GSErrCode err = HostElementsEdit(&references, &edit);
-                results.Push(err == NoError ? CreateSuccessfulExecutionResult() : failure(guid, err));
-            }
+            results = AnswerEachIdentifiedItem(
+                items, "elementId", CreateFailedExecutionResult(APIERR_BADPARS, "elementId is missing"),
+                [&](const API_Guid& guid, const GS::ObjectState& item) {
+                    API_EditPars edit;
+                    ZeroFill(edit);
+                    if (std::optional<GS::ObjectState> refusal = prepare(item, edit))
+                        return std::move(*refusal);
+                    bool copy = false;
+                    item.Get("copy", copy);
+                    edit.withDelete = !copy;
+                    const GS::Array<API_Neig> references = ElementReferenceList(guid);
+                    const GSErrCode err = HostElementsEdit(&references, &edit);
+                    return err == NoError ? CreateSuccessfulExecutionResult() : failure(guid, err);
+                });
         },
         [&](UIndex index, GSErrCode code) { return failure(GetElementGuidFromObjectState(items[index]), code); });
     GS::ObjectState response;
@@ -158,7 +150,7 @@ GS::Optional<GS::UniString> MoveElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> MoveElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsResponseSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState MoveElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -234,7 +226,7 @@ GS::Optional<GS::UniString> RotateElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> RotateElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsResponseSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState RotateElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

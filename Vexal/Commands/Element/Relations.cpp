@@ -5,7 +5,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
-#include "Vexal/Framework/CommonSchemas.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/DatabaseExecution.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
@@ -27,11 +27,6 @@ UInt32 RecordsIn(T* const* handle, Int64 announced = -1)
         return 0;
     const Int64 held = static_cast<Int64>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle))) / static_cast<Int64>(sizeof(T));
     return static_cast<UInt32>(std::max<Int64>(0, announced < 0 ? held : std::min(held, announced)));
-}
-
-GS::ObjectState ElementItem(const API_Guid& guid)
-{
-    return CreateIdObjectState("elementId", guid);
 }
 
 GS::ObjectState ConnectionItem(const API_ConnectionGuidItem& item)
@@ -88,7 +83,7 @@ GS::Array<GS::ObjectState> BoundaryParts(Part** handle, Int32 count, bool withRo
     const UInt32 records = RecordsIn(handle, count);
     for (UInt32 i = 0; i < records; ++i) {
         const Part& part = (*handle)[i];
-        GS::ObjectState item = ElementItem(part.guid);
+        GS::ObjectState item = CreateIdObjectState("elementId", part.guid);
         if constexpr (requires(const Part& p) { p.roomEdge; })
             if (withRoomEdge)
                 item.Add("roomEdgeIndex", part.roomEdge);
@@ -193,12 +188,27 @@ void AddSubelementIdsToObjectState(GS::ObjectState& subelements, const char* mem
         return;
     GS::Array<GS::ObjectState> list;
     for (UInt32 i = 0; i < count; ++i)
-        list.Push(ElementItem((*records)[i].head.guid));
+        list.Push(CreateIdObjectState("elementId", (*records)[i].head.guid));
     subelements.Add(member, list);
 }
 
 // Every memo part but the two the sub-element lists never need.
 constexpr UInt64 kSubelementMemoMask = 0x3FFFFFFFBFFFFFFFull;
+
+// The identifiers of every kind of part the element's memo holds, the kinds without any left out.
+GS::ObjectState SubelementsOf(const API_Guid& guid)
+{
+    API_ElementMemo memo;
+    ZeroFill(memo);
+    const ScopeExitAction dispose([&memo] { HostElementMemoDispose(&memo); });
+    if (const GSErrCode err = HostElementMemoGet(&guid, &memo, kSubelementMemoMask); err != NoError)
+        return CreateErrorResponse(err, "Failed to get the subelements");
+    GS::ObjectState subelements;
+#define SUB_ELEMENT_KIND(member, type, Record, mask) AddSubelementIdsToObjectState(subelements, #member, memo.member);
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
+    return subelements;
+}
 
 // The section elements of the current database, each with its model element.
 GSErrCode ListSectionElements(GS::Array<GS::ObjectState>& sectionElements)
@@ -257,52 +267,25 @@ GS::Optional<GS::UniString> GetRelationsOfElementsCommand::GetInputSchema() cons
 
 GS::Optional<GS::UniString> GetRelationsOfElementsCommand::GetDocumentedResponseSchema() const
 {
-    return OrErrorSchema(R"({
-    "type": "object",
-    "properties": {
-        "relations": {
-            "type": "array",
-            "description": "Type-specific relations of each element, aligned with the input.",
-            "items": {
-                "$ref": "#/ElementRelationsOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "relations"
-    ]
-})");
+    return OrErrorSchema(
+        OneRequiredMemberSchema("relations", ListSchema("ElementRelationsOrError", "Type-specific relations of each element, aligned with the input.")));
 }
 
 GS::ObjectState GetRelationsOfElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
     const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
     API_ElemType otherType;
-    ZeroFill(otherType);
-    GS::UniString otherTypeName;
-    if (parameters.Get("otherElementType", otherTypeName)) {
-        otherType.typeID = GetElementTypeFromName(otherTypeName);
-        if (otherType.typeID == API_ZombieElemID)
-            return CreateErrorResponse(APIERR_BADPARS, "Invalid otherElementType '" + otherTypeName + "'.");
-    }
-    GS::Array<GS::ObjectState> relations;
-    for (const GS::ObjectState& item : items) {
-        GS::ObjectState elementId;
-        if (!item.Get("elementId", elementId)) {
-            relations.Push(CreateErrorResponse(APIERR_BADPARS, "elementId is missing"));
-            continue;
-        }
-        const API_Guid guid = GetGuidFromObjectState(elementId);
-        API_Elem_Head header;
-        if (!GetElementHeaderByGuid(guid, header)) {
-            relations.Push(CreateErrorResponse(APIERR_NOTFOUND, "Failed to find the element."));
-            continue;
-        }
-        relations.Push(RelationsOfElement(guid, header.typeID, otherType));
-    }
+    if (std::optional<GS::ObjectState> invalid = ReadElementTypeMember(parameters, "otherElementType", otherType))
+        return std::move(*invalid);
     GS::ObjectState response;
-    response.Add("relations", relations);
+    response.Add("relations",
+                 AnswerEachIdentifiedItem(items, "elementId", CreateErrorResponse(APIERR_BADPARS, "elementId is missing"),
+                                          [&otherType](const API_Guid& guid, const GS::ObjectState&) {
+                                              API_Elem_Head header;
+                                              if (!GetElementHeaderByGuid(guid, header))
+                                                  return CreateErrorResponse(APIERR_NOTFOUND, "Failed to find the element.");
+                                              return RelationsOfElement(guid, header.typeID, otherType);
+                                          }));
     return response;
 }
 
@@ -337,42 +320,29 @@ GS::Optional<GS::UniString> GetConnectedElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> GetConnectedElementsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "$ref": "#/ConnectedElementsOrError"
-})");
+    return DefinitionSchema("ConnectedElementsOrError");
 }
 
 GS::ObjectState GetConnectedElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
     const GS::Array<GS::ObjectState> owners = GetObjectListFromField(parameters, "elements");
     API_ElemType type;
-    ZeroFill(type);
-    GS::UniString typeName;
-    if (parameters.Get("connectedElementType", typeName)) {
-        type.typeID = GetElementTypeFromName(typeName);
-        if (type.typeID == API_ZombieElemID)
-            return CreateErrorResponse(APIERR_BADPARS, "Invalid connectedElementType '" + typeName + "'.");
-    }
-    GS::Array<GS::ObjectState> connected;
-    for (const GS::ObjectState& owner : owners) {
-        GS::ObjectState elementId;
-        if (!owner.Get("elementId", elementId)) {
-            connected.Push(CreateErrorResponse(APIERR_BADPARS, "elementId of owner element is missing"));
-            continue;
-        }
-        const API_Guid guid = GetGuidFromObjectState(elementId);
-        GS::Array<API_Guid> hosted;
-        // A refusal (an owner the host does not know) is answered, not taken for an empty list.
-        if (const GSErrCode err = HostConnectedElementsGet(&guid, &type, &hosted, 0, &APINULLGuid); err != NoError) {
-            connected.Push(CreateErrorResponse(err, "Failed to get the connected elements."));
-            continue;
-        }
-        GS::ObjectState item;
-        item.Add("elements", CreateElementIdList(hosted));
-        connected.Push(item);
-    }
+    if (std::optional<GS::ObjectState> invalid = ReadElementTypeMember(parameters, "connectedElementType", type))
+        return std::move(*invalid);
     GS::ObjectState response;
-    response.Add("connectedElements", connected);
+    response.Add("connectedElements",
+                 AnswerEachIdentifiedItem(owners, "elementId", CreateErrorResponse(APIERR_BADPARS, "elementId of owner element is missing"),
+                                          [&type](const API_Guid& owner, const GS::ObjectState&) {
+                                              GS::Array<API_Guid> hosted;
+                                              // A refusal (an owner the host does not know) is answered, not taken
+                                              // for an empty list.
+                                              if (const GSErrCode err = HostConnectedElementsGet(&owner, &type, &hosted, 0, &APINULLGuid);
+                                                  err != NoError)
+                                                  return CreateErrorResponse(err, "Failed to get the connected elements.");
+                                              GS::ObjectState item;
+                                              item.Add("elements", CreateElementIdList(hosted));
+                                              return item;
+                                          }));
     return response;
 }
 
@@ -385,7 +355,7 @@ GS::String GetSubelementsOfHierarchicalElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSubelementsOfHierarchicalElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema();
+    return OneMemberSchema("elements", "Elements");
 }
 
 GS::Optional<GS::UniString> GetSubelementsOfHierarchicalElementsCommand::GetDocumentedResponseSchema() const
@@ -428,29 +398,10 @@ GS::ObjectState GetSubelementsOfHierarchicalElementsCommand::Execute(const GS::O
                                                                      GS::ProcessControl& /*processControl*/) const
 {
     const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
-    GS::Array<GS::ObjectState> answers;
-    for (const GS::ObjectState& item : items) {
-        GS::ObjectState elementId;
-        if (!item.Get("elementId", elementId)) {
-            answers.Push(CreateErrorResponse(APIERR_BADPARS, "elementId of hierarchicalElement is missing"));
-            continue;
-        }
-        const API_Guid guid = GetGuidFromObjectState(elementId);
-        API_ElementMemo memo;
-        ZeroFill(memo);
-        const ScopeExitAction dispose([&memo] { HostElementMemoDispose(&memo); });
-        if (const GSErrCode err = HostElementMemoGet(&guid, &memo, kSubelementMemoMask); err != NoError) {
-            answers.Push(CreateErrorResponse(err, "Failed to get the subelements"));
-            continue;
-        }
-        GS::ObjectState subelements;
-#define SUB_ELEMENT_KIND(member, type, Record, mask) AddSubelementIdsToObjectState(subelements, #member, memo.member);
-#include "Records/SubElementKinds.def"
-#undef SUB_ELEMENT_KIND
-        answers.Push(subelements);
-    }
     GS::ObjectState response;
-    response.Add("subelements", answers);
+    response.Add("subelements", AnswerEachIdentifiedItem(items, "elementId",
+                                                         CreateErrorResponse(APIERR_BADPARS, "elementId of hierarchicalElement is missing"),
+                                                         [](const API_Guid& guid, const GS::ObjectState&) { return SubelementsOf(guid); }));
     return response;
 }
 
@@ -516,19 +467,6 @@ GS::Optional<GS::UniString> GetSectionElementsCommand::GetDocumentedResponseSche
 
 GS::ObjectState GetSectionElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    GS::Array<GS::ObjectState> sectionElements;
-    GS::Array<API_Guid> databaseIds;
-    GS::ObjectState response;
-    if (!GetDatabaseIdsFromParameters(parameters, databaseIds)) {
-        if (const GSErrCode err = ListSectionElements(sectionElements); err != NoError)
-            return CreateErrorResponse(err, "Failed to list the section elements of the current database.");
-        response.Add("sectionElements", sectionElements);
-        return response;
-    }
-    const RequestedDatabasesRun run = ExecuteActionForRequestedDatabases(databaseIds, [&] { return ListSectionElements(sectionElements); });
-    if (run.code != NoError)
-        return CreateErrorResponse(run.code, "Failed to retrieve the starting database or to switch back to it after execution.");
-    response.Add("sectionElements", sectionElements);
-    response.Add("executionResultForDatabases", run.executionResults);
-    return response;
+    return ListInRequestedDatabases(parameters, "sectionElements", ListSectionElements,
+                                    "Failed to list the section elements of the current database.");
 }

@@ -4,7 +4,8 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
-#include "Vexal/Framework/CommonSchemas.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
+#include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/UndoSteps.hpp"
@@ -13,29 +14,15 @@
 
 namespace {
 
-API_Neig ElementReference(const API_Guid& guid)
-{
-    API_Neig neig;
-    ZeroFill(neig);
-    neig.guid = guid;
-    return neig;
-}
-
 // The results of adding or removing each item, one host call per element.
 GS::Array<GS::ObjectState> ChangeSelection(const GS::Array<GS::ObjectState>& items, bool add, const char* failure)
 {
-    GS::Array<GS::ObjectState> results;
-    for (const GS::ObjectState& item : items) {
-        GS::ObjectState elementId;
-        if (!item.Get("elementId", elementId)) {
-            results.Push(CreateFailedExecutionResult(APIERR_BADPARS, "elementId is missing"));
-            continue;
-        }
-        const GS::Array<API_Neig> references{ElementReference(GetGuidFromObjectState(elementId))};
-        const GSErrCode err = HostSelectionChange(&references, add);
-        results.Push(err == NoError ? CreateSuccessfulExecutionResult() : CreateFailedExecutionResult(err, failure));
-    }
-    return results;
+    return AnswerEachIdentifiedItem(items, "elementId", CreateFailedExecutionResult(APIERR_BADPARS, "elementId is missing"),
+                                    [add, failure](const API_Guid& guid, const GS::ObjectState&) {
+                                        const GS::Array<API_Neig> references = ElementReferenceList(guid);
+                                        const GSErrCode err = HostSelectionChange(&references, add);
+                                        return err == NoError ? CreateSuccessfulExecutionResult() : CreateFailedExecutionResult(err, failure);
+                                    });
 }
 
 // The shape of deletion and locking: the whole list, an item without "elementId" as the null
@@ -148,12 +135,12 @@ GS::String DeleteElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> DeleteElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema("The elements to delete.");
+    return OneMemberSchema("elements", "Elements", "The elements to delete.");
 }
 
 GS::Optional<GS::UniString> DeleteElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultResponseSchema();
+    return DefinitionSchema("ExecutionResult");
 }
 
 GS::ObjectState DeleteElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -172,12 +159,12 @@ GS::String LockElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> LockElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema("The elements to lock.");
+    return OneMemberSchema("elements", "Elements", "The elements to lock.");
 }
 
 GS::Optional<GS::UniString> LockElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultResponseSchema();
+    return DefinitionSchema("ExecutionResult");
 }
 
 GS::ObjectState LockElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -196,12 +183,12 @@ GS::String UnlockElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> UnlockElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema("The elements to unlock.");
+    return OneMemberSchema("elements", "Elements", "The elements to unlock.");
 }
 
 GS::Optional<GS::UniString> UnlockElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultResponseSchema();
+    return DefinitionSchema("ExecutionResult");
 }
 
 GS::ObjectState UnlockElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -264,7 +251,7 @@ GS::Optional<GS::UniString> HighlightElementsCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> HighlightElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultResponseSchema();
+    return DefinitionSchema("ExecutionResult");
 }
 
 GS::ObjectState HighlightElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
