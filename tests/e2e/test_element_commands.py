@@ -5,10 +5,9 @@ import json
 import math
 import unittest
 
-from hostharness import ERR_BADPARS, ERR_NOTFOUND, RunningHost
+from hostharness import ERR_BADPARS, ERR_GENERAL, ERR_NOTFOUND, SampleHostTestCase
 
 NAMESPACE = "OmbravoVexal"
-ERR_GENERAL = -2130313215  # 0x81060001
 ERR_REFUSED = 0x81060123 - (1 << 32)  # any code a refusing host may answer
 UNKNOWN = "0000AAAA-0000-0000-0000-000000000000"  # no element of the sample
 
@@ -25,18 +24,9 @@ def guids_of(answer_elements):
     return [e["elementId"]["guid"] for e in answer_elements]
 
 
-class ElementCommandsOverHttpTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = RunningHost()
-        cls.sample = cls.host.control("DumpProject")["project"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-
+class ElementCommandsOverHttpTest(SampleHostTestCase):
     def setUp(self):
-        self.load(self.sample)
+        super().setUp()
         self.host.log("undo", clear=True)
 
     def tearDown(self):
