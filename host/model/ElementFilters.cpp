@@ -67,22 +67,14 @@ ElementFilter::ElementFilter(const Project& project, UInt32 bits, const API_Guid
     for (const Attribute* layer : project.attributes.OfType(API_LayerID)) {
         if ((layer->record.header.flags & APILay_Hidden) != 0)
             hiddenLayers_.insert(layer->record.header.index);
-        if ((layer->record.header.flags & APILay_Locked) != 0)
-            lockedLayers_.insert(layer->record.header.index);
     }
-}
-
-bool ElementFilter::Editable(const Element& element) const
-{
-    const API_Elem_Head& head = element.record.header;
-    return !head.locked && lockedLayers_.count(head.layer) == 0 && ReservedByMe(project_, head.guid);
 }
 
 bool ElementFilter::Passes(const Element& element) const
 {
     const API_Elem_Head& head = element.record.header;
     const bool inModel = element.database == APINULLGuid;
-    if ((bits_ & APIFilt_IsEditable) != 0 && !Editable(element))
+    if ((bits_ & APIFilt_IsEditable) != 0 && !IsEditableElement(project_, element))
         return false;
     if ((bits_ & APIFilt_IsVisibleByLayer) != 0 && hiddenLayers_.count(head.layer) != 0)
         return false;

@@ -50,13 +50,10 @@ public:
     bool Passes(const Element& element) const;
 
 private:
-    bool Editable(const Element& element) const;
-
     const Project& project_;
     UInt32 bits_;
     RenovationRule renovation_;
     std::unordered_set<API_AttributeIndex> hiddenLayers_;
-    std::unordered_set<API_AttributeIndex> lockedLayers_;
 };
 
 // Whether an element may be changed, deleted or moved: not locked, on a layer that is not
