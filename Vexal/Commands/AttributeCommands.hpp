@@ -244,6 +244,30 @@ public:
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetPenTables, GetPenTablesCommand)
 
+// Profiles, described as measured drawings and made from a source, skin changes and new skins
+// (Attribute/Profiles.cpp; the measurements of their parameters in
+// Attribute/ProfileMeasurements.hpp).
+
+class GetProfilesCommand : public CommandBase {
+public:
+    GetProfilesCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetProfiles, GetProfilesCommand)
+
+class CreateProfilesCommand : public CommandBase {
+public:
+    CreateProfilesCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateProfiles, CreateProfilesCommand)
+
 // The MEP system's domain in the host version's form: set from the one text of a request item,
 // and answered as a list of names.
 void SetMEPSystemDomainFromName(const GS::UniString& name, API_MEPSystemType& system);

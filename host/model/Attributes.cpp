@@ -1,6 +1,7 @@
 #include "model/Attributes.hpp"
 
 #include "model/Base64.hpp"
+#include "model/ProfileDrawings.hpp"
 #include "model/RecordFields.hpp"
 
 #include "GSRoot/UniString.hpp"
@@ -701,6 +702,10 @@ nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)
                 WriteComposite(*attribute, item);
             if (list.type == API_PenTableID)
                 WritePens(*attribute, item);
+            if (list.type == API_ProfileID) {
+                item["drawing"] = ProfileDrawingToJson(attribute->profileDrawing);
+                item["parameterNames"] = ParameterNamesToJson(attribute->parameterNames);
+            }
             items.push_back(item);
         }
         out[list.member] = items;
@@ -795,6 +800,14 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
             if (list.type == API_PenTableID && !ReadPens(item, attribute)) {
                 error = where + " has unreadable \"pens\" (an \"index\", a \"color\", a \"width\" and a \"description\" of at most 127 bytes each).";
                 return false;
+            }
+            if (list.type == API_ProfileID) {
+                std::string drawingError;
+                if ((item.contains("drawing") && !ProfileDrawingFromJson(item["drawing"], attribute.profileDrawing, drawingError)) ||
+                    (item.contains("parameterNames") && !ParameterNamesFromJson(item["parameterNames"], attribute.parameterNames, drawingError))) {
+                    error = where + " has an unreadable drawing: " + drawingError + ".";
+                    return false;
+                }
             }
             std::string fieldError;
             if (!ReadFields(item, FieldsOf(list.type), &attribute.record, fieldError)) {

@@ -6,11 +6,13 @@
 // record with its full name and what its type keeps beyond the record.
 
 #include "Records/Attributes.hpp"
+#include "VectorImage/ProfileVectorImage.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace HostModel {
@@ -57,6 +59,9 @@ struct Attribute {
     std::vector<API_CWallLineComponent> separators;
     // Of a pen table, in the table's order.
     std::vector<API_Pen> pens;
+    // Of a profile: its drawing, and a name for parameters of the drawing.
+    ProfileVectorImage profileDrawing;
+    std::vector<std::pair<GS::Guid, std::string>> parameterNames;
 };
 
 class AttributeStore {

@@ -268,8 +268,8 @@ GSErrCode TakeDefinitions(const API_AttributeDef& definitions, HostModel::Attrib
     return NoError;
 }
 
-// Takes what fills, composites and pen tables keep beyond their record; a null handle or list
-// is an empty one.
+// Takes what fills, composites, pen tables and profiles keep beyond their record; a null handle,
+// list or drawing is an empty one.
 void TakeExtDefinitions(const API_AttributeDefExt& definitions, HostModel::Attribute& attribute)
 {
     switch (attribute.record.header.typeID) {
@@ -294,6 +294,13 @@ void TakeExtDefinitions(const API_AttributeDefExt& definitions, HostModel::Attri
             attribute.pens.clear();
             if (definitions.penTable_Items != nullptr)
                 attribute.pens.assign(definitions.penTable_Items->begin(), definitions.penTable_Items->end());
+            break;
+        case API_ProfileID:
+            attribute.profileDrawing = definitions.profile_vectorImageItems != nullptr ? *definitions.profile_vectorImageItems : ProfileVectorImage();
+            attribute.parameterNames.clear();
+            if (definitions.profile_vectorImageParameterNames != nullptr)
+                for (const auto& [id, name] : *definitions.profile_vectorImageParameterNames)
+                    attribute.parameterNames.emplace_back(id, name.ToUtf8());
             break;
         default: break;
     }
@@ -626,8 +633,9 @@ GSErrCode HostAttributeDefsDispose(API_Token, API_AttributeDef* definitions)
     return NoError;
 }
 
-// Fills what fills, composites and pen tables keep beyond their record with new handles and
-// lists, copies of what the attribute holds. Types without such parts give none.
+// Fills what fills, composites, pen tables and profiles keep beyond their record with new
+// handles, lists and drawings, copies of what the attribute holds. Types without such parts
+// give none.
 GSErrCode HostAttributeExtDefsGet(API_Token, API_AttrTypeID type, API_AttributeIndex index, API_AttributeDefExt* definitions)
 {
     if (definitions == nullptr)
@@ -662,6 +670,17 @@ GSErrCode HostAttributeExtDefsGet(API_Token, API_AttrTypeID type, API_AttributeI
             definitions->penTable_Items = HandOut(pens);
             break;
         }
+        case API_ProfileID: {
+            std::unique_ptr<ProfileVectorImage> drawing(new (std::nothrow) ProfileVectorImage(attribute->profileDrawing));
+            std::unique_ptr<GS::HashTable<GS::Guid, GS::UniString>> names(new (std::nothrow) GS::HashTable<GS::Guid, GS::UniString>());
+            if (drawing == nullptr || names == nullptr)
+                return APIERR_MEMFULL;
+            for (const auto& [id, name] : attribute->parameterNames)
+                names->Put(id, GS::UniString(name.c_str(), CC_UTF8));
+            definitions->profile_vectorImageItems = HandOut(drawing.release());
+            definitions->profile_vectorImageParameterNames = HandOut(names.release());
+            break;
+        }
         default: break;
     }
     return NoError;
@@ -677,6 +696,8 @@ GSErrCode HostAttributeExtDefsDispose(API_Token, API_AttributeDefExt* definition
                              &definitions->sfill_FillArcs, &definitions->cwall_compItems, &definitions->cwall_compLItems})
         BMKillHandle(handle);
     TakeBack(definitions->penTable_Items);
+    TakeBack(definitions->profile_vectorImageItems);
+    TakeBack(definitions->profile_vectorImageParameterNames);
     return NoError;
 }
 

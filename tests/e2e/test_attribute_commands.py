@@ -6,35 +6,14 @@ out left behind."""
 import os
 import unittest
 
-from hostharness import RunningHost
+from attributehost import NAMESPACE, AttributeHostTest
 
-NAMESPACE = "OmbravoVexal"
 INJECTED = -2130312925  # 0x81060123, a code no host operation answers by itself
 
 NOTHING = {"attributeId": {"guid": "00000000-0000-0000-0000-000000000000"}}
 
 
-class AttributeCommandsOverHttpTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = RunningHost()
-        cls.sample = cls.host.control("DumpProject")["project"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-
-    def setUp(self):
-        self.host.control("LoadProject", {"project": self.sample})
-        self.host.log("undo", clear=True)
-        self.live_before = self.host.control("GetLiveCounts")
-
-    def tearDown(self):
-        self.assertEqual(self.host.control("GetLiveCounts"), self.live_before, "no handle or definitions record outlives its command")
-
-    def run_command(self, name, parameters):
-        return self.host.execute(NAMESPACE, name, parameters)
-
+class AttributeCommandsOverHttpTest(AttributeHostTest):
     def refused(self, name, parameters):
         answer = self.host.command("API.ExecuteAddOnCommand", {
             "addOnCommandId": {"commandNamespace": NAMESPACE, "commandName": name},
@@ -43,12 +22,6 @@ class AttributeCommandsOverHttpTest(unittest.TestCase):
 
     def attributes(self):
         return self.host.control("DumpProject")["project"]["attributes"]
-
-    def listed(self, attribute_type):
-        return self.run_command("GetAttributesByType", {"attributeType": attribute_type})["attributes"]
-
-    def reference(self, attribute_type, name):
-        return {"attributeId": next(a for a in self.listed(attribute_type) if a["name"] == name)["attributeId"]}
 
     def test_the_input_check_follows_the_schemas(self):
         self.assertTrue(self.refused("CreateLayers", {"layerDataArray": [{"isHidden": True}]}), "a name is required")

@@ -36,8 +36,8 @@ TEST(AttributeProjectFileTest, AttributesReadBackExactly)
     else
         EXPECT_EQ(water->record.mepSystem.domain, API_MEPPipingDomain);
 
-    for (const char* list : {"layers", "lineTypes", "fills", "composites", "surfaces", "layerCombinations", "zoneCategories", "penTables",
-                             "mepSystems", "operationProfiles", "buildingMaterials"})
+    for (const char* list : {"layers", "lineTypes", "fills", "composites", "surfaces", "layerCombinations", "zoneCategories", "profiles",
+                             "penTables", "mepSystems", "operationProfiles", "buildingMaterials"})
         EXPECT_FALSE(written["attributes"][list].empty()) << list << ": the sample project holds every attribute type";
     const HostModel::Attribute* brick = reread.attributes.FindByName(API_FilltypeID, "Brick Hatch");
     ASSERT_NE(brick, nullptr);
@@ -53,6 +53,13 @@ TEST(AttributeProjectFileTest, AttributesReadBackExactly)
     ASSERT_NE(pens, nullptr);
     EXPECT_TRUE(pens->record.penTable.inUseForModel);
     EXPECT_STREQ(pens->pens[2].description, "Cut lines");
+    const HostModel::Attribute* cornice = reread.attributes.FindByName(API_ProfileID, "Cornice");
+    ASSERT_NE(cornice, nullptr);
+    EXPECT_EQ(cornice->profileDrawing.GetConstHatchObjects().GetSize(), 2u);
+    EXPECT_EQ(cornice->profileDrawing.GetParameters().GetSize(), 8u);
+    EXPECT_EQ(cornice->profileDrawing.GetAnchors().GetSize(), 7u);
+    EXPECT_TRUE(cornice->profileDrawing.GetStretchData().HasVerticalZone());
+    EXPECT_EQ(cornice->parameterNames.size(), 7u);
 }
 
 TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
@@ -86,6 +93,14 @@ TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
          "Attribute 1 of \"composites\" has unreadable \"skins\" or \"separators\"."},
         {"a pen description of 128 bytes", [](Json& p) { p["attributes"]["penTables"][0]["pens"][0]["description"] = std::string(128, 'a'); },
          "Attribute 1 of \"penTables\" has unreadable \"pens\" (an \"index\", a \"color\", a \"width\" and a \"description\" of at most 127 bytes each)."},
+        {"a profile polygon that is not closed", [](Json& p) { p["attributes"]["profiles"][0]["drawing"]["hatches"][0]["points"][5]["x"] = 0.1; },
+         "Attribute 1 of \"profiles\" has an unreadable drawing: the polygon of the hatch D0F1E2C3-0000-5A00-8B00-00000000000A breaks the "
+         "host's polygon convention."},
+        {"a profile skin with an edge too few", [](Json& p) { p["attributes"]["profiles"][0]["drawing"]["hatches"][1]["edges"].erase(0); },
+         "Attribute 1 of \"profiles\" has an unreadable drawing: the hatch D0F1E2C3-0000-5A00-8B00-00000000000B needs one edge per vertex."},
+        {"a tool of no known kind", [](Json& p) { p["attributes"]["profiles"][0]["drawing"]["dimensionControlTools"][0]["kind"] = "Diagonal"; },
+         "Attribute 1 of \"profiles\" has an unreadable drawing: \"kind\" is none of \"Euclidean\", \"ProjectedToNominalDirection\", "
+         "\"ProjectedToAngle\"."},
         {"an index of 0", [](Json& p) { p["attributes"]["operationProfiles"][0]["index"] = 0; },
          "Attribute 1 of \"operationProfiles\" needs an integer \"index\" from 1 and a text \"name\"."},
         {"an identifier twice", [](Json& p) { p["attributes"]["penTables"][1]["guid"] = p["attributes"]["fills"][0]["guid"]; },
