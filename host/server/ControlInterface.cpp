@@ -1,7 +1,10 @@
 #include "server/ControlInterface.hpp"
 
 #include "loader/PaletteControl.hpp"
+#include "ops/AttributeDefinitions.hpp"
 #include "server/JsonInterface.hpp"
+
+#include "GSRoot/MemoryHandles.hpp"
 
 #include <functional>
 #include <map>
@@ -354,6 +357,15 @@ Json SetUser(Host& host, const Json& parameters)
     return Json::object();
 }
 
+// What is handed out and not given back: the kit's memory handles and pointers, and the tables,
+// pen lists and drawings of attribute definitions.
+Json GetLiveCounts(Host&, const Json&)
+{
+    return {{"handles", BMGetLiveHandleCount()},
+            {"pointers", BMGetLivePtrCount()},
+            {"attributeDefinitions", HostImplementation::LiveAttributeDefinitionObjects()}};
+}
+
 using ControlCommand = std::function<Json(Host&, const Json&)>;
 
 const std::map<std::string, ControlCommand>& ControlCommands()
@@ -368,6 +380,7 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.AnswerAlert", AnswerAlert},     {"Host.GetAlerts", GetAlerts},
         {"Host.SetUser", SetUser},
         {"Host.GetProjectState", GetProjectState},
+        {"Host.GetLiveCounts", GetLiveCounts},
     };
     return commands;
 }
