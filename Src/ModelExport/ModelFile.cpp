@@ -1,5 +1,7 @@
 #include "Src/ModelExport/ModelFile.hpp"
 
+#include "IO/NativeFiles.hpp"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -165,14 +167,14 @@ GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::
     // Only a regular file is ever replaced: renaming over a folder, a device or a pipe would
     // destroy what stands there.
     std::error_code error;
-    const auto status = std::filesystem::status(fileName, error);
+    const auto status = std::filesystem::status(IO::NativePath(fileName), error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         return kModelFileWriteError;
 
     // The bytes go to a temporary file beside the target, which replaces the target only once
     // every byte is written: a failed or short write leaves no partial file and keeps the old one.
     const std::string temporary = fileName + "." + GS::Guid::Generate().ToString().ToStdString() + ".tmp";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    std::FILE* file = IO::OpenNativeFile(temporary, "wb");
     if (file == nullptr)
         return kModelFileWriteError;
     // Unbuffered, so the one write call goes straight to the file and its count is the truth.
@@ -180,8 +182,8 @@ GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::
     const std::size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
     // A close that fails may have lost data the write call had accepted.
     const bool closed = std::fclose(file) == 0;
-    if (written != bytes.size() || !closed || std::rename(temporary.c_str(), fileName.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (written != bytes.size() || !closed || !IO::ReplaceNativeFile(temporary, fileName)) {
+        IO::RemoveNativeFile(temporary);
         return kModelFileWriteError;
     }
     return NoError;

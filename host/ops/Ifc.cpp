@@ -8,6 +8,7 @@
 
 #include "GSRoot/MemoryHandles.hpp"
 #include "IO/Location.hpp"
+#include "IO/NativeFiles.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -196,18 +197,18 @@ GSErrCode WriteIfcFile(const std::string& path, const Json& document)
 {
     const std::string temporary = path + ".exporting-" + std::to_string(getpid());
     {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
         if (!file)
             return IO::ErrIO;
         file << document.dump(2) << '\n';
         file.flush();
         if (!file) {
-            std::remove(temporary.c_str());
+            IO::RemoveNativeFile(temporary);
             return IO::ErrIO;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!IO::ReplaceNativeFile(temporary, path)) {
+        IO::RemoveNativeFile(temporary);
         return IO::ErrIO;
     }
     return NoError;

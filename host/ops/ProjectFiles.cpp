@@ -6,6 +6,7 @@
 
 #include "GSRoot/MemoryHandles.hpp"
 #include "IO/Location.hpp"
+#include "IO/NativeFiles.hpp"
 
 #include <cstdio>
 #include <cstring>
@@ -104,18 +105,18 @@ GSErrCode WriteIfcDocument(const std::string& path, const Json& document)
 {
     const std::string temporary = path + ".saving-" + std::to_string(getpid());
     {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
         if (!file)
             return IO::ErrIO;
         file << document.dump(2) << '\n';
         file.flush();
         if (!file) {
-            std::remove(temporary.c_str());
+            IO::RemoveNativeFile(temporary);
             return IO::ErrIO;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!IO::ReplaceNativeFile(temporary, path)) {
+        IO::RemoveNativeFile(temporary);
         return IO::ErrIO;
     }
     return NoError;
@@ -126,9 +127,9 @@ GSErrCode WriteIfcDocument(const std::string& path, const Json& document)
 GSErrCode ReadIfcDocument(const std::string& path)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(IO::NativePath(path), error))
         return APIERR_NOTFOUND;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(IO::NativePath(path), std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();
     if (!file)
@@ -178,7 +179,7 @@ GSErrCode HostProjectOpen(API_Token, const API_FileOpenPars* file)
         return APIERR_BADPARS;
     const std::string path = file->file->ToNativePath();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(IO::NativePath(path), error))
         return APIERR_NOTFOUND;
     HostModel::Project project;
     std::string why;
