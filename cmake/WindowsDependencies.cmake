@@ -7,20 +7,23 @@
 set(OMBRAVO_HTTPLIB_SOURCE /usr/local/src/cpp-httplib CACHE PATH "Debian's cpp-httplib source (scripts/setup)")
 set(third_party_include ${CMAKE_BINARY_DIR}/third-party/include)
 file(MAKE_DIRECTORY ${third_party_include})
-foreach(entry /usr/include/nlohmann /usr/include/valijson ${OMBRAVO_HTTPLIB_SOURCE}/httplib.h)
+foreach(entry /usr/include/nlohmann /usr/include/valijson)
   if(NOT EXISTS ${entry})
     message(FATAL_ERROR "${entry} is missing: run scripts/setup")
   endif()
   get_filename_component(name ${entry} NAME)
   file(CREATE_LINK ${entry} ${third_party_include}/${name} SYMBOLIC)
 endforeach()
+if(NOT EXISTS ${OMBRAVO_HTTPLIB_SOURCE}/httplib.h)
+  message(FATAL_ERROR "${OMBRAVO_HTTPLIB_SOURCE}/httplib.h is missing: run scripts/setup")
+endif()
 
 add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
 set_target_properties(nlohmann_json::nlohmann_json PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${third_party_include})
 # The host's HTTP server speaks Winsock.
 add_library(PkgConfig::HTTPLIB INTERFACE IMPORTED)
 set_target_properties(PkgConfig::HTTPLIB PROPERTIES
-  INTERFACE_INCLUDE_DIRECTORIES ${third_party_include}
+  INTERFACE_INCLUDE_DIRECTORIES ${OMBRAVO_HTTPLIB_SOURCE}
   INTERFACE_LINK_LIBRARIES ws2_32)
 
 set(googletest_source /usr/src/googletest)

@@ -19,6 +19,11 @@ if(ACTION STREQUAL "start")
   # A server that is up already answers an error and stays.
   execute_process(COMMAND ${WINESERVER} --persistent
     INPUT_FILE /dev/null OUTPUT_FILE ${PREFIX}/wineserver.log ERROR_FILE ${PREFIX}/wineserver.log)
+  # The first program starts wine's own services, which stay with the server: started here with
+  # a file for their output, for the same reason.
+  find_program(WINE NAMES wine64 wine REQUIRED)
+  execute_process(COMMAND ${WINE} cmd.exe /c exit
+    INPUT_FILE /dev/null OUTPUT_FILE ${PREFIX}/services.log ERROR_FILE ${PREFIX}/services.log)
 else()
   execute_process(COMMAND ${WINESERVER} --kill)
 endif()
