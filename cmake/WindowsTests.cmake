@@ -27,3 +27,25 @@ function(ombravo_add_wine_tests target kind version)
       TIMEOUT 600)
   endforeach()
 endfunction()
+
+# The add-on exports exactly the two hand-shake functions, as the system's tools read the DLL.
+function(ombravo_add_export_check deliverable version)
+  add_test(NAME win.ac${version}.exports
+    COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${CMAKE_OBJDUMP} -DLIBRARY=$<TARGET_FILE:${deliverable}>
+            -P ${OMBRAVO_ROOT}/cmake/CheckAddOnExports.cmake)
+  set_tests_properties(win.ac${version}.exports PROPERTIES LABELS "windows;ac${version}")
+endfunction()
+
+# The Windows host under wine against the Linux host of the same variant, from a Linux client.
+function(ombravo_add_windows_host_check version)
+  if(NOT OMBRAVO_LINUX_DIR)
+    return()
+  endif()
+  set(name win.ac${version}.e2e.windows_host)
+  add_test(NAME ${name} COMMAND ${Python3_EXECUTABLE} ${OMBRAVO_ROOT}/tests/e2e/windows_host_check.py)
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "${OMBRAVO_WINE_ENVIRONMENT};OMBRAVO_WINE=${OMBRAVO_WINE};OMBRAVO_HOST_VERSION=${version};OMBRAVO_HOST_PROGRAM=${OMBRAVO_LINUX_DIR}/ac${version}/ombravo-host;OMBRAVO_WINDOWS_HOST_PROGRAM=$<TARGET_FILE:ombravo-host-ac${version}>"
+    FIXTURES_REQUIRED wine
+    LABELS "windows;e2e;ac${version}"
+    TIMEOUT 300)
+endfunction()
