@@ -16,10 +16,10 @@ ExternalProject_Add(windows_deliverables
     -DOMBRAVO_BENCHMARKS:BOOL=OFF
     -DOMBRAVO_LINUX_DIR:PATH=${CMAKE_BINARY_DIR}
   # The job count is read when the build runs (OMBRAVO_WINDOWS_JOBS), so that scripts/build
-  # shares the machine between the two builds.
+  # shares the machine between the two builds. Its output is shown when it ends, so that the
+  # Linux build's progress stays in view meanwhile.
   BUILD_COMMAND ${CMAKE_COMMAND} -DDIR=${OMBRAVO_WINDOWS_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/BuildWindows.cmake
   BUILD_ALWAYS ON
-  USES_TERMINAL_BUILD ON
   INSTALL_COMMAND "")
 
 # ctest in this tree runs the Windows tests too.
