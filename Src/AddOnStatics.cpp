@@ -21,9 +21,9 @@ GS::Thread notificationThread;
 
 const PropertyValueTypeTableType PropertyValueTypeTable;
 
-const GS::UniString IfcTrueText("True");
-const GS::UniString IfcFalseText("False");
-const GS::UniString IfcUnknownText("Unknown");
-const GS::UniString IfcListSeparator("; ");
+const GS::UniString TrueText("True");
+const GS::UniString FalseText("False");
+const GS::UniString UnknownText("Unknown");
+const GS::UniString ValueSeparator("; ");
 
 static HostInterface::LoadedLibrary loadedLibrary;

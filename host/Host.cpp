@@ -131,6 +131,7 @@ std::optional<GSErrCode> FaultInjection::Check(HostOpId operation)
 Host::Host(HostOptions hostOptions)
     : options(std::move(hostOptions)), project(HostModel::SampleProject()), folders(options.homeFolder)
 {
+    MarkProjectSaved();
     assert(currentHost == nullptr);
     currentHost = this;
     GS::SetDebugOutputHandler([this](const std::string& text) { logs.Debug(text); });
@@ -153,6 +154,25 @@ void Host::ReplaceProject(HostModel::Project newProject)
     readModel.reset();
     currentBody = nullptr;
     modelsHandedOut.clear();
+    projectOpen = true;
+    MarkProjectSaved();
+}
+
+void Host::CloseProject()
+{
+    ReplaceProject(HostModel::Project());
+    projectPath.reset();
+    projectOpen = false;
+}
+
+bool Host::ProjectModified() const
+{
+    return projectOpen && HostModel::ProjectToJson(project) != unmodifiedProject_;
+}
+
+void Host::MarkProjectSaved()
+{
+    unmodifiedProject_ = HostModel::ProjectToJson(project);
 }
 
 API_Token Host::Token() const
@@ -219,7 +239,10 @@ void Host::UnloadAddOn()
     // The command objects were made by the library: they go before it does.
     schemas.Clear();
     registries.Clear();
+    logs.Debug("The add-on's command objects are deleted.");
+    const std::string path = addOn_->Path();
     addOn_.reset();
+    logs.Debug("The add-on " + path + " is unloaded.");
 }
 
 }  // namespace DevHost

@@ -6,6 +6,7 @@
 
 #include "HostOperationList.hpp"
 #include "app/Alerts.hpp"
+#include "app/IfcAddOn.hpp"
 #include "app/SpecialFolders.hpp"
 #include "app/UserIdentity.hpp"
 #include "loader/AddOnLibrary.hpp"
@@ -94,15 +95,10 @@ struct PrintJob {
     API_Guid window{};
 };
 
-// A call of the IFC add-on's file command, as this host's stand-in for that add-on took it.
-struct IfcFileOperationCall {
-    Int16 method = 0;
-    Int16 fileType = 0;
-    Int32 fileFormat = 0;
-    Int16 options = 0;
-    std::string path;
-    std::string fileName;
-    GSErrCode result = NoError;
+// A rebuild of the front window's view the add-on asked for.
+struct ViewRebuild {
+    bool regenerate = false;
+    API_Guid window{};
 };
 
 struct HostOptions {
@@ -111,6 +107,8 @@ struct HostOptions {
     std::string addOnPath;
     // Where the host application keeps its own folders; empty: a temporary one.
     std::string homeFolder;
+    // The user cancels every request to quit, as on unsaved changes kept open.
+    bool refuseQuit = false;
 };
 
 class Host {
@@ -159,8 +157,9 @@ public:
     // The elements drawn since HostDrawingDataCaptureBegin, while a capture is open.
     std::optional<std::vector<HostModel::Element>> drawingCapture;
     std::optional<PrimitiveStreamBreak> primitiveStreamBreak;
-    // Prints and IFC file operations asked for, oldest first.
+    // Prints, rebuilds and IFC file operations asked for, oldest first.
     std::vector<PrintJob> printJobs;
+    std::vector<ViewRebuild> viewRebuilds;
     std::vector<IfcFileOperationCall> ifcFileOperations;
     // The application's own state: its folders, the signed-in user, the alerts, and whether an
     // add-on asked it to quit (it does once the command that asked has answered).
@@ -168,13 +167,25 @@ public:
     UserIdentity user;
     AlertDesk alerts;
     bool quitRequested = false;
-    // Replaces the open project; views built from the old one go.
+    // Replaces the open project; views built from the old one go. The new project is open and
+    // as its file (or the caller) gave it: not modified.
     void ReplaceProject(HostModel::Project newProject);
+
+    // Whether a project is open: none after it was closed, until one is opened or loaded. An
+    // open project is untitled until it has a file (projectPath). While none is open, the host
+    // operations that need a project answer APIERR_NOPLAN.
+    bool projectOpen = true;
+    void CloseProject();
+    // Whether the open project differs from what it was when it was last opened, loaded or saved.
+    bool ProjectModified() const;
+    void MarkProjectSaved();
 
     AddOnLibrary* AddOn() { return addOn_.get(); }
     API_Token Token() const;
 
 private:
+    // The open project as it was last opened, loaded or saved, in the project file format.
+    nlohmann::ordered_json unmodifiedProject_;
     std::unique_ptr<AddOnLibrary> addOn_;
     std::vector<HostFunction> functionTable_;
     std::set<HostOpId> omittedOperations_;

@@ -48,9 +48,10 @@ void PrintUsage()
         "  --project FILE        project file to open (default: the built-in sample project)\n"
         "  --port N              port on 127.0.0.1 (default %d)\n"
         "  --log FILE            append the report and the debug output to FILE\n"
-        "  --home DIR            the host application's own folders (default: ~/.ombravo-host)\n"
+        "  --home DIR            the host application's own folders (default: a folder of this run, removed at exit)\n"
         "  --control             serve the control interface (commands \"Host.*\")\n"
         "  --no-input-check      do not check parameters against the input schemas\n"
+        "  --refuse-quit         refuse every request to quit, as a user who cancels it\n"
         "  --max-body-bytes N    largest request body accepted (default %zu)\n",
         kDefaultPort, kDefaultMaxBodyBytes);
 }
@@ -70,7 +71,6 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
     for (const std::string& argument : arguments)
         argv.push_back(argument.c_str());
     line.host.addOnPath = IO::Utf8PathText(IO::NativePath(ProgramFolder()) / DefaultAddOnFileName());
-    line.host.homeFolder = DefaultHomeFolder();
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -121,6 +121,8 @@ bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& li
             line.host.control = true;
         } else if (option == "--no-input-check") {
             line.host.checkInput = false;
+        } else if (option == "--refuse-quit") {
+            line.host.refuseQuit = true;
         } else if (option == "--help" || option == "-h") {
             PrintUsage();
             std::exit(0);

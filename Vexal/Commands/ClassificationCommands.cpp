@@ -4,6 +4,7 @@
 #include "Vexal/Commands/ClassificationCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 
@@ -33,38 +34,26 @@ GS::ObjectState MissingParameter(const char* message)
     return CreateFailedExecutionResult(APIERR_BADPARS, GS::UniString(message));
 }
 
-GS::UniString ExecutionResultsSchema()
-{
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "executionResults": {
-            "$ref": "#/ExecutionResults"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "executionResults"
-    ]
-})");
-}
-
 // Runs the handler on every entry, in order, inside one undo step titled with the command's class
-// name, and answers {"executionResults"}: one result per entry. The step's own code is not
-// examined: a step the host does not run answers an empty list.
+// name, and answers {"executionResults"}: one result per entry. When the host does not run the
+// step, or rolls it back, none of the changes is made: every entry then answers the host's code,
+// so that no entry reports a change the project does not have.
 GS::ObjectState RunEntriesInUndoStep(const char* className, const GS::Array<GS::ObjectState>& entries,
                                      const std::function<GS::ObjectState(const GS::ObjectState&)>& handle)
 {
-    GS::ObjectState response;
-    const auto addResult = response.AddList<GS::ObjectState>("executionResults");
+    GS::Array<GS::ObjectState> results;
     const GS::UniString title(className);
     const API_UndoableCommandBody body = [&]() -> GSErrCode {
         for (const GS::ObjectState& entry : entries)
-            addResult(handle(entry));
+            results.Push(handle(entry));
         return NoError;
     };
-    static_cast<void>(HostUndoableCommandRun(&title, &body));
-    return response;
+    if (const GSErrCode err = HostUndoableCommandRun(&title, &body); err != NoError) {
+        results.Clear();
+        for (USize i = 0; i < entries.GetSize(); ++i)
+            results.Push(CreateFailedExecutionResult(err, GS::UniString("Failed to run the command in an undo step")));
+    }
+    return GS::ObjectState("executionResults", results);
 }
 
 // "YYYY-MM-DD" as the host's date word; a part the text does not give is 0.
@@ -73,8 +62,8 @@ UInt32 ReadClassificationDate(const GS::UniString& text)
     unsigned int year = 0;
     unsigned int month = 0;
     unsigned int day = 0;
-    const int parts = std::sscanf(text.ToUtf8().c_str(), "%4u-%2u-%2u", &year, &month, &day);
-    static_cast<void>(parts);
+    // The count of parts read does not matter: what is not read stays 0.
+    static_cast<void>(std::sscanf(text.ToUtf8().c_str(), "%4u-%2u-%2u", &year, &month, &day));
     return API_MakeClassificationDate(year, month, day);
 }
 
@@ -320,23 +309,12 @@ GS::String SetClassificationsOfElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> SetClassificationsOfElementsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "elementClassifications": {
-            "$ref": "#/ElementClassifications"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elementClassifications"
-    ]
-})");
+    return OneMemberSchema("elementClassifications", "ElementClassifications");
 }
 
 GS::Optional<GS::UniString> SetClassificationsOfElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState SetClassificationsOfElementsCommand::Execute(const GS::ObjectState& parameters,
@@ -355,23 +333,12 @@ GS::String CreateClassificationSystemsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> CreateClassificationSystemsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "classificationSystemsWithItems": {
-            "$ref": "#/ClassificationSystemsWithItems"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "classificationSystemsWithItems"
-    ]
-})");
+    return OneMemberSchema("classificationSystemsWithItems", "ClassificationSystemsWithItems");
 }
 
 GS::Optional<GS::UniString> CreateClassificationSystemsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState CreateClassificationSystemsCommand::Execute(const GS::ObjectState& parameters,
@@ -390,23 +357,12 @@ GS::String CreateClassificationItemsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> CreateClassificationItemsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "newClassificationItems": {
-            "$ref": "#/NewClassificationItems"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "newClassificationItems"
-    ]
-})");
+    return OneMemberSchema("newClassificationItems", "NewClassificationItems");
 }
 
 GS::Optional<GS::UniString> CreateClassificationItemsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState CreateClassificationItemsCommand::Execute(const GS::ObjectState& parameters,
@@ -427,23 +383,12 @@ GS::String DeleteClassificationSystemsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> DeleteClassificationSystemsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "classificationSystemIds": {
-            "$ref": "#/ClassificationSystemIds"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "classificationSystemIds"
-    ]
-})");
+    return OneMemberSchema("classificationSystemIds", "ClassificationSystemIds");
 }
 
 GS::Optional<GS::UniString> DeleteClassificationSystemsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState DeleteClassificationSystemsCommand::Execute(const GS::ObjectState& parameters,
@@ -462,23 +407,12 @@ GS::String DeleteClassificationItemsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> DeleteClassificationItemsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "classificationItemIds": {
-            "$ref": "#/ClassificationItemIds"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "classificationItemIds"
-    ]
-})");
+    return OneMemberSchema("classificationItemIds", "ClassificationItemIds");
 }
 
 GS::Optional<GS::UniString> DeleteClassificationItemsCommand::GetDocumentedResponseSchema() const
 {
-    return ExecutionResultsSchema();
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState DeleteClassificationItemsCommand::Execute(const GS::ObjectState& parameters,

@@ -18,7 +18,8 @@ public:
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetProjectInfo, GetProjectInfoCommand)
 
-// The project information fields (autotexts) whose keys begin with one of the eight groups.
+// The project information fields (autotexts) whose keys begin with one of the eight groups, and
+// the custom fields.
 class GetProjectInfoFieldsCommand : public CommandBase {
 public:
     GetProjectInfoFieldsCommand();
@@ -28,7 +29,8 @@ public:
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetProjectInfoFields, GetProjectInfoFieldsCommand)
 
-// Whether a field key begins with one of the eight groups, plainly or after "autotext-".
+// Whether a field key begins with one of the eight groups, plainly or after "autotext-", or is
+// the key of a custom field ("autotext-" and a GUID's text).
 bool IsListedProjectInfoKey(const GS::UniString& key);
 
 class SetProjectInfoFieldCommand : public CommandBase {

@@ -4,6 +4,7 @@
 #include "Vexal/Commands/TeamworkCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 
@@ -13,19 +14,6 @@ namespace {
 
 constexpr const char* kExecutionResultSchema = R"({
     "$ref": "#/ExecutionResult"
-})";
-
-constexpr const char* kElementsInputSchema = R"({
-    "type": "object",
-    "properties": {
-        "elements": {
-            "$ref": "#/Elements"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elements"
-    ]
 })";
 
 // The request's elements in their order; an item without an identifier gives the null one,
@@ -87,7 +75,7 @@ GS::String ReserveElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> ReserveElementsCommand::GetInputSchema() const
 {
-    return GS::UniString(kElementsInputSchema);
+    return OneMemberSchema("elements", "Elements");
 }
 
 GS::Optional<GS::UniString> ReserveElementsCommand::GetDocumentedResponseSchema() const
@@ -172,7 +160,7 @@ GS::String ReleaseElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> ReleaseElementsCommand::GetInputSchema() const
 {
-    return GS::UniString(kElementsInputSchema);
+    return OneMemberSchema("elements", "Elements");
 }
 
 GS::Optional<GS::UniString> ReleaseElementsCommand::GetDocumentedResponseSchema() const

@@ -37,7 +37,7 @@ GS::UniString TableText(const Column& defining, const Column& defined, ToText to
     rows.reserve(defining.size());
     for (std::size_t i = 0; i < defining.size(); ++i)
         rows.push_back(toText(defining[i]) + ": " + toText(defined[i]));
-    return JoinWithSeparator(rows, IfcListSeparator);
+    return JoinWithSeparator(rows, ValueSeparator);
 }
 
 // Classic records.
@@ -48,12 +48,12 @@ GS::UniString RecordValueText(const API_IFCPropertyValue& value)
     switch (value.primitiveType) {
         case API_IFCPropertyIntegerValue: return IntegerToString(value.intValue);
         case API_IFCPropertyRealValue: return DoubleToString(value.doubleValue);
-        case API_IFCPropertyBooleanValue: return value.boolValue ? IfcTrueText : IfcFalseText;
+        case API_IFCPropertyBooleanValue: return value.boolValue ? TrueText : FalseText;
         case API_IFCPropertyLogicalValue:
             switch (value.logicalValue) {
-                case 0: return IfcUnknownText;
-                case 1: return IfcFalseText;
-                case 2: return IfcTrueText;
+                case 0: return UnknownText;
+                case 1: return FalseText;
+                case 2: return TrueText;
                 default: return GS::UniString();
             }
         case API_IFCPropertyStringValue: return IfcRecordText(value.stringValue);
@@ -72,7 +72,7 @@ GS::UniString RecordValueListText(const API_IFCPropertyValue* values, Int32 coun
     std::vector<GS::UniString> texts;
     for (const API_IFCPropertyValue& value : RecordValues(values, count))
         texts.push_back(RecordValueText(value));
-    return JoinWithSeparator(texts, IfcListSeparator);
+    return JoinWithSeparator(texts, ValueSeparator);
 }
 
 }  // namespace
@@ -116,12 +116,12 @@ GS::UniString IfcValueToString(const IFCAPI::Value& value)
         [&text](const auto& v) {
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, bool>) {
-                text += v ? IfcTrueText : IfcFalseText;
+                text += v ? TrueText : FalseText;
             } else if constexpr (std::is_same_v<V, IFCAPI::IfcLogical>) {
                 switch (static_cast<Int32>(v)) {
-                    case 0: text += IfcTrueText; break;
-                    case 1: text += IfcUnknownText; break;
-                    case 2: text += IfcFalseText; break;
+                    case 0: text += TrueText; break;
+                    case 1: text += UnknownText; break;
+                    case 2: text += FalseText; break;
                     default: break;
                 }
             } else if constexpr (std::is_same_v<V, Int64>) {
@@ -153,7 +153,7 @@ GS::UniString IfcBoundedValueToString(const IFCAPI::PropertyBoundedValue& bounde
     GS::UniString text = BoundedText(lower, upper);
     if (!setPoint.IsEmpty()) {
         if (!text.IsEmpty())
-            text += IfcListSeparator;
+            text += ValueSeparator;
         text += setPoint;
     }
     return text;
@@ -172,11 +172,11 @@ GS::UniString IfcPropertyValueToString(const IFCAPI::Property& property)
             if constexpr (std::is_same_v<T, IFCAPI::PropertySingleValue>)
                 return IfcValueToString(typed.GetNominalValue());
             else if constexpr (std::is_same_v<T, IFCAPI::PropertyListValue>)
-                return IfcValueListToString(typed.GetListValues(), IfcListSeparator);
+                return IfcValueListToString(typed.GetListValues(), ValueSeparator);
             else if constexpr (std::is_same_v<T, IFCAPI::PropertyBoundedValue>)
                 return IfcBoundedValueToString(typed);
             else if constexpr (std::is_same_v<T, IFCAPI::PropertyEnumeratedValue>)
-                return IfcValueListToString(typed.GetEnumerationValues(), IfcListSeparator);
+                return IfcValueListToString(typed.GetEnumerationValues(), ValueSeparator);
             else
                 return IfcTableValueToString(typed);
         },

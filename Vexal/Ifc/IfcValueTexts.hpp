@@ -5,7 +5,7 @@
 #include "GSRoot/UniString.hpp"
 
 // Defined with the add-on's other load-time objects (Src/AddOnStatics.cpp).
-extern const GS::UniString IfcTrueText;
-extern const GS::UniString IfcFalseText;
-extern const GS::UniString IfcUnknownText;
-extern const GS::UniString IfcListSeparator;
+extern const GS::UniString TrueText;
+extern const GS::UniString FalseText;
+extern const GS::UniString UnknownText;
+extern const GS::UniString ValueSeparator;

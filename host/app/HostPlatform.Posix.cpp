@@ -8,14 +8,6 @@
 
 namespace DevHost {
 
-std::string DefaultHomeFolder()
-{
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0')
-        return std::string(home) + "/.ombravo-host";
-    return "/tmp/ombravo-host-home-" + std::to_string(getuid());
-}
-
 std::optional<std::string> MakeUniqueFolder(const std::string& parent, const std::string& prefix)
 {
     std::string pattern = (std::filesystem::path(parent) / (prefix + "XXXXXX")).string();

@@ -10,28 +10,6 @@
 
 namespace DevHost {
 
-namespace {
-
-std::optional<std::wstring> Environment(const wchar_t* name)
-{
-    wchar_t buffer[32768];
-    const DWORD length = GetEnvironmentVariableW(name, buffer, static_cast<DWORD>(std::size(buffer)));
-    if (length == 0 || length >= std::size(buffer))
-        return std::nullopt;
-    return std::wstring(buffer, length);
-}
-
-}  // namespace
-
-std::string DefaultHomeFolder()
-{
-    if (const std::optional<std::wstring> profile = Environment(L"USERPROFILE"))
-        return IO::Windows::Utf8Text(*profile) + "\\.ombravo-host";
-    wchar_t temporary[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(static_cast<DWORD>(std::size(temporary)), temporary);
-    return (length > 0 ? IO::Windows::Utf8Text(std::wstring_view(temporary, length)) : std::string("C:\\")) + "ombravo-host-home";
-}
-
 std::optional<std::string> MakeUniqueFolder(const std::string& parent, const std::string& prefix)
 {
     // CreateDirectoryW fails on a name that is taken, so a new one is tried.

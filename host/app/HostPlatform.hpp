@@ -1,7 +1,7 @@
 #pragma once
 
 // What the development host asks of the operating system beyond the host kit: its own folder,
-// its home, new folders, its command line and broken connections. One implementation per
+// new folders, its command line and broken connections. One implementation per
 // platform (HostPlatform.Posix.cpp, HostPlatform.Windows.cpp); paths are UTF-8.
 
 #include <optional>
@@ -12,10 +12,6 @@ namespace DevHost {
 
 // The folder of the running program; "." when the system does not tell.
 std::string ProgramFolder();
-
-// Where the application keeps its preferences and the like from one run to the next when no
-// home is given.
-std::string DefaultHomeFolder();
 
 // A new empty folder inside `parent` whose name starts with `prefix` and is not taken yet.
 std::optional<std::string> MakeUniqueFolder(const std::string& parent, const std::string& prefix);

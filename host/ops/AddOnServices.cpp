@@ -1,4 +1,5 @@
-// Host operations of the add-on's identity, its commands, its palettes and the report.
+// Host operations of the add-on's identity, its commands, its palettes and the report, and the
+// calls of the host's own add-ons' commands.
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
@@ -103,6 +104,22 @@ GSErrCode HostReportWrite(API_Token, const GS::UniString* format, bool showToUse
         return APIERR_BADPARS;
     TheHost().logs.Report(FormatReportText(format->ToUtf8()), showToUser);
     return NoError;
+}
+
+// Runs a command of one of the host's own add-ons; only the answer code comes back.
+GSErrCode HostAddOnCommandCall(API_Token, const API_ModulID* module, GSType command, Int32 commandVersion, GSHandle parameters,
+                               GSPtr /*result*/, bool /*silent*/)
+{
+    if (module == nullptr)
+        return APIERR_BADPARS;
+    for (const DevHost::OwnAddOnCommand& own : DevHost::OwnAddOnCommands()) {
+        if (own.module.developerID != module->developerID || own.module.localID != module->localID || own.command != command)
+            continue;
+        if (own.version != commandVersion || parameters == nullptr)
+            return APIERR_BADPARS;
+        return own.run(TheHost(), parameters);
+    }
+    return APIERR_NOTFOUND;  // no add-on of the host serves that command
 }
 
 }  // namespace HostImplementation

@@ -12,7 +12,7 @@ using DevHost::TheHost;
 GSErrCode HostApplicationQuit(API_Token)
 {
     DevHost::Host& host = TheHost();
-    if (host.undoStepOpen)
+    if (host.undoStepOpen || host.options.refuseQuit)
         return APIERR_REFUSEDCMD;
     host.quitRequested = true;
     return NoError;

@@ -21,6 +21,30 @@ struct OwnedArguments<HostOpId::HostCommandInstall> {
     static void Release(API_Token, API_AddOnCommand* ownedCommand) { delete ownedCommand; }
 };
 
+// What the host offers while no project is open: the application itself, the add-on's own
+// identity, registrations and report, the host's own add-ons' commands, and opening a project.
+constexpr bool WorksWithoutProject(HostOpId operation)
+{
+    switch (operation) {
+        case HostOpId::HostMenuRegister:
+        case HostOpId::HostMenuHandlerInstall:
+        case HostOpId::HostMenuItemFlagsGet:
+        case HostOpId::HostMenuItemFlagsSet:
+        case HostOpId::HostAddOnGuidGet:
+        case HostOpId::HostOwnLocationGet:
+        case HostOpId::HostCommandInstall:
+        case HostOpId::HostPaletteRegister:
+        case HostOpId::HostReportWrite:
+        case HostOpId::HostAddOnCommandCall:
+        case HostOpId::HostProjectOpen:
+        case HostOpId::HostApplicationQuit:
+        case HostOpId::HostSpecialFolderGet:
+        case HostOpId::HostUserIdGet:
+        case HostOpId::HostUserOrganizationIdsGet: return true;
+        default: return false;
+    }
+}
+
 template <HostOpId Id, typename Signature>
 struct Trampoline;
 
@@ -34,6 +58,12 @@ struct Trampoline<Id, GSErrCode(Args...)> {
         if (const auto injected = host.faults.Check(Id)) {
             OwnedArguments<Id>::Release(args...);
             return *injected;
+        }
+        if constexpr (!WorksWithoutProject(Id)) {
+            if (!host.projectOpen) {
+                OwnedArguments<Id>::Release(args...);
+                return APIERR_NOPLAN;
+            }
         }
         try {
             return Implementation(args...);

@@ -4,20 +4,16 @@
 // accessor, and through the classic operations of Archicad 27).
 
 #include "Host.hpp"
+#include "model/IfcFiles.hpp"
 #include "ops/HostOperationImplementations.hpp"
 
 #include "GSRoot/MemoryHandles.hpp"
 #include "IO/Location.hpp"
-#include "IO/NativeFiles.hpp"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <map>
-
-#include <unistd.h>
 
 namespace HostImplementation {
 
@@ -168,52 +164,6 @@ std::vector<API_Guid> ElementsWithIfcIds(const API_Guid& globalId, const API_Gui
     return found;
 }
 
-Json IfcFileOf(const HostModel::Project& project, const HostModel::IfcTranslator& translator, bool entireModel)
-{
-    Json elements = Json::array();
-    for (const HostModel::Element& element : project.elements.All()) {
-        const API_ElemTypeID type = element.record.header.typeID;
-        if (element.database != APINULLGuid || type == API_HatchID || type == API_TextID || type == API_PictureID ||
-            type == API_DrawingID)
-            continue;  // only the building goes into IFC
-        if (!entireModel && std::find(project.hiddenIn3D.begin(), project.hiddenIn3D.end(), type) != project.hiddenIn3D.end())
-            continue;
-        Json properties = Json::array();
-        if (const auto* kept = project.ifc.PropertiesOf(element.record.header.guid))
-            for (const HostModel::IfcProperty& property : *kept)
-                properties.push_back({{"propertySet", property.propertySet}, {"name", property.name},
-                                      {"kind", HostModel::IfcPropertyKindName(property.kind)}});
-        elements.push_back({{"guid", APIGuid2GSGuid(element.record.header.guid).ToString().ToStdString()},
-                            {"type", HostModel::ElementTypeName(type)},
-                            {"elementId", element.elementId},
-                            {"properties", properties}});
-    }
-    return {{"format", "Ombravo development host IFC"}, {"version", 1}, {"translator", translator.name},
-            {"project", project.name}, {"elements", elements}};
-}
-
-// Written beside the target and renamed over it, so a failed export leaves no half file.
-GSErrCode WriteIfcFile(const std::string& path, const Json& document)
-{
-    const std::string temporary = path + ".exporting-" + std::to_string(getpid());
-    {
-        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
-        if (!file)
-            return IO::ErrIO;
-        file << document.dump(2) << '\n';
-        file.flush();
-        if (!file) {
-            IO::RemoveNativeFile(temporary);
-            return IO::ErrIO;
-        }
-    }
-    if (!IO::ReplaceNativeFile(temporary, path)) {
-        IO::RemoveNativeFile(temporary);
-        return IO::ErrIO;
-    }
-    return NoError;
-}
-
 }  // namespace
 
 GSErrCode HostIfcExportTranslatorsGet(API_Token, GS::Array<API_IFCTranslatorIdentifier>* translators)
@@ -247,8 +197,10 @@ GSErrCode HostProjectSaveAs(API_Token, const API_FileSavePars* file, const void*
     const HostModel::IfcTranslator* translator = TranslatorOf(ifc.translator);
     if (translator == nullptr)
         return APIERR_BADPARS;
-    const HostModel::Project& project = TheHost().project;
-    return WriteIfcFile(file->file->ToNativePath(), IfcFileOf(project, *translator, ifc.elementsToExport == 1));
+    HostModel::IfcFileOptions options;
+    options.translator = translator->name;
+    options.entireModel = ifc.elementsToExport == 1;
+    return HostModel::WriteIfcFile(file->file->ToNativePath(), HostModel::IfcFileOf(TheHost().project, options));
 }
 
 GSErrCode HostElementIfcPropertiesGet(API_Token, const API_Guid* element, bool storedOnly, GS::Array<API_IFCProperty>* properties)

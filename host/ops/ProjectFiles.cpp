@@ -1,5 +1,4 @@
-// Host operations of project files and hotlinks, printing, and the command of the host's IFC
-// add-on that other add-ons call, served here by the host's own stand-in for that add-on.
+// Host operations of project files (open, save in place, close) and hotlinks, and printing.
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
@@ -8,50 +7,15 @@
 #include "IO/Location.hpp"
 #include "IO/NativeFiles.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
-
-#include <unistd.h>
 
 namespace HostImplementation {
 
 using DevHost::TheHost;
-using Json = nlohmann::ordered_json;
 
 namespace {
-
-// What the host shows after a project is closed: an untitled project from its template (the
-// sample's attributes, tool settings and place), with a floor plan, a 3D window and one story.
-HostModel::Project UntitledProject()
-{
-    const Json sample = HostModel::ProjectToJson(HostModel::SampleProject());
-    Json blank = Json::object();
-    blank["name"] = "Untitled";
-    blank["place"] = sample["place"];
-    Json databases = Json::array();
-    for (const Json& database : sample["databases"])
-        if (database["type"] == "FloorPlan" || database["type"] == "3DModel")
-            databases.push_back(database);
-    blank["databases"] = databases;
-    blank["stories"] = Json::array({{{"index", 0}, {"name", "Ground Floor"}, {"level", 0.0}, {"height", 3.0}}});
-    blank["attributes"] = sample["attributes"];
-    blank["toolDefaults"] = sample["toolDefaults"];
-    blank["calculationUnits"] = sample["calculationUnits"];
-    HostModel::Project project;
-    std::string error;
-    if (!HostModel::ProjectFromJson(blank, project, error))
-        project = HostModel::SampleProject();  // the template always reads; the tests make sure
-    return project;
-}
-
-std::string GuidText(const API_Guid& guid)
-{
-    return APIGuid2GSGuid(guid).ToString().ToStdString();
-}
 
 const std::vector<HostModel::HotlinkNode>* HotlinksOfRoot(const API_Guid& root)
 {
@@ -74,88 +38,6 @@ void AddSubtree(const API_Guid& parent, const std::vector<HostModel::HotlinkNode
     tree.Put(parent, guids);
     for (const HostModel::HotlinkNode& child : children)
         AddSubtree(child.guid, child.children, tree);
-}
-
-const char* IfcFileTypeName(Int16 fileType)
-{
-    switch (fileType) {
-        case 1: return "ifc";
-        case 2: return "ifcxml";
-        case 3: return "ifczip";
-        case 4: return "ifcxmlzip";
-        default: return nullptr;
-    }
-}
-
-// The stand-in IFC add-on writes the host's own small IFC format: the building's elements.
-Json IfcDocumentOf(const HostModel::Project& project, Int16 fileType)
-{
-    Json elements = Json::array();
-    for (const HostModel::Element& element : project.elements.All())
-        if (element.database == APINULLGuid)
-            elements.push_back({{"guid", GuidText(element.record.header.guid)},
-                                {"type", HostModel::ElementTypeName(element.record.header.typeID)},
-                                {"elementId", element.elementId}});
-    return {{"format", "Ombravo development host IFC"}, {"version", 1}, {"fileType", IfcFileTypeName(fileType)},
-            {"project", project.name}, {"elements", elements}};
-}
-
-// Written beside the target and renamed over it, so a failed save leaves no half file.
-GSErrCode WriteIfcDocument(const std::string& path, const Json& document)
-{
-    const std::string temporary = path + ".saving-" + std::to_string(getpid());
-    {
-        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
-        if (!file)
-            return IO::ErrIO;
-        file << document.dump(2) << '\n';
-        file.flush();
-        if (!file) {
-            IO::RemoveNativeFile(temporary);
-            return IO::ErrIO;
-        }
-    }
-    if (!IO::ReplaceNativeFile(temporary, path)) {
-        IO::RemoveNativeFile(temporary);
-        return IO::ErrIO;
-    }
-    return NoError;
-}
-
-// Opening and merging read the file; the stand-in builds no model from it, so the open
-// project stays as it is.
-GSErrCode ReadIfcDocument(const std::string& path)
-{
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(IO::NativePath(path), error))
-        return APIERR_NOTFOUND;
-    std::ifstream file(IO::NativePath(path), std::ios::binary);
-    std::stringstream content;
-    content << file.rdbuf();
-    if (!file)
-        return IO::ErrIO;
-    const Json document = Json::parse(content.str(), nullptr, false);
-    if (!document.is_object() || document.value("format", "") != "Ombravo development host IFC")
-        return APIERR_BADPARS;
-    return NoError;
-}
-
-GSErrCode RunIfcFileOperation(const API_IFCFileOperationPars& pars, DevHost::IfcFileOperationCall& call)
-{
-    if (pars.fileFormat != APIFType_IfcFile || pars.options != 1 || IfcFileTypeName(pars.fileType) == nullptr ||
-        pars.file == nullptr || pars.file->IsEmpty() || pars.fileName == nullptr)
-        return APIERR_BADPARS;
-    call.path = pars.file->ToNativePath();
-    call.fileName = pars.fileName->ToString().ToUtf8();
-    IO::Name lastName;
-    if (pars.file->GetLastLocalName(&lastName) != NoError || lastName.ToString() != pars.fileName->ToString())
-        return APIERR_BADPARS;
-    switch (pars.method) {
-        case 1:
-        case 2: return ReadIfcDocument(call.path);
-        case 4: return WriteIfcDocument(call.path, IfcDocumentOf(TheHost().project, pars.fileType));
-        default: return APIERR_BADPARS;
-    }
 }
 
 }  // namespace
@@ -192,16 +74,18 @@ GSErrCode HostProjectOpen(API_Token, const API_FileOpenPars* file)
     return NoError;
 }
 
+// Afterwards no project is open (a host operation that needs one answers APIERR_NOPLAN)
+// until one is opened.
 GSErrCode HostProjectClose(API_Token)
 {
     DevHost::Host& host = TheHost();
     if (host.undoStepOpen)
         return APIERR_REFUSEDCMD;
-    host.ReplaceProject(UntitledProject());
-    host.projectPath.reset();
+    host.CloseProject();
     return NoError;
 }
 
+// Saves in place, atomically: a failed save keeps the old file as it was.
 GSErrCode HostProjectSave(API_Token)
 {
     DevHost::Host& host = TheHost();
@@ -212,6 +96,7 @@ GSErrCode HostProjectSave(API_Token)
         host.logs.Debug(error);
         return IO::ErrIO;
     }
+    host.MarkProjectSaved();
     DevHost::KeepProjectPreviews(host);
     return NoError;
 }
@@ -270,29 +155,6 @@ GSErrCode HostViewPrint(API_Token, const API_PrintPars* print)
     DevHost::Host& host = TheHost();
     host.printJobs.push_back({*print, host.project.frontWindow});
     return NoError;
-}
-
-GSErrCode HostAddOnCommandCall(API_Token, const API_ModulID* module, GSType command, Int32 commandVersion, GSHandle parameters,
-                               GSPtr /*result*/, bool /*silent*/)
-{
-    if (module == nullptr)
-        return APIERR_BADPARS;
-    // The IFC add-on is the only one this host has, and its file command the only command.
-    if (module->developerID != kIfcAddOnModule.developerID || module->localID != kIfcAddOnModule.localID)
-        return APIERR_NOTFOUND;
-    if (command != kIfcFileOperationCommand || commandVersion != kIfcFileOperationVersion || parameters == nullptr ||
-        BMGetHandleSize(parameters) != static_cast<GSSize>(sizeof(API_IFCFileOperationPars)))
-        return APIERR_BADPARS;
-    API_IFCFileOperationPars pars;
-    std::memcpy(&pars, *parameters, sizeof pars);
-    DevHost::IfcFileOperationCall call;
-    call.method = pars.method;
-    call.fileType = pars.fileType;
-    call.fileFormat = pars.fileFormat;
-    call.options = pars.options;
-    call.result = RunIfcFileOperation(pars, call);
-    TheHost().ifcFileOperations.push_back(call);
-    return call.result;
 }
 
 }  // namespace HostImplementation

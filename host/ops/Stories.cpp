@@ -167,17 +167,18 @@ GSErrCode InsertStoryAbove(HostModel::Project& project, const API_StoryCmdType& 
     return NoError;
 }
 
-// A new height moves every story above by the difference, so their own heights stay.
-GSErrCode SetStoryHeight(HostModel::Project& project, HostModel::Story& story, double height)
+// A new level or height moves every story above by the difference, as the host's own story
+// settings do, so that their own heights stay.
+GSErrCode SetStoryLevelOrHeight(HostModel::Project& project, HostModel::Story& story, double HostModel::Story::*field, double value)
 {
-    if (!std::isfinite(height))
+    if (!std::isfinite(value))
         return APIERR_BADPARS;
-    const double change = height - story.height;
+    const double change = value - story.*field;
     const Int16 index = story.index;
     for (HostModel::Story& other : project.stories)
         if (other.index > index)
             other.level += change;
-    FindStory(project, index)->height = height;
+    FindStory(project, index)->*field = value;
     DeriveHeights(project.stories);
     return NoError;
 }
@@ -224,14 +225,9 @@ GSErrCode HostStoryCommandApply(API_Token, const API_StoryCmdType* command)
     switch (command->action) {
         case APIStory_Delete: return DeleteStory(project, command->index);
         case APIStory_InsertAbove: return InsertStoryAbove(project, *command);
-        case APIStory_SetHeight: return SetStoryHeight(project, *story, command->height);
+        case APIStory_SetHeight: return SetStoryLevelOrHeight(project, *story, &HostModel::Story::height, command->height);
         case APIStory_Rename: story->name = NameOf(command->uName); return NoError;
-        case APIStory_SetLevel:
-            if (!std::isfinite(command->level))
-                return APIERR_BADPARS;
-            story->level = command->level;
-            DeriveHeights(project.stories);
-            return NoError;
+        case APIStory_SetLevel: return SetStoryLevelOrHeight(project, *story, &HostModel::Story::level, command->level);
         case APIStory_SetDispOnSections: story->dispOnSections = command->dispOnSections; return NoError;
         default: return APIERR_BADPARS;
     }

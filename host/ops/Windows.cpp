@@ -65,9 +65,10 @@ GSErrCode HostCurrentWindowSet(API_Token, const API_WindowInfo* window)
     return NoError;
 }
 
-GSErrCode HostViewRebuild(API_Token, bool /*regenerate*/)
+GSErrCode HostViewRebuild(API_Token, bool regenerate)
 {
     DevHost::Host& host = TheHost();
+    host.viewRebuilds.push_back({regenerate, host.project.frontWindow});
     if (FrontIs3D(host))
         BuildWindowModel(host);
     return NoError;

@@ -74,6 +74,40 @@ Json FailOperation(Host& host, const Json& parameters)
     return Json::object();
 }
 
+std::string GuidText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+// A print as the host took it, with the window it printed.
+Json PrintJobJson(const PrintJob& job)
+{
+    static const char* const kAreas[] = {"currentView", "entireDrawing", "marquee"};
+    const Int32 area = job.print.printArea;
+    return {{"scale", job.print.scale},
+            {"grid", job.print.printGrid},
+            {"fixText", job.print.fixedTextSize},
+            {"printArea", area >= 0 && area <= 2 ? Json(kAreas[area]) : Json(area)},
+            {"window", GuidText(job.window)}};
+}
+
+// A call of the IFC add-on's file command: every field of the record as it arrived, and what
+// the add-on made of it.
+Json IfcFileOperationJson(const IfcFileOperationCall& call)
+{
+    return {{"recordSize", call.recordSize},
+            {"fileType", call.fileType},
+            {"method", call.method},
+            {"fileFormat", call.fileFormat},
+            {"file", call.path ? Json(*call.path) : Json()},
+            {"reservedIsNull", call.reservedIsNull},
+            {"fileName", call.fileName ? Json(*call.fileName) : Json()},
+            {"options", call.options},
+            {"restIsZero", call.restIsZero},
+            {"refusal", call.refusal},
+            {"result", call.result}};
+}
+
 Json GetLog(Host& host, const Json& parameters)
 {
     const std::string log = TextMember(parameters, "log");
@@ -96,8 +130,23 @@ Json GetLog(Host& host, const Json& parameters)
     } else if (log == "debug") {
         for (const std::string& text : host.logs.DebugTexts(clear))
             entries.push_back(text);
+    } else if (log == "print") {
+        for (const PrintJob& job : host.printJobs)
+            entries.push_back(PrintJobJson(job));
+        if (clear)
+            host.printJobs.clear();
+    } else if (log == "rebuild") {
+        for (const ViewRebuild& rebuild : host.viewRebuilds)
+            entries.push_back({{"regenerate", rebuild.regenerate}, {"window", GuidText(rebuild.window)}});
+        if (clear)
+            host.viewRebuilds.clear();
+    } else if (log == "ifc") {
+        for (const IfcFileOperationCall& call : host.ifcFileOperations)
+            entries.push_back(IfcFileOperationJson(call));
+        if (clear)
+            host.ifcFileOperations.clear();
     } else {
-        throw ControlError{"\"log\" is one of \"calls\", \"undo\", \"report\" and \"debug\"."};
+        throw ControlError{"\"log\" is one of \"calls\", \"undo\", \"report\", \"debug\", \"print\", \"rebuild\" and \"ifc\"."};
     }
     return {{"entries", entries}};
 }
@@ -127,6 +176,8 @@ Json LoadProject(Host& host, const Json& parameters)
 
 Json SaveProject(Host& host, const Json& parameters)
 {
+    if (!host.projectOpen)
+        throw ControlError{"No project is open."};
     std::string path = host.projectPath.value_or("");
     if (parameters.contains("path"))
         path = TextMember(parameters, "path");
@@ -136,8 +187,17 @@ Json SaveProject(Host& host, const Json& parameters)
     if (!HostModel::SaveProjectFile(host.project, path, error))
         throw ControlError{error};
     host.projectPath = path;
+    host.MarkProjectSaved();
     KeepProjectPreviews(host);
     return {{"path", path}};
+}
+
+// {"state": "none", "untitled" or "saved"; "path": the project's file, or null; "modified":
+// whether the project differs from what was last opened, loaded or saved}
+Json GetProjectState(Host& host, const Json&)
+{
+    const char* state = !host.projectOpen ? "none" : host.projectPath ? "saved" : "untitled";
+    return {{"state", state}, {"path", host.projectPath ? Json(*host.projectPath) : Json()}, {"modified", host.ProjectModified()}};
 }
 
 Json ChooseMenuItem(Host& host, const Json& parameters)
@@ -307,6 +367,7 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.BreakPrimitiveStream", BreakPrimitiveStream},
         {"Host.AnswerAlert", AnswerAlert},     {"Host.GetAlerts", GetAlerts},
         {"Host.SetUser", SetUser},
+        {"Host.GetProjectState", GetProjectState},
     };
     return commands;
 }

@@ -10,12 +10,15 @@ import socket
 import subprocess
 import tempfile
 import time
+import unittest
 
 HOST_PROGRAM = os.environ.get("OMBRAVO_HOST_PROGRAM", "")
 HOST_VERSION = int(os.environ.get("OMBRAVO_HOST_VERSION", "29"))
 ADDON_PATH = os.environ.get("OMBRAVO_ADDON_PATH", "")
 ERR_BADPARS = -2130313112  # 0x81060068 as a signed 32-bit number
 ERR_NOTFOUND = -2130313115  # 0x81060065
+ERR_GENERAL = -2130313215  # 0x81060001
+ERR_REFUSED = -2130313013  # 0x810600CB
 
 
 def free_port():
@@ -123,6 +126,32 @@ class RunningHost:
 
     def __exit__(self, *exc):
         self.stop()
+
+
+class SampleHostTestCase(unittest.TestCase):
+    """Tests that share one host and start each from the sample project it opened first."""
+
+    host_options = ()
+
+    @classmethod
+    def setUpClass(cls):
+        cls.host = RunningHost(*cls.host_options)
+        cls.sample = cls.host.control("DumpProject")["project"]
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.host.stop()
+
+    def setUp(self):
+        self.host.control("LoadProject", {"project": self.sample})
+
+    def vexal(self, name, parameters=None):
+        return self.host.execute("OmbravoVexal", name, parameters)
+
+
+def failed(code, message):
+    """A failed execution result."""
+    return {"error": {"code": code, "message": message}, "success": False}
 
 
 def run_host(*arguments, timeout=60):

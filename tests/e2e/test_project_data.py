@@ -7,7 +7,7 @@ import os
 import tempfile
 import unittest
 
-from hostharness import ERR_BADPARS, RunningHost
+from hostharness import ERR_BADPARS, RunningHost, SampleHostTestCase
 
 ERR_REFUSED = -2130312999  # any code a refusing host answers
 UNDO_TITLE = "Keep Ombravo's data in the project"
@@ -18,18 +18,9 @@ def stored_objects(project):
     return {o["name"]: base64.b64decode(o["content"]) for o in project["addOnObjects"]}
 
 
-class ProjectDataTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = RunningHost()
-        cls.sample = cls.host.control("DumpProject")["project"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-
+class ProjectDataTest(SampleHostTestCase):
     def setUp(self):
-        self.host.control("LoadProject", {"project": self.sample})
+        super().setUp()
         self.host.log("undo", clear=True)
 
     def tearDown(self):

@@ -117,8 +117,9 @@ TEST_F(ApplicationCommandsTest, ChangeWindowOpensWhatTheRequestNamesOrSaysWhyNot
          Failed(kBadPars, "storyIndex is only valid when windowType is 'FloorPlan'."),
          "Floor Plan",
          0},
-        // The host refuses the story: answering success would leave the client believing it.
-        {"a story the project lacks", {{"windowType", "FloorPlan"}, {"storyIndex", 99}}, true, Failed(kBadPars, "Failed to change active story."), "Floor Plan", 0},
+        // The host refuses to make the floor plan current on that story; that answer is not
+        // looked at, and bringing the floor plan to the front decides.
+        {"a story the project lacks", {{"windowType", "FloorPlan"}, {"storyIndex", 99}}, true, kSucceeded, "Floor Plan", 0},
         {"the schema's \"Unknown\"", {{"windowType", "Unknown"}}, true, Failed(kBadPars, "Invalid parameter: windowType."), "Floor Plan", 0},
         {"a story item", {{"navigatorItemId", Id(kLevel2Item)}}, true, kSucceeded, "Floor Plan", 2},
         {"a perspective item", {{"navigatorItemId", Id(kSunStudy3DItem)}}, true, kSucceeded, "3D", 0},
@@ -184,6 +185,20 @@ TEST_F(ApplicationCommandsTest, ChangeWindowPassesTheHostsRefusalsOn)
         EXPECT_EQ(Vexal("ChangeWindow", refusal.parameters), Failed(code, refusal.message));
         host->faults.Clear();
     }
+
+    // On the way to a story only bringing the window to the front is answered: a refused read
+    // of the floor plan skips making it current, and a refused switch is not looked at.
+    const Json onStory = {{"windowType", "FloorPlan"}, {"storyIndex", 1}};
+    host->ReplaceProject(HostModel::SampleProject());
+    host->faults.Fail(HostOpId::HostDatabaseInfoGet, code, 0, 1);
+    host->logs.Calls(true);
+    EXPECT_EQ(Vexal("ChangeWindow", onStory), kSucceeded);
+    EXPECT_TRUE(Calls("HostDatabaseMakeCurrent").empty());
+    EXPECT_EQ(Calls("HostCurrentWindowSet").size(), 1u);
+    host->faults.Fail(HostOpId::HostDatabaseMakeCurrent, code, 0, 1);
+    EXPECT_EQ(Vexal("ChangeWindow", onStory), kSucceeded);
+    EXPECT_EQ(host->project.currentStory, 0);
+    EXPECT_EQ(FrontWindowName(), "Floor Plan");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -329,6 +344,10 @@ TEST_F(ApplicationCommandsTest, QuitAsksTheHostAndHidesItsReason)
 
     host->quitRequested = false;
     host->faults.Fail(HostOpId::HostApplicationQuit, kGeneral, 0, 1);
+    EXPECT_EQ(Vexal("QuitArchicad"), Failed(static_cast<Int32>(0x8106038C), "Failed to quit Archicad!"));
+    EXPECT_FALSE(host->quitRequested);
+    // A user who cancels quitting: the host's own refusal is not passed on either.
+    host->options.refuseQuit = true;
     EXPECT_EQ(Vexal("QuitArchicad"), Failed(static_cast<Int32>(0x8106038C), "Failed to quit Archicad!"));
     EXPECT_FALSE(host->quitRequested);
 }

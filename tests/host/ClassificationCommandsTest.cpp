@@ -128,6 +128,7 @@ protected:
 
 TEST_F(ClassificationCommandsTest, SystemsAreMadeWithTheirItemTreesInOrderInOneUndoStep)
 {
+    const std::size_t sampleSystems = host->project.classifications.Systems().size();
     const Json answer = Run("CreateClassificationSystems",
                             {{"classificationSystemsWithItems",
                               {System("Uniclass", "2015", "2024-03-15", {Item("A", {Item("B"), Item("C")}), Item("D")}),
@@ -151,7 +152,7 @@ TEST_F(ClassificationCommandsTest, SystemsAreMadeWithTheirItemTreesInOrderInOneU
     // A refused item ends the tree; what was made before it stays.
     ASSERT_NE(SystemNamed("Broken"), nullptr);
     EXPECT_EQ(TreeText(SystemNamed("Broken")->items), "X Y(Z)");
-    EXPECT_EQ(host->project.classifications.Systems().size(), 3u);
+    EXPECT_EQ(host->project.classifications.Systems().size(), sampleSystems + 3);
 
     const auto undo = host->logs.UndoSteps(false);
     ASSERT_EQ(undo.size(), 1u);
@@ -159,7 +160,7 @@ TEST_F(ClassificationCommandsTest, SystemsAreMadeWithTheirItemTreesInOrderInOneU
     EXPECT_EQ(undo[0].result, NoError);
 }
 
-TEST_F(ClassificationCommandsTest, EmptyListsAndARefusedUndoStep)
+TEST_F(ClassificationCommandsTest, EmptyListsOpenAStepThatChangesNothing)
 {
     for (const char* command : {"CreateClassificationSystems", "DeleteClassificationSystems", "DeleteClassificationItems",
                                 "SetClassificationsOfElements"}) {
@@ -172,11 +173,42 @@ TEST_F(ClassificationCommandsTest, EmptyListsAndARefusedUndoStep)
     EXPECT_EQ(Run("CreateClassificationItems", {{"newClassificationItems", Json::array()}}),
               Failed(kBadParameters, "newClassificationItems is missing or invalid"));
     EXPECT_EQ(host->logs.UndoSteps(false).size(), 4u) << "the empty item list opens no undo step";
+}
 
-    host->faults.Fail(HostOpId::HostUndoableCommandRun, APIERR_REFUSEDCMD, 0, 1);
-    EXPECT_EQ(Run("CreateClassificationSystems", {{"classificationSystemsWithItems", {System("S", "1", "2024-01-01", Json::array())}}}),
-              Results({}));
-    EXPECT_TRUE(host->project.classifications.Systems().empty());
+// A step the host does not run makes none of the changes: every entry says so with the host's
+// code, none claims a change the project does not have.
+TEST_F(ClassificationCommandsTest, ARefusedUndoStepFailsEveryEntryWithTheHostsCode)
+{
+    MakeTwoSystems();
+    const Json uniclass = IdOf(SystemGuid("Uniclass"));
+    const Json wall = IdOf(ElementGuid("W-0-S"));
+    const Json itemB = IdOf(ItemGuid("B"));
+    const Json before = HostModel::ClassificationsToJson(host->project.classifications);
+    struct Case {
+        const char* command;
+        const char* member;
+        Json entries;
+    };
+    const Case cases[] = {
+        {"CreateClassificationSystems", "classificationSystemsWithItems",
+         {System("S", "1", "2024-01-01", Json::array()), System("T", "1", "2024-01-01", {Item("T1")})}},
+        {"CreateClassificationItems", "newClassificationItems",
+         {{{"classificationSystemId", uniclass}, {"classificationItemDetails", Item("N")}}}},
+        {"DeleteClassificationSystems", "classificationSystemIds", {{{"classificationSystemId", uniclass}}, {{"classificationSystemId", uniclass}}}},
+        {"DeleteClassificationItems", "classificationItemIds", {{{"classificationItemId", itemB}}}},
+        {"SetClassificationsOfElements", "elementClassifications",
+         {{{"elementId", wall}, {"classificationId", {{"classificationSystemId", uniclass}, {"classificationItemId", itemB}}}}}},
+    };
+    constexpr GSErrCode kRefused = APIERR_REFUSEDCMD;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        host->faults.Fail(HostOpId::HostUndoableCommandRun, kRefused, 0, 1);
+        Json expected = Json::array();
+        for (std::size_t i = 0; i < c.entries.size(); ++i)
+            expected.push_back(Failed(kRefused, "Failed to run the command in an undo step"));
+        EXPECT_EQ(Run(c.command, {{c.member, c.entries}}), Json({{"executionResults", expected}}));
+        EXPECT_EQ(HostModel::ClassificationsToJson(host->project.classifications), before);
+    }
 }
 
 TEST_F(ClassificationCommandsTest, ItemsGoUnderTheirParentBeforeTheirNextSibling)
@@ -233,7 +265,10 @@ TEST_F(ClassificationCommandsTest, DeletionTakesSubtreesAndTheirClassificationsW
                   {{"classificationSystemIds", {{{"classificationSystemId", IdOf(omniclass)}}, {{"classificationSystemId", IdOf(omniclass)}}}}}),
               Results({kSuccess, Failed(APIERR_NOTFOUND, "failed to delete classification system")}));
     EXPECT_EQ(SystemNamed("Omniclass"), nullptr);
-    EXPECT_TRUE(host->project.classifications.Elements().empty()) << "the wall keeps no item of a deleted system";
+    EXPECT_EQ(host->project.classifications.ItemOfElement(wall, omniclass), APINULLGuid) << "the wall keeps no item of a deleted system";
+    for (const HostModel::ElementClassifications& classified : host->project.classifications.Elements())
+        for (const API_Guid& item : classified.items)
+            EXPECT_NE(host->project.classifications.SystemOfItem(item), nullptr) << "no link to an item that is gone";
     const auto undo = host->logs.UndoSteps(false);
     ASSERT_EQ(undo.size(), 3u);
     EXPECT_EQ(undo[1].title, "DeleteClassificationItemsCommand");

@@ -64,7 +64,7 @@ TEST_F(GeoLocationAndViewCommandsTest, ARequestThatGivesNothingToChangeMakesNoUn
         EXPECT_EQ(Run("SetGeoLocation", request), FailedResult(APIERR_BADPARS, "No valid input parameters provided to update geolocation."));
     }
     EXPECT_TRUE(UndoTitles().empty());
-    EXPECT_TRUE(Calls("HostGeoLocationSet").empty());
+    EXPECT_TRUE(host->logs.Calls(false).empty()) << "the request is refused before the host is asked";
 }
 
 TEST_F(GeoLocationAndViewCommandsTest, ARefusedChangeLeavesTheGeoLocationAsItWas)
@@ -98,17 +98,20 @@ TEST_F(GeoLocationAndViewCommandsTest, CalculationUnitsAreAnsweredByTheirNames)
                                                 {"angle", {{"unit", "Surveyors"}, {"decimals", 2}, {"accuracy", 3}}}}));
 }
 
-TEST_F(GeoLocationAndViewCommandsTest, ReadsTheHostRefusesAnswerAnEmptyRecord)
+TEST_F(GeoLocationAndViewCommandsTest, ARefusedReadIsAnsweredAsSuchAndNothingIsWrittenOnIt)
 {
+    // Zeros and first names would pass for the project's own values.
     Fail(HostOpId::HostPreferencesGet);
-    EXPECT_EQ(Run("GetCalculationUnits"), Json({{"length", {{"unit", "Meter"}, {"accuracy", "Off"}, {"decimals", 0}}},
-                                                {"area", {{"unit", "SquareMeter"}, {"accuracy", "Off"}, {"decimals", 0}}},
-                                                {"volume", {{"unit", "CubicMeter"}, {"accuracy", "Off"}, {"decimals", 0}}},
-                                                {"angle", {{"unit", "DecimalDegree"}, {"decimals", 0}, {"accuracy", 0}}}}));
+    EXPECT_EQ(Run("GetCalculationUnits"), ErrorObject(kInjected, "Failed to get calculation units."));
     Fail(HostOpId::HostGeoLocationGet);
-    const Json geo = Run("GetGeoLocation");
-    EXPECT_EQ(geo["projectLocation"], Json({{"longitude", 0.0}, {"latitude", 0.0}, {"altitude", 0.0}, {"north", 0.0}}));
-    EXPECT_EQ(geo["surveyPoint"]["geoReferencingParameters"]["crsName"], "");
+    EXPECT_EQ(Run("GetGeoLocation"), ErrorObject(kInjected, "Failed to get geolocation."));
+    // A change written over a failed read would put zeros and empty texts in place of every
+    // value the request leaves out.
+    Fail(HostOpId::HostGeoLocationGet);
+    EXPECT_EQ(Run("SetGeoLocation", {{"projectLocation", {{"north", 1.5}}}}), FailedResult(kInjected, "Failed to get geolocation."));
+    EXPECT_TRUE(Calls("HostGeoLocationSet").empty());
+    EXPECT_TRUE(UndoTitles().empty());
+    EXPECT_EQ(Run("GetGeoLocation"), kSampleGeoLocation);
 }
 
 TEST_F(GeoLocationAndViewCommandsTest, PrintHandsTheHostTheSettingsOrTheirDefaults)

@@ -374,18 +374,20 @@ TEST(IfcProjectFileTest, IdentitiesAndValuesOfEveryKindReadBackExactly)
     struct Case {
         const char* what;
         std::function<void(Json&)> change;
-        const char* message;
+        std::string message;
     };
+    // The door's entry is the last of the project's.
+    const std::string door = "IFC properties entry " + std::to_string(document["ifc"]["elementProperties"].size());
     const Case cases[] = {
         {"seventeen values",
          [](Json& ifc) { ifc["elementProperties"].back()["properties"][1]["values"] = Json(std::vector<Json>(17, Value("IfcInteger", "integer", 1))); },
-         "IFC properties entry 4, property 2 has more than 16 values."},
+         door + ", property 2 has more than 16 values."},
         {"a list value without its value",
          [](Json& ifc) { ifc["elementProperties"].back()["properties"][1]["values"][0].erase("value"); },
-         "IFC properties entry 4, property 2 has value 1, which needs \"valueType\" and \"value\"."},
+         door + ", property 2 has value 1, which needs \"valueType\" and \"value\"."},
         {"a bound of the wrong primitive",
          [](Json& ifc) { ifc["elementProperties"].back()["properties"][2]["values"]["setPoint"]["value"] = "three"; },
-         "IFC properties entry 4, property 3 has a \"setPoint\", which does not hold a integer value."},
+         door + ", property 3 has a \"setPoint\", which does not hold a integer value."},
         {"an identity repeating an element",
          [&](Json& ifc) { ifc["elementIdentities"].push_back({{"element", wall}}); },
          "IFC identity 2 repeats the element of another."},

@@ -5,7 +5,12 @@
 #include "ProjectCommandsSupport.hpp"
 #include "TestPlatform.hpp"
 
+#include "ops/HostOperationImplementations.hpp"
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -128,11 +133,20 @@ TEST_F(ProjectFilesCommandsTest, CommandsServeTheProjectOpenedAfterThem)
     EXPECT_EQ(saved.settings.FindField("PROJECT_NUMBER")->value, "PS-7");
     EXPECT_EQ(saved.name, "Pier Street Offices");
 
-    // Closing leaves an untitled project, which the commands serve just as well.
+    // After closing no project is open: the commands say so, and a second close finds none.
     EXPECT_EQ(Run("CloseProject"), kSucceeded);
-    EXPECT_EQ(Run("GetProjectInfo"), Json({{"isUntitled", true}, {"isTeamwork", false}}));
-    EXPECT_EQ(Run("GetStories")["stories"].size(), 1u);
+    EXPECT_FALSE(host->projectOpen);
+    EXPECT_EQ(Run("GetProjectInfo"), ErrorObject(APIERR_NOPLAN, "Failed to retrieve project information. Check the opened project!"));
+    EXPECT_EQ(Run("GetStories"), ErrorObject(APIERR_NOPLAN, "Failed to retrive stories info."));
     EXPECT_EQ(Run("GetHotlinks"), Json({{"hotlinks", Json::array()}}));
+    EXPECT_EQ(Run("SaveProject"), FailedResult(APIERR_NOPLAN, "Failed to save the project: Archicad error -2130313213 (0x81060003)."));
+    EXPECT_EQ(Run("CloseProject"),
+              FailedResult(static_cast<GSErrCode>(0x8106038C), "Failed to close the project. There might be none currently open."));
+
+    // Opening serves the opened project again.
+    ASSERT_EQ(Open(path), kSucceeded);
+    EXPECT_EQ(Run("GetStories")["stories"].size(), 5u);
+    EXPECT_EQ(Run("GetProjectInfo")["projectName"], "Pier Street Offices");
 }
 
 TEST_F(ProjectFilesCommandsTest, CloseAlwaysReportsThatThereWasNoProjectToClose)
@@ -251,6 +265,113 @@ TEST_F(IfcFileOperationTest, ARefusalOfTheIfcAddOnIsPassedOn)
     EXPECT_EQ(Operation({{"method", "save"}, {"ifcFilePath", (folder / "model.ifc").string()}}),
               FailedResult(kInjected, "Failed to execute the IFC operation"));
     EXPECT_FALSE(fs::exists(folder / "model.ifc"));
+}
+
+TEST_F(IfcFileOperationTest, TheIfcAddOnChecksTheRecordFieldByField)
+{
+    const std::string path = (folder / "model.ifc").string();
+    const IO::Location file(path);
+    const IO::Name name("model.ifc");
+    const IO::Name otherName("other.ifc");
+    auto valid = [&] {
+        API_IFCFileOperationPars pars;
+        ZeroFill(pars);
+        pars.fileType = 1;
+        pars.method = 4;
+        pars.fileFormat = 35;
+        pars.file = &file;
+        pars.fileName = &name;
+        pars.options = 1;
+        return pars;
+    };
+    auto call = [&](const API_IFCFileOperationPars& pars, GSSize size = sizeof(API_IFCFileOperationPars),
+                    const API_ModulID& module = kIfcAddOnModule, Int32 version = kIfcFileOperationVersion) {
+        GSHandle handle = BMAllocateHandle(size, ALLOCATE_CLEAR, 0);
+        std::memcpy(*handle, &pars, std::min<std::size_t>(static_cast<std::size_t>(size), sizeof pars));
+        const GSErrCode err = HostImplementation::HostAddOnCommandCall(host->Token(), &module, kIfcFileOperationCommand, version, handle,
+                                                                       nullptr, true);
+        BMKillHandle(&handle);
+        return err;
+    };
+    const struct {
+        const char* what;
+        std::function<void(API_IFCFileOperationPars&)> change;
+        const char* refusal;
+    } cases[] = {
+        {"file type", [](auto& p) { p.fileType = 5; }, "The file type is none of 1 to 4."},
+        {"method", [](auto& p) { p.method = 3; }, "The method is none of 1, 2 and 4."},
+        {"file format", [](auto& p) { p.fileFormat = 34; }, "The file format is not 35."},
+        {"file", [](auto& p) { p.file = nullptr; }, "The record names no file."},
+        {"offset 16", [](auto& p) { p.reserved = &p; }, "The field at offset 16 is not zero."},
+        {"file name", [&](auto& p) { p.fileName = &otherName; }, "The file name is not the last name of the file's path."},
+        {"options", [](auto& p) { p.options = 0; }, "The field at offset 32 is not 1."},
+        {"the rest", [](auto& p) { p.filler[77] = 1; }, "The record is not zero from offset 34 on."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        API_IFCFileOperationPars pars = valid();
+        c.change(pars);
+        EXPECT_EQ(call(pars), APIERR_BADPARS);
+        ASSERT_FALSE(host->ifcFileOperations.empty());
+        EXPECT_EQ(host->ifcFileOperations.back().refusal, c.refusal);
+    }
+    EXPECT_EQ(call(valid(), 111), APIERR_BADPARS);
+    EXPECT_EQ(host->ifcFileOperations.back().refusal, "The record is not 112 bytes long.");
+    EXPECT_FALSE(fs::exists(path));
+
+    // Only the IFC add-on's file command of version 1 is there to call.
+    const std::size_t calls = host->ifcFileOperations.size();
+    EXPECT_EQ(call(valid(), sizeof(API_IFCFileOperationPars), API_ModulID{kIfcAddOnModule.developerID, 1}), APIERR_NOTFOUND);
+    EXPECT_EQ(call(valid(), sizeof(API_IFCFileOperationPars), kIfcAddOnModule, 2), APIERR_BADPARS);
+    EXPECT_EQ(host->ifcFileOperations.size(), calls);
+
+    EXPECT_EQ(call(valid()), NoError);
+    EXPECT_EQ(host->ifcFileOperations.back().refusal, "");
+    EXPECT_TRUE(fs::exists(path));
+}
+
+TEST_F(IfcFileOperationTest, OpenAndMergeTakeTheBuildingOfTheFile)
+{
+    // The sample's building saved, opened into a new project, and merged into one that lacks
+    // part of it.
+    const std::string path = (folder / "Harbour.ifc").string();
+    ASSERT_EQ(Operation({{"method", "save"}, {"ifcFilePath", path}}), kSucceeded);
+    const auto& all = host->project.elements.All();
+    // Drafting and what lies in layouts and other views stay out.
+    const auto building = static_cast<std::size_t>(std::count_if(all.begin(), all.end(), [](const HostModel::Element& e) {
+        const API_ElemTypeID type = e.record.header.typeID;
+        return e.database == APINULLGuid && type != API_TextID && type != API_DrawingID && type != API_HatchID && type != API_PictureID;
+    }));
+    ASSERT_GT(building, 50u);
+    ASSERT_EQ(Operation({{"method", "open"}, {"ifcFilePath", path}}), kSucceeded);
+    EXPECT_FALSE(host->projectPath.has_value());
+    EXPECT_EQ(host->project.stories.size(), 5u);
+    const std::vector<HostModel::Element> opened = host->project.elements.All();
+    EXPECT_EQ(opened.size(), building);
+
+    LoadChangedSample([](Json& project) {
+        Json& elements = project["elements"];
+        elements.erase(std::remove_if(elements.begin(), elements.end(), [](const Json& e) { return e["type"] == "Zone"; }), elements.end());
+    });
+    const std::size_t withoutZones = host->project.elements.All().size();
+    ASSERT_EQ(Operation({{"method", "merge"}, {"ifcFilePath", path}}), kSucceeded);
+    EXPECT_GT(host->project.elements.All().size(), withoutZones);
+    EXPECT_EQ(host->project.name, "Harbour Lane Apartments");
+
+    // A file whose stories the project lacks cannot be merged, and nothing is.
+    LoadChangedSample([](Json& project) {
+        Json& stories = project["stories"];
+        stories.erase(stories.begin() + 1, stories.end());
+        Json& elements = project["elements"];
+        elements.erase(std::remove_if(elements.begin(), elements.end(), [](const Json& e) { return e.value("floorInd", 0) > 0; }),
+                       elements.end());
+        Json& items = project["navigator"]["items"];
+        items.erase(std::remove_if(items.begin(), items.end(), [](const Json& i) { return i.value("storyIndex", 0) > 0; }), items.end());
+        project["view3D"]["storyRange"] = {{"firstStory", 0}, {"lastStory", 0}, {"allStories", true}, {"trimToStoryRange", false}};
+    });
+    const Json before = HostModel::ProjectToJson(host->project);
+    EXPECT_EQ(Operation({{"method", "merge"}, {"ifcFilePath", path}}), FailedResult(APIERR_GENERAL, "Failed to execute the IFC operation"));
+    EXPECT_TRUE(HostModel::ProjectToJson(host->project) == before);
 }
 
 }  // namespace

@@ -68,13 +68,14 @@ TEST_F(ProjectInfoCommandsTest, HostRefusalsAnswerTheErrorObjectWithTheHostsCode
     EXPECT_EQ(Run("GetProjectInfoFields"), ErrorObject(kInjected, "Failed to retrieve project information fields."));
 }
 
-TEST_F(ProjectInfoCommandsTest, FieldsOfTheEightGroupsAreListedInTheHostsOrder)
+TEST_F(ProjectInfoCommandsTest, FieldsOfTheEightGroupsAndCustomFieldsAreListedInTheHostsOrder)
 {
-    // The sample also keeps "DATE_OF_ISSUE", of no group, and a field an add-on made, whose key
-    // is "autotext-" and a GUID: neither is listed.
-    EXPECT_EQ(ListedKeys(), (std::vector<std::string>{"PROJECT_NAME", "PROJECT_NUMBER", "PROJECT_STATUS", "KEYWORDS", "NOTES",
-                                                      "SITE_FULLADDRESS", "autotext-SITE_LOTNUMBER", "BUILDING_NAME",
-                                                      "CONTACT_COMPANY", "CAD_TECHNICIAN_NAME", "CLIENT_NAME"}));
+    // The sample also keeps "DATE_OF_ISSUE", of no group, which is left out, and a field an
+    // add-on made, whose key is "autotext-" and a GUID, which is listed.
+    const std::vector<std::string> listed = ListedKeys();
+    EXPECT_EQ(listed, (std::vector<std::string>{"PROJECT_NAME", "PROJECT_NUMBER", "PROJECT_STATUS", "KEYWORDS", "NOTES",
+                                                "SITE_FULLADDRESS", "autotext-SITE_LOTNUMBER", "BUILDING_NAME", "CONTACT_COMPANY",
+                                                "CAD_TECHNICIAN_NAME", "CLIENT_NAME", kSampleCustomKey}));
     EXPECT_EQ(Run("GetProjectInfoFields")["fields"][0],
               Json({{"projectInfoId", "PROJECT_NAME"}, {"projectInfoName", "Project Name"}, {"projectInfoValue", "Harbour Lane Apartments"}}));
 }
@@ -151,9 +152,10 @@ TEST_F(ProjectInfoCommandsTest, CreateAnswersEachItemInOrderInsideOneUndoStep)
         EXPECT_EQ(Field(key)->value, m.value);
     }
     EXPECT_EQ(host->project.settings.projectInfo.size(), fieldsBefore + 2);
-    // The fields made here begin with a hexadecimal digit after "autotext-", so no group lists them.
+    // What was made is read back.
     const std::vector<std::string> listed = ListedKeys();
-    EXPECT_EQ(std::count(listed.begin(), listed.end(), answer["fields"][0]["projectInfoId"].get<std::string>()), 0);
+    for (int i : {0, 3})
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), answer["fields"][i]["projectInfoId"].get<std::string>()), 1);
 }
 
 TEST_F(ProjectInfoCommandsTest, CreateRefusalsOfTheHostStayWithTheirItem)
@@ -187,11 +189,15 @@ TEST_F(ProjectInfoCommandsTest, BatchesWithoutItemsOrWithARefusedUndoStepChangeN
     }
     EXPECT_TRUE(UndoTitles().empty());
 
+    // A refused undo step made or deleted nothing, and the answer says so rather than an
+    // empty list that would look like a batch of no items.
     const auto fieldsBefore = host->project.settings.projectInfo.size();
     Fail(HostOpId::HostUndoableCommandRun);
-    EXPECT_EQ(Run("CreateProjectInfoFields", {{"projectInfoFields", {{{"projectInfoName", "A"}}}}}), Json({{"fields", Json::array()}}));
+    EXPECT_EQ(Run("CreateProjectInfoFields", {{"projectInfoFields", {{{"projectInfoName", "A"}}}}}),
+              ErrorObject(kInjected, "Failed to create project information fields."));
     Fail(HostOpId::HostUndoableCommandRun);
-    EXPECT_EQ(Run("DeleteProjectInfoFields", {{"projectInfoIds", {kSampleCustomKey}}}), Json({{"executionResults", Json::array()}}));
+    EXPECT_EQ(Run("DeleteProjectInfoFields", {{"projectInfoIds", {kSampleCustomKey}}}),
+              ErrorObject(kInjected, "Failed to delete project info fields."));
     EXPECT_EQ(host->project.settings.projectInfo.size(), fieldsBefore);
 }
 

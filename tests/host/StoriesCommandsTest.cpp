@@ -158,20 +158,18 @@ TEST_F(StoriesCommandsTest, SurplusStoriesAreDeletedFromTheTopWithWhatStandsOnTh
     EXPECT_EQ(StoryCommands(), 3u) << "two deletions, then one rename";
 }
 
-TEST_F(StoriesCommandsTest, AMissingListChangesNothingButAnEmptyOneDeletesDownToTheLastStory)
+TEST_F(StoriesCommandsTest, AMissingOrEmptyListIsRefusedBeforeTheHostIsAsked)
 {
-    // Read as an empty list, a missing or malformed member would delete the stories and
-    // everything on them; it is refused instead.
-    for (const Json& parameters : {Json::object(), Json{{"stories", "all"}}, Json{{"stories", {1, 2}}}}) {
+    // Read as an empty list, a missing, malformed or empty member would delete the stories
+    // and everything on them; it is refused instead.
+    const std::size_t elementsBefore = host->project.elements.All().size();
+    for (const Json& parameters : {Json::object(), Json{{"stories", "all"}}, Json{{"stories", {1, 2}}}, Json{{"stories", Json::array()}}}) {
         SCOPED_TRACE(parameters.dump());
-        EXPECT_EQ(Run("SetStories", parameters), FailedResult(APIERR_BADPARS, "stories is missing or is not a list of stories."));
+        EXPECT_EQ(Run("SetStories", parameters), FailedResult(APIERR_BADPARS, "stories is missing or empty."));
     }
-    EXPECT_EQ(StoryCommands(), 0u);
+    EXPECT_TRUE(host->logs.Calls(false).empty());
     EXPECT_EQ(host->project.stories.size(), 5u);
-
-    // An empty list asks for no stories at all: the host keeps its last one and says so.
-    EXPECT_EQ(SetStories(Json::array()), FailedResult(APIERR_REFUSEDCMD, "Failed to delete story."));
-    EXPECT_EQ(Stories(), (std::vector<std::tuple<std::string, double, Int16>>{{"Ground Floor", 0.0, 1}}));
+    EXPECT_EQ(host->project.elements.All().size(), elementsBefore);
 }
 
 TEST_F(StoriesCommandsTest, TheFirstRefusedStoryCommandEndsTheRequestAndKeepsEarlierChanges)

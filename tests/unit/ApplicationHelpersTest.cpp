@@ -129,6 +129,25 @@ TEST(ProjectLocationHashTest, FolderNameIsTheHashAsAnUnsignedNumber)
         EXPECT_EQ(GetProjectPreviewsFolderName(hash).ToUtf8(), name);
 }
 
+TEST(ApplicationNameTablesTest, WindowTypeNamesBothWays)
+{
+    const std::pair<const char*, Int32> types[] = {
+        {"FloorPlan", 1},   {"Section", 2},          {"Details", 3},      {"3DModel", 4},     {"Layout", 5},
+        {"Drawing", 6},     {"CustomText", 7},       {"CustomDraw", 8},   {"MasterLayout", 9}, {"Elevation", 10},
+        {"InteriorElevation", 11}, {"Worksheet", 12}, {"Report", 13},     {"3DDocument", 14}, {"External3D", 15},
+        {"Movie3D", 16},    {"MovieRendering", 17},  {"Rendering", 18},   {"ModelCompare", 19}, {"Interactive Schedule", 4096},
+    };
+    for (const auto& [name, number] : types) {
+        EXPECT_EQ(GetWindowTypeFromName(GS::UniString(name)), number) << name;
+        EXPECT_EQ(GetWindowTypeName(number).ToUtf8(), name) << number;
+    }
+    // Names compare exactly; the schema's "Unknown" names no window.
+    for (const char* name : {"Unknown", "floorPlan", "InteractiveSchedule", "FloorPlan ", ""})
+        EXPECT_EQ(GetWindowTypeFromName(GS::UniString(name)), 0) << name;
+    for (Int32 number : {0, 20, 4095, 4097, -1})
+        EXPECT_EQ(GetWindowTypeName(number).ToUtf8(), "Unknown") << number;
+}
+
 TEST(ApplicationNameTablesTest, SpecialFolderNamesAndAlertKinds)
 {
     const std::pair<const char*, Int32> folders[] = {

@@ -50,57 +50,11 @@ IFCAPI::Property PropertyOf(IFCAPI::Property::Typed typed)
     return IFCAPI::Property(GS::UniString("Pset"), GS::UniString("Name"), std::move(typed));
 }
 
-TEST(IfcValueTextTest, OneValueByItsPrimitive)
-{
-    struct Case {
-        const char* what;
-        Value value;
-        const char* text;
-    };
-    const Case cases[] = {
-        {"true", Boolean(true), "True"},
-        {"false", Boolean(false), "False"},
-        {"logical 0", Logical(0), "True"},
-        {"logical 1", Logical(1), "Unknown"},
-        {"logical 2", Logical(2), "False"},
-        {"logical of another number", Logical(3), ""},
-        {"integer", Integer(-42), "-42"},
-        {"largest integer", Integer(std::numeric_limits<Int64>::max()), "9223372036854775807"},
-        {"real", Real(0.28), "0.28"},
-        {"whole real", Real(3.0), "3"},
-        {"large real", Real(1e21), "1e+21"},
-        {"text holding the separator", Label("a; b"), "a; b"},
-        {"empty text", Label(""), ""},
-        {"no content", Value(), ""},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(Text(IfcValueToString(c.value)), c.text) << c.what;
-}
-
-TEST(IfcValueTextTest, JoiningSkipsTheSeparatorOnlyWhileNothingIsWritten)
-{
-    const GS::UniString separator("; ");
-    struct Case {
-        std::vector<const char*> items;
-        const char* text;
-    };
-    const Case cases[] = {
-        {{}, ""},
-        {{"a", "b", "c"}, "a; b; c"},
-        {{"", "b"}, "b"},
-        {{"", "", "c", "d"}, "c; d"},
-        {{"a", "", "c"}, "a; ; c"},
-        {{"a", ""}, "a; "},
-    };
-    for (const Case& c : cases) {
-        std::vector<GS::UniString> texts;
-        for (const char* item : c.items)
-            texts.emplace_back(item);
-        EXPECT_EQ(Text(JoinWithSeparator(texts, separator)), c.text) << c.text;
-    }
-}
-
-TEST(IfcValueTextTest, EveryKindOfPropertyBecomesOneText)
+// Every rule by which a property's value becomes one text, one case a row: the primitives of one
+// value, lists and enumerations joined with "; " (no separator while nothing is written yet, so
+// leading empty items leave no trace and a later empty item leaves two separators in a row),
+// bounds with their set point, and tables row by row.
+TEST(IfcValueTextTest, EveryValueBecomesOneText)
 {
     using namespace IFCAPI;
     struct Case {
@@ -108,21 +62,48 @@ TEST(IfcValueTextTest, EveryKindOfPropertyBecomesOneText)
         Property::Typed typed;
         const char* text;
     };
+    const auto single = [](Value value) { return PropertySingleValue(std::move(value)); };
+    const auto labels = [](std::initializer_list<const char*> texts) {
+        std::vector<Value> values;
+        for (const char* text : texts)
+            values.push_back(Label(text));
+        return values;
+    };
     const Case cases[] = {
-        {"single", PropertySingleValue(Real(2.5)), "2.5"},
-        {"single without content", PropertySingleValue(Value()), ""},
-        {"list", PropertyListValue({Label("x"), Label("y"), Label("z")}), "x; y; z"},
+        {"true", single(Boolean(true)), "True"},
+        {"false", single(Boolean(false)), "False"},
+        {"logical 0", single(Logical(0)), "True"},
+        {"logical 1", single(Logical(1)), "Unknown"},
+        {"logical 2", single(Logical(2)), "False"},
+        {"logical of another number", single(Logical(3)), ""},
+        {"integer", single(Integer(-42)), "-42"},
+        {"largest integer", single(Integer(std::numeric_limits<Int64>::max())), "9223372036854775807"},
+        {"real", single(Real(0.28)), "0.28"},
+        {"whole real", single(Real(3.0)), "3"},
+        {"large real", single(Real(1e21)), "1e+21"},
+        {"text holding the separator", single(Label("a; b")), "a; b"},
+        {"empty text", single(Label("")), ""},
+        {"no content", single(Value()), ""},
+        {"list of three texts", PropertyListValue(labels({"x", "y", "z"})), "x; y; z"},
         {"list of numbers", PropertyListValue({Integer(1), Integer(2), Integer(3)}), "1; 2; 3"},
-        {"list with an empty first item", PropertyListValue({Label(""), Label("y")}), "y"},
+        {"list with an empty first item", PropertyListValue(labels({"", "y"})), "y"},
+        {"list with two empty first items", PropertyListValue(labels({"", "", "c", "d"})), "c; d"},
+        {"list with an empty middle item", PropertyListValue(labels({"a", "", "c"})), "a; ; c"},
+        {"list with an empty last item", PropertyListValue(labels({"a", ""})), "a; "},
+        {"list of values without content", PropertyListValue({Value(), Label("b"), Value()}), "b; "},
+        {"empty list", PropertyListValue({}), ""},
         {"enumerated", PropertyEnumeratedValue({Label("North"), Logical(1)}), "North; Unknown"},
+        {"enumerated with an empty first item", PropertyEnumeratedValue(labels({"", "Swing"})), "Swing"},
         {"bounds", PropertyBoundedValue(Integer(1), Integer(5), Value()), "1 ... 5"},
         {"bounds and set point", PropertyBoundedValue(Integer(1), Integer(5), Integer(3)), "1 ... 5; 3"},
         {"set point only", PropertyBoundedValue(Value(), Value(), Real(20.5)), "20.5"},
         {"upper bound only", PropertyBoundedValue(Value(), Integer(5), Value()), " ... 5"},
         {"lower bound only", PropertyBoundedValue(Integer(1), Value(), Value()), "1 ... "},
+        {"upper bound and set point", PropertyBoundedValue(Value(), Real(26.0), Boolean(true)), " ... 26; True"},
         {"no bounds at all", PropertyBoundedValue(Value(), Value(), Value()), ""},
-        {"table", PropertyTableValue({Label("a"), Label("b")}, {Integer(1), Integer(2)}), "a: 1; b: 2"},
-        {"table with columns of different lengths", PropertyTableValue({Label("a"), Label("b")}, {Integer(1)}), ""},
+        {"table", PropertyTableValue(labels({"a", "b"}), {Integer(1), Integer(2)}), "a: 1; b: 2"},
+        {"table with an empty defining value", PropertyTableValue(labels({"", "b"}), {Integer(1), Integer(2)}), ": 1; b: 2"},
+        {"table with columns of different lengths", PropertyTableValue(labels({"a", "b"}), {Integer(1)}), ""},
         {"empty table", PropertyTableValue({}, {}), ""},
     };
     for (const Case& c : cases)

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(ProjectInfoKeysTest, AKeyIsListedWhenItBeginsWithAGroupPlainlyOrAfterTheCustomPrefix)
+TEST(ProjectInfoKeysTest, AKeyIsListedWhenItBeginsWithAGroupOrIsACustomOne)
 {
     const struct {
         const char* key;
@@ -24,8 +24,8 @@ TEST(ProjectInfoKeysTest, AKeyIsListedWhenItBeginsWithAGroupPlainlyOrAfterTheCus
         {"autotext-NOTES", true},
         {"CAD_MANAGER", false},                                   // "CAD" alone is no group
         {"project_name", false},                                  // groups are upper case
-        {"autotextPROJECT", false},                               // the prefix needs its hyphen
-        {"autotext-6F2C9B1E-3D4A-4E5F-8A7B-1C2D3E4F5A6B", false},  // a field an add-on made
+        {"autotextPROJECT", false},                              // the prefix needs its hyphen
+        {"autotext-6F2C9B1E-3D4A-4E5F-8A7B-1C2D3E4F5A6B", true},  // a field an add-on made
         {"DATE_OF_ISSUE", false},
         {"", false},
     };
@@ -82,28 +82,47 @@ protected:
 std::vector<API_StoryCmdType> storyCommands;
 std::vector<bool> rebuilds;
 
-TEST_F(ChangedHostTest, AStoryThatNeverComesOutAsAskedIsVisitedThreeTimes)
+TEST_F(ChangedHostTest, AStoryThatNeverComesOutAsAskedIsGivenUpAfterThreeVisitsAndNamed)
 {
     // A host that takes every story command and changes nothing: without the limit the walk
-    // would compare the first story for ever.
+    // would compare the first story for ever, and giving up is no success.
     storyCommands.clear();
     Replace(HostOpId::HostStoryCommandApply, +[](API_Token, const API_StoryCmdType* command) -> GSErrCode {
         storyCommands.push_back(*command);
         return NoError;
     });
     const GS::ObjectState answer = SetStoriesCommand().Execute(
-        Parameters(R"({"stories": [{"dispOnSections": true, "level": 0, "name": "G"}, {"dispOnSections": true, "level": 3.2, "name": "L1"}]})"),
+        Parameters(R"({"stories": [{"dispOnSections": true, "level": 0, "name": "G 100%"}, {"dispOnSections": true, "level": 3.2, "name": "L1"}]})"),
         processControl);
-    EXPECT_EQ(answer, GS::ObjectState("success", true));
-    // The sample's five stories: three deletions, then three renames of each of the two stories.
-    ASSERT_EQ(storyCommands.size(), 9u);
+    EXPECT_EQ(JSON::SerializeObjectState(answer),
+              R"({"error":{"code":-2130313215,"message":"Story 0 'G 100%' still differs from the request after three changes."},"success":false})");
+    // The sample's five stories: three deletions, then three renames of the ground floor.
+    ASSERT_EQ(storyCommands.size(), 6u);
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_EQ(storyCommands[i].action, APIStory_Delete);
-    for (std::size_t i = 3; i < 9; ++i) {
+    for (std::size_t i = 3; i < 6; ++i) {
         EXPECT_EQ(storyCommands[i].action, APIStory_Rename);
-        EXPECT_EQ(storyCommands[i].index, i < 6 ? 0 : 1);
+        EXPECT_EQ(storyCommands[i].index, 0);
     }
-    EXPECT_EQ(std::u16string(storyCommands[3].uName), u"G");
+    EXPECT_EQ(std::u16string(storyCommands[3].uName), u"G 100%");
+}
+
+TEST_F(ChangedHostTest, AHotlinkTreeThatLeadsBackIsWalkedOnce)
+{
+    // A tree in which a child lists its own parent, and one that lists the root: each node is
+    // written once, and the walk ends.
+    Replace(HostOpId::HostHotlinkNodeTreeGet,
+            +[](API_Token, const API_Guid* root, GS::HashTable<API_Guid, GS::Array<API_Guid>>* tree) -> GSErrCode {
+                const API_Guid a = GSGuid2APIGuid(GS::Guid("0A000000-0000-4000-8000-000000000001"));
+                const API_Guid b = GSGuid2APIGuid(GS::Guid("0B000000-0000-4000-8000-000000000002"));
+                tree->Put(*root, GS::Array<API_Guid>{a});
+                tree->Put(a, GS::Array<API_Guid>{b, *root});
+                tree->Put(b, GS::Array<API_Guid>{a});
+                return NoError;
+            });
+    const GS::ObjectState answer = GetHotlinksCommand().Execute(GS::ObjectState(), processControl);
+    // Both kinds give the same tree; its nodes are no hotlinks of the project, so none has a file.
+    EXPECT_EQ(JSON::SerializeObjectState(answer), R"({"hotlinks":[{"children":[{}]}]})");
 }
 
 TEST_F(ChangedHostTest, RebuildRegeneratesOnlyWhenAsked)

@@ -45,29 +45,26 @@ GS::ObjectState OpenNavigatorItemView(const GS::ObjectState& navigatorItemId)
     return CreateSuccessfulExecutionResult();
 }
 
-// The floor plan on the story asked for. The story goes into the record again after the
-// database has been read, since reading fills in the story the floor plan shows now; and a
-// story the host refuses is a failure, not a floor plan left where it was.
+// The floor plan on the story asked for. Reading the floor plan's database fills in the story
+// it shows now, so the story asked for goes into the record again before it is made current.
+// Whether that switch worked is not looked at: bringing the window to the front decides.
 GS::ObjectState OpenFloorPlanOnStory(Int32 storyIndex)
 {
     API_DatabaseInfo floorPlan;
     ZeroFill(floorPlan);
     floorPlan.typeID = APIWind_FloorPlanID;
     floorPlan.index = storyIndex;
-    GSErrCode err = HostDatabaseInfoGet(&floorPlan);
-    if (err == NoError) {
+    if (HostDatabaseInfoGet(&floorPlan) == NoError) {
         floorPlan.index = storyIndex;
-        err = HostDatabaseMakeCurrent(&floorPlan);
+        HostDatabaseMakeCurrent(&floorPlan);
     }
-    if (err != NoError)
-        return Failed(err, "Failed to change active story.");
     API_WindowInfo window;
     ZeroFill(window);
-    window.typeID = floorPlan.typeID;
-    window.index = floorPlan.index;
+    window.typeID = APIWind_FloorPlanID;
+    window.index = storyIndex;
     window.databaseUnId = floorPlan.databaseUnId;
-    if (const GSErrCode windowErr = HostCurrentWindowSet(&window); windowErr != NoError)
-        return Failed(windowErr, "Failed to change active story.");
+    if (const GSErrCode err = HostCurrentWindowSet(&window); err != NoError)
+        return Failed(err, "Failed to change active story.");
     return CreateSuccessfulExecutionResult();
 }
 

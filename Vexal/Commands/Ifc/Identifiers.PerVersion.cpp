@@ -7,7 +7,7 @@
 #if OMBRAVO_HOST_VERSION >= 28
 
 #include "IFCAPI/PropertyAccessor.hpp"
-#include "Vexal/Commands/Ifc/Steps.hpp"
+#include "Vexal/Commands/Ifc/Identifiers.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Ifc/IfcValueText.hpp"
 

@@ -5,7 +5,7 @@
 #include "Vexal/Commands/IfcCommands.hpp"
 
 #include "HostOperations.hpp"
-#include "Vexal/Commands/Ifc/Steps.hpp"
+#include "Vexal/Commands/Ifc/Identifiers.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Ifc/IfcValueText.hpp"
 

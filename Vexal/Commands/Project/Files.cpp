@@ -51,20 +51,20 @@ GS::Optional<GS::UniString> GetHotlinkLocation(const API_Guid& guid)
 using HotlinkTree = GS::HashTable<API_Guid, GS::Array<API_Guid>>;
 
 // The node and, nested, the nodes below it. Each node is written once, so a tree that leads
-// back to a node already written cannot run away.
+// back to a node already written cannot run away; "children" is written only when a child is.
 GS::ObjectState HotlinkNodeToObjectState(const API_Guid& guid, const HotlinkTree& tree, std::set<API_Guid>& written)
 {
     written.insert(guid);
     GS::ObjectState node;
     if (const auto location = GetHotlinkLocation(guid))
         node.Add("location", *location);
-    const GS::Array<API_Guid>* children = tree.GetPtr(guid);
-    if (children != nullptr && !children->IsEmpty()) {
-        const auto addChild = node.AddList<GS::ObjectState>("children");
-        for (const API_Guid& child : *children)
+    GS::Array<GS::ObjectState> children;
+    if (const GS::Array<API_Guid>* childGuids = tree.GetPtr(guid))
+        for (const API_Guid& child : *childGuids)
             if (written.count(child) == 0)
-                addChild(HotlinkNodeToObjectState(child, tree, written));
-    }
+                children.Push(HotlinkNodeToObjectState(child, tree, written));
+    if (!children.IsEmpty())
+        node.Add("children", children);
     return node;
 }
 

@@ -37,10 +37,14 @@ void DeleteProjectInfoObjects(API_ProjectInfo& info)
 
 }  // namespace
 
+// Every key after "autotext-" is listed, the custom fields' ("autotext-" and a GUID's text)
+// among them, so that a client reads back the fields it made with "CreateProjectInfoFields".
 bool IsListedProjectInfoKey(const GS::UniString& key)
 {
+    if (key.BeginsWith(kCustomFieldPrefix))
+        return true;
     for (const GS::UniString& prefix : ProjectInfoKeyPrefixes())
-        if (key.BeginsWith(prefix) || key.BeginsWith(kCustomFieldPrefix + prefix))
+        if (key.BeginsWith(prefix))
             return true;
     return false;
 }

@@ -125,14 +125,15 @@ GS::ObjectState CreateProjectInfoFieldsCommand::Execute(const GS::ObjectState& p
     GS::ObjectState response;
     const auto addField = response.AddList<GS::ObjectState>("fields");
     // One undo step for the whole batch; each item answers for itself, so the step is kept
-    // whatever the items gave.
+    // whatever the items gave. A step the host refuses made nothing, and says so.
     const GS::UniString title("CreateProjectInfoFields");
     const API_UndoableCommandBody body = [&]() -> GSErrCode {
         for (const GS::ObjectState& item : items)
             addField(CreateProjectInfoField(item));
         return NoError;
     };
-    HostUndoableCommandRun(&title, &body);
+    if (const GSErrCode err = HostUndoableCommandRun(&title, &body); err != NoError)
+        return CreateErrorResponse(err, GS::UniString("Failed to create project information fields."));
     return response;
 }
 
@@ -193,6 +194,7 @@ GS::ObjectState DeleteProjectInfoFieldsCommand::Execute(const GS::ObjectState& p
             addResult(DeleteProjectInfoField(key));
         return NoError;
     };
-    HostUndoableCommandRun(&title, &body);
+    if (const GSErrCode err = HostUndoableCommandRun(&title, &body); err != NoError)
+        return CreateErrorResponse(err, GS::UniString("Failed to delete project info fields."));
     return response;
 }

@@ -17,6 +17,8 @@ constexpr const char* kExecutionResultSchema = R"({
     "$ref": "#/ExecutionResult"
 })";
 
+constexpr const char* kGeoLocationReadFailed = "Failed to get geolocation.";
+
 GS::UniString NameFromTable(std::initializer_list<std::pair<Int32, const char*>> table, Int32 value)
 {
     for (const auto& [number, name] : table)
@@ -341,7 +343,10 @@ GS::ObjectState GetCalculationUnitsCommand::Execute(const GS::ObjectState& /*par
 {
     API_CalcUnitPrefs units;
     ZeroFill(units);
-    HostPreferencesGet(&units, APIPrefs_CalcUnitsID);  // a refusal answers the names of an all-zero record
+    // A refused read is answered as such: the names of an all-zero record would pass for the
+    // project's units.
+    if (const GSErrCode err = HostPreferencesGet(&units, APIPrefs_CalcUnitsID); err != NoError)
+        return CreateErrorResponse(err, GS::UniString("Failed to get calculation units."));
     return GS::ObjectState(
         "length",
         GS::ObjectState("unit", LengthUnitName(units.lengthUnit), "accuracy", AccuracyName(units.lengthRounding), "decimals",
@@ -374,8 +379,11 @@ GS::Optional<GS::UniString> GetGeoLocationCommand::GetDocumentedResponseSchema()
 
 GS::ObjectState GetGeoLocationCommand::Execute(const GS::ObjectState& /*parameters*/, GS::ProcessControl& /*processControl*/) const
 {
+    // A refused read is answered as such: zero numbers and empty texts would pass for the
+    // project's placement.
     API_GeoLocation geo{};
-    HostGeoLocationGet(&geo);  // a refusal answers zero numbers and empty texts
+    if (const GSErrCode err = HostGeoLocationGet(&geo); err != NoError)
+        return CreateErrorResponse(err, GS::UniString(kGeoLocationReadFailed));
     return GeoLocationToObjectState(geo);
 }
 
@@ -398,11 +406,15 @@ GS::Optional<GS::UniString> SetGeoLocationCommand::GetDocumentedResponseSchema()
 
 GS::ObjectState SetGeoLocationCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    // Starts from what the project has, so that a request changes only what it names.
-    API_GeoLocation geo{};
-    HostGeoLocationGet(&geo);
-    if (ReadGeoLocation(parameters, geo) == 0)
+    // The request is looked at before the host is asked.
+    if (API_GeoLocation scratch{}; ReadGeoLocation(parameters, scratch) == 0)
         return CreateFailedExecutionResult(APIERR_BADPARS, GS::UniString("No valid input parameters provided to update geolocation."));
+    // Starts from what the project has, so that a request changes only what it names; without
+    // that, zeros and empty texts would be written over every value the request leaves out.
+    API_GeoLocation geo{};
+    if (const GSErrCode err = HostGeoLocationGet(&geo); err != NoError)
+        return CreateFailedExecutionResult(err, GS::UniString(kGeoLocationReadFailed));
+    ReadGeoLocation(parameters, geo);
 
     const GS::UniString title("Change GeoLocation");
     const API_UndoableCommandBody body = [&geo]() -> GSErrCode { return HostGeoLocationSet(&geo); };
@@ -433,9 +445,7 @@ GS::Optional<GS::UniString> PrintViewCommand::GetInputSchema() const
         },
         "scale": {
             "type": "integer",
-            "description": "Print scale. The default is 100.",
-            "minimum": 1,
-            "maximum": 32767
+            "description": "Print scale. The default is 100."
         },
         "printArea": {
             "type": "string",

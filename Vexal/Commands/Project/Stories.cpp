@@ -10,13 +10,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
 // Two levels, or two level differences, closer than this are the same.
 constexpr double kLevelTolerance = 0.0001;
 
-// How often one story is compared again in a row while each visit still changes something.
+// How many visits in a row, each changing the story, one story gets before it is given up.
 constexpr Int32 kVisitsPerStory = 3;
 
 // The host's story structure, read afresh by Read; the handle is freed before every read and
@@ -84,6 +85,67 @@ void WriteStoryName(const GS::UniString& name, API_UniCharBuffer256& field)
         --length;
     std::memset(field, 0, sizeof field);
     std::memcpy(field, units.data(), length * sizeof(char16_t));
+}
+
+// One story command of a visit and what the answer says when the host refuses it.
+struct StoryChange {
+    API_StoryCmdType command;
+    const char* failure;
+};
+
+// The story commands that make story record j what item j asks, in the order they are applied:
+// show-on-sections, name, then level or, when the level already agrees, the height (the
+// distance to the story above, when both the record and the item above exist and the item has
+// a level). Every command is compared with the same read of the structure.
+GS::Array<StoryChange> ChangesOfStory(const API_StoryType& record, const GS::ObjectState& item, const API_StoryType* recordAbove,
+                                      const GS::ObjectState* itemAbove)
+{
+    GS::Array<StoryChange> changes;
+    API_StoryCmdType command;
+    ZeroFill(command);
+    command.index = record.index;
+    auto change = [&](API_StoryCommandAction action, const char* failure) {
+        command.action = action;
+        changes.Push(StoryChange{command, failure});
+    };
+
+    bool dispOnSections = false;
+    item.Get("dispOnSections", dispOnSections);
+    command.dispOnSections = dispOnSections;
+    if (dispOnSections != record.dispOnSections)
+        change(APIStory_SetDispOnSections, "Failed to modify dispOnSections settings.");
+
+    GS::UniString name;
+    item.Get("name", name);
+    WriteStoryName(name, command.uName);
+    // Compared as the host would keep it, so that a name cut to the field is not renamed again.
+    if (NameOfRecord(command.uName) != NameOfRecord(record.uName))
+        change(APIStory_Rename, "Failed to rename story.");
+
+    double level = 0.0;
+    item.Get("level", level);
+    command.level = level;
+    double levelAbove = 0.0;
+    if (!(std::fabs(level - record.level) < kLevelTolerance)) {
+        change(APIStory_SetLevel, "Failed to change story level.");
+    } else if (recordAbove != nullptr && itemAbove != nullptr && itemAbove->Get("level", levelAbove)) {
+        const double wanted = levelAbove - level;
+        const double actual = recordAbove->level - record.level;
+        if (!(std::fabs(wanted - actual) < kLevelTolerance)) {
+            command.height = wanted;
+            change(APIStory_SetHeight, "Failed to change story height.");
+        }
+    }
+    return changes;
+}
+
+// Names the story by its index and the name the request gives it.
+GS::UniString StoryGivenUpMessage(Int16 index, const GS::ObjectState& item)
+{
+    GS::UniString name;
+    item.Get("name", name);
+    return GS::UniString("Story ") + GS::UniString(std::to_string(index).c_str()) + GS::UniString(" '") + name +
+           GS::UniString("' still differs from the request after three changes.");
 }
 
 }  // namespace
@@ -187,11 +249,11 @@ GS::Optional<GS::UniString> SetStoriesCommand::GetDocumentedResponseSchema() con
 
 GS::ObjectState SetStoriesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    // A missing or unreadable list would read as no stories at all and delete every story
-    // but the last with what stands on them, so it is refused before anything changes.
+    // A missing, unreadable or empty list would ask for no stories at all and delete every
+    // story but the last with what stands on them, so it is refused before anything changes.
     GS::Array<GS::ObjectState> items;
-    if (!parameters.Get("stories", items))
-        return CreateFailedExecutionResult(APIERR_BADPARS, GS::UniString("stories is missing or is not a list of stories."));
+    if (!parameters.Get("stories", items) || items.IsEmpty())
+        return CreateFailedExecutionResult(APIERR_BADPARS, GS::UniString("stories is missing or empty."));
     const Int32 n = static_cast<Int32>(items.GetSize());
 
     StoryStructure structure;
@@ -242,70 +304,29 @@ GS::ObjectState SetStoriesCommand::Execute(const GS::ObjectState& parameters, GS
         count = structure.Count();
     }
 
+    // Each visit of a story applies every difference it finds, then reads the structure again
+    // and looks at the same story once more. A story that still differs after three visits
+    // that each changed it is given up, and the request fails naming it.
     Int32 pass = 0;
     for (Int32 j = 0; j < count && j < n;) {
-        const API_StoryType& record = structure.Record(j);
-        const GS::ObjectState& item = items[j];
-        API_StoryCmdType command;
-        ZeroFill(command);
-        command.index = record.index;
-        bool changed = false;
-
-        bool dispOnSections = false;
-        item.Get("dispOnSections", dispOnSections);
-        command.dispOnSections = dispOnSections;
-        if (dispOnSections != record.dispOnSections) {
-            command.action = APIStory_SetDispOnSections;
-            if (auto failed = apply(command, "Failed to modify dispOnSections settings."))
-                return *failed;
-            changed = true;
-        }
-
-        GS::UniString name;
-        item.Get("name", name);
-        WriteStoryName(name, command.uName);
-        // Compared as the host would keep it, so that a name cut to the field is not renamed again.
-        if (NameOfRecord(command.uName) != NameOfRecord(record.uName)) {
-            command.action = APIStory_Rename;
-            if (auto failed = apply(command, "Failed to rename story."))
-                return *failed;
-            changed = true;
-        }
-
-        double level = 0.0;
-        item.Get("level", level);
-        command.level = level;
-        double nextLevel = 0.0;
-        if (!(std::fabs(level - record.level) < kLevelTolerance)) {
-            command.action = APIStory_SetLevel;
-            if (auto failed = apply(command, "Failed to change story level."))
-                return *failed;
-            changed = true;
-        } else if (j + 1 < count && j + 1 < n && items[j + 1].Get("level", nextLevel)) {
-            const double wanted = nextLevel - level;
-            const double actual = structure.Record(j + 1).level - record.level;
-            if (!(std::fabs(wanted - actual) < kLevelTolerance)) {
-                command.height = wanted;
-                command.action = APIStory_SetHeight;
-                if (auto failed = apply(command, "Failed to change story height."))
-                    return *failed;
-                changed = true;
-            }
-        }
-
-        if (!changed) {
+        const API_StoryType* above = j + 1 < count ? &structure.Record(j + 1) : nullptr;
+        const GS::ObjectState* itemAbove = j + 1 < n ? &items[j + 1] : nullptr;
+        const GS::Array<StoryChange> changes = ChangesOfStory(structure.Record(j), items[j], above, itemAbove);
+        if (changes.IsEmpty()) {
             pass = 0;
             ++j;
             continue;
         }
-        // The list is stale after a change: read it again and look at the same story once more.
+        if (pass == kVisitsPerStory)
+            return CreateFailedExecutionResult(APIERR_GENERAL, StoryGivenUpMessage(structure.Record(j).index, items[j]));
+        for (const StoryChange& change : changes)
+            if (auto failed = apply(change.command, change.failure))
+                return *failed;
+        // The list is stale after a change.
         if (const GSErrCode err = structure.Read(); err != NoError)
             return CreateFailedExecutionResult(err, GS::UniString("Failed to retrive stories info."));
         count = structure.Count();
-        if (++pass == kVisitsPerStory) {
-            pass = 0;
-            ++j;
-        }
+        ++pass;
     }
     return CreateSuccessfulExecutionResult();
 }

@@ -5,47 +5,11 @@
 
 #include "Vexal/Commands/IfcCommands.hpp"
 
-#include "Vexal/Commands/Ifc/Steps.hpp"
+#include "Vexal/Commands/Ifc/Identifiers.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
-
-namespace {
-
-GS::UniString ElementsInputSchema()
-{
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "elements": {
-            "$ref": "#/Elements"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "elements"
-    ]
-})");
-}
-
-// {member: {"$ref": "#/definition"}}, the member required.
-GS::UniString OneMemberSchema(const char* member, const char* definition)
-{
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        ")") + member + R"(": {
-            "$ref": "#/)" + definition + R"("
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        ")" + member + R"("
-    ]
-})";
-}
-
-}  // namespace
 
 namespace IfcCommandSteps {
 
@@ -125,7 +89,7 @@ GS::String GetIFCIdsOfElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetIFCIdsOfElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema();
+    return OneMemberSchema("elements", "Elements");
 }
 
 GS::Optional<GS::UniString> GetIFCIdsOfElementsCommand::GetDocumentedResponseSchema() const
@@ -142,7 +106,7 @@ GS::String GetIFCTypeOfElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetIFCTypeOfElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema();
+    return OneMemberSchema("elements", "Elements");
 }
 
 GS::Optional<GS::UniString> GetIFCTypeOfElementsCommand::GetDocumentedResponseSchema() const
@@ -159,7 +123,7 @@ GS::String GetIFCPropertiesOfElementsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetIFCPropertiesOfElementsCommand::GetInputSchema() const
 {
-    return ElementsInputSchema();
+    return OneMemberSchema("elements", "Elements");
 }
 
 GS::Optional<GS::UniString> GetIFCPropertiesOfElementsCommand::GetDocumentedResponseSchema() const
