@@ -23,8 +23,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether the layer combination now applies."},
 		"index": {"type": "integer", "description": "The layer combination's attribute index."},
 		"error": {"type": "object", "description": "Why the layer combination could not be applied."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

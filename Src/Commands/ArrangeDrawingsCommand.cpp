@@ -19,8 +19,7 @@ constexpr const char* kInputSchema = R"({
 			"description": "The layout the drawings are on, made current for the call. Default: the current database.",
 			"properties": {
 				"guid": {"type": "string", "description": "The layout database's identifier."}
-			},
-			"required": ["guid"]
+			}
 		},
 		"drawings": {
 			"type": "array",
@@ -70,8 +69,7 @@ constexpr const char* kResponseSchema = R"({
 			"items": {"type": "object"}
 		},
 		"error": {"type": "object", "description": "Why nothing was arranged."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 // A drawing whose draw index is this or more already lies at the front: stacking leaves it.

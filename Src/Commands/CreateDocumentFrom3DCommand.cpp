@@ -4,7 +4,10 @@
 #include "Src/Documents/DocumentSettings.hpp"
 #include "Src/OwnCommand/OwnReaders.hpp"
 #include "Src/OwnCommand/OwnResults.hpp"
+#include "Src/OwnCommand/Report.hpp"
 #include "Src/Projection/ViewFrame.hpp"
+
+#include <string>
 
 namespace Ombravo {
 
@@ -63,16 +66,23 @@ constexpr const char* kResponseSchema = R"({
 		},
 		"sunShadows": {"type": "boolean", "description": "The sun shadows asked for; only when asked."},
 		"error": {"type": "object", "description": "Why the document could not be made, or what failed after it was."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 // The 3D Document defaults switched for one creation. Put back is what was read, whatever the
-// creation answered; Restore answers whether that worked.
+// creation answered. The answer does not depend on it; a failure is written to the host's report,
+// since every document made afterwards would take the switched defaults.
 class SwitchedDefaults {
 public:
     explicit SwitchedDefaults(const API_3DDocumentDefaults& saved) : saved_(saved) {}
-    GSErrCode Restore() const { return Host3DDocumentDefaultsSet(&saved_); }
+
+    void Restore() const
+    {
+        if (const GSErrCode err = Host3DDocumentDefaultsSet(&saved_); err != NoError)
+            WriteReportText(GS::UniString("Ombravo: the 3D Document defaults switched for a new 3D Document could not be put back (error ") +
+                                GS::UniString(std::to_string(err).c_str()) + "); 3D Documents made from now on take them.",
+                            false);
+    }
 
 private:
     API_3DDocumentDefaults saved_;
@@ -139,14 +149,7 @@ GS::ObjectState CreateDocumentFrom3DCommand::Execute(const GS::ObjectState& para
         if (const GSErrCode err = Host3DDocumentDefaultsSet(&defaults); err != NoError)
             return MakeErrorResult(GS::UniString("Could not set the 3D Document defaults for the sun shadows."), err);
         created = HostDatabaseCreate(&database, nullptr, 0);
-        // The defaults changed for this one document; left changed, they would shape every
-        // document made after it, so the caller hears of it.
-        if (const GSErrCode err = switched.Restore(); err != NoError) {
-            if (created != NoError)
-                return MakeErrorResult(GS::UniString("Failed to create the 3D Document, and the 3D Document defaults could not be put back."),
-                                       created);
-            return MakeErrorResult(GS::UniString("The 3D Document was created but the 3D Document defaults could not be put back."), err);
-        }
+        switched.Restore();
     } else {
         created = HostDatabaseCreate(&database, nullptr, 0);
     }

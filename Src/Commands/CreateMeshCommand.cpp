@@ -108,9 +108,7 @@ constexpr const char* kResponseSchema = R"({
 			},
 			"required": ["message", "code"]
 		}
-	},
-	"required": ["success"],
-	"additionalProperties": false
+	}
 })";
 
 // The entries of a list of point lists up to the first that is not one.

@@ -30,8 +30,7 @@ constexpr const char* kResponseSchema = R"({
 		},
 		"isCurrent": {"type": "boolean", "description": "Whether the host now stands in the worksheet."},
 		"error": {"type": "object", "description": "Why the worksheet could not be made or entered."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

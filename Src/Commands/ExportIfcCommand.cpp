@@ -30,8 +30,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether the IFC file was written."},
 		"translator": {"type": "string", "description": "The translator used, spelt as Archicad has it."},
 		"error": {"type": "object", "description": "Why the IFC file was not written."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

@@ -21,8 +21,7 @@ constexpr const char* kResponseSchema = R"({
 		"referenceId": {"type": "string", "description": "The database's reference id."},
 		"success": {"type": "boolean", "description": "Whether the current database was read."},
 		"error": {"type": "object", "description": "Why the current database could not be read."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

@@ -21,8 +21,7 @@ constexpr const char* kInputSchema = R"({
 			"description": "The layout the drawing is on, made current for the call. Default: the current database.",
 			"properties": {
 				"guid": {"type": "string", "description": "The layout database's identifier."}
-			},
-			"required": ["guid"]
+			}
 		},
 		"drawing": {"type": "string", "description": "The Drawing element's identifier."},
 		"pens": {"type": "array", "items": {"type": "integer"}, "description": "Keep only polygons drawn or filled in one of these pens. Empty or left out: every polygon."},
@@ -53,8 +52,7 @@ constexpr const char* kResponseSchema = R"({
 		},
 		"polygons": {"type": "array", "items": {"type": "object"}, "description": "The answered polygons, in the order Archicad drew them."},
 		"error": {"type": "object", "description": "Why the drawing could not be read."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 constexpr std::size_t kPrimitiveTypes = 40;
@@ -114,7 +112,6 @@ void CollectPolygon(DrawingPrimitiveContext& context, const API_PrimPoly& polygo
     for (Int32 i = 1; i <= polygon.nCoords; ++i) {
         xy.Push(coords[i].x);
         xy.Push(coords[i].y);
-        ExtendBox(context, coords[i]);
     }
     GS::Array<Int32> ends;
     if (secondData != nullptr && polygon.nSubPolys > 0) {
@@ -135,6 +132,9 @@ void CollectPolygon(DrawingPrimitiveContext& context, const API_PrimPoly& polygo
     answer.Add("xy", xy);
     answer.Add("ends", ends);
     context.polygons.Push(std::move(answer));
+    // Only once the polygon is answered: the box covers the answered polygons alone.
+    for (Int32 i = 1; i <= polygon.nCoords; ++i)
+        ExtendBox(context, coords[i]);
 }
 
 void CollectInto(DrawingPrimitiveContext& context, const API_PrimElement& primitive, const void* firstData, const void* secondData)
@@ -164,9 +164,10 @@ GSErrCode CollectDrawingPrimitive(const API_PrimElement* primitive, const void* 
     try {
         CollectInto(*activeContext, *primitive, firstData, secondData);
     } catch (const std::bad_alloc&) {
-        return APIERR_MEMFULL;  // nothing more can be kept: the answer's code says it stopped
+        // The primitive that did not fit is left out; what was gathered stays, and the
+        // decomposition goes on, so every later primitive is still counted.
     }
-    return NoError;  // every primitive is counted: the decomposition never stops here otherwise
+    return NoError;
 }
 
 }  // namespace

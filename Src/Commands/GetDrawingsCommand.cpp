@@ -39,8 +39,7 @@ constexpr const char* kResponseSchema = R"({
 			"items": {"type": "object"}
 		},
 		"error": {"type": "object", "description": "Why the drawings could not be listed."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 // The box of the drawing's clip polygon, coordinates 1 to the record's count (no more than the

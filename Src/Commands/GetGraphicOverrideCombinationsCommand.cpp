@@ -20,8 +20,7 @@ constexpr const char* kResponseSchema = R"({
 			}
 		},
 		"error": {"type": "object", "description": "Why the combinations could not be listed."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

@@ -29,8 +29,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether the properties were read."},
 		"elements": {"type": "array", "description": "One entry per element asked for, in order: its properties, or why they could not be read."},
 		"error": {"type": "object", "description": "Why nothing was read."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

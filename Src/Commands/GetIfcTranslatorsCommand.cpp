@@ -13,8 +13,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether the translators were listed."},
 		"translators": {"type": "array", "items": {"type": "string"}, "description": "The export translators' names, in Archicad's order."},
 		"error": {"type": "object", "description": "Why the translators could not be listed."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

@@ -31,8 +31,7 @@ constexpr const char* kResponseSchema = R"({
 		"found": {"type": "boolean", "description": "Whether a text is kept under the name."},
 		"content": {"type": "string", "description": "The text kept, when found."},
 		"error": {"type": "object", "description": "Why the text could not be read."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

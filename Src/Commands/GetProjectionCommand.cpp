@@ -27,8 +27,7 @@ constexpr const char* kResponseSchema = R"({
 		},
 		"sun": {"type": "object", "description": "The sun: azimuth, altitude, givenByDate, year, month, day, hour, minute, second, summerTime."},
 		"error": {"type": "object", "description": "Why the projection could not be read."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

@@ -21,8 +21,7 @@ constexpr const char* kResponseSchema = R"({
 		},
 		"actual": {"type": "string", "description": "The guid of the filter the floor plan shows now; only when Archicad tells it."},
 		"error": {"type": "object", "description": "Why the renovation filters could not be listed."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

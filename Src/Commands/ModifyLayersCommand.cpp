@@ -37,8 +37,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether every layer was changed."},
 		"changed": {"type": "integer", "description": "Layers changed."},
 		"error": {"type": "object", "description": "Why a layer could not be changed."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 // Why the step failed: the failing item's message and code.

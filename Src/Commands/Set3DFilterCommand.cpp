@@ -21,8 +21,7 @@ constexpr const char* kInputSchema = R"({
 		"databaseId": {
 			"type": "object",
 			"description": "A 3D Document to change instead of the 3D window.",
-			"properties": {"guid": {"type": "string"}},
-			"required": ["guid"]
+			"properties": {"guid": {"type": "string"}}
 		}
 	},
 	"additionalProperties": false
@@ -37,8 +36,7 @@ constexpr const char* kResponseSchema = R"({
 		"lastStory": {"type": "integer", "description": "The highest story shown, as read back."},
 		"trimToStoryRange": {"type": "boolean", "description": "Whether elements are cut at the range's limits, as read back."},
 		"error": {"type": "object", "description": "Why the filter could not be written or read back."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 // The filter of the 3D window, or the copy a 3D Document keeps in its settings.

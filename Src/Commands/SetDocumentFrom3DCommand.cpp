@@ -15,8 +15,7 @@ constexpr const char* kInputSchema = R"({
 		"databaseId": {
 			"type": "object",
 			"description": "The 3D Document's database.",
-			"properties": {"guid": {"type": "string"}},
-			"required": ["guid"]
+			"properties": {"guid": {"type": "string"}}
 		},
 		"viewAzimuth": {"type": "number", "description": "Where the camera stands: degrees clockwise from the project's +Y axis. Applied only together with viewAltitude."},
 		"viewAltitude": {"type": "number", "description": "Degrees above the horizon. Applied only together with viewAzimuth."},
@@ -49,8 +48,7 @@ constexpr const char* kResponseSchema = R"({
 		"uncutSurfaces": {"type": "object", "description": "The uncut surfaces' fill, fillType and pen."},
 		"isPerspective": {"type": "boolean", "description": "Whether the document shows a perspective view."},
 		"error": {"type": "object", "description": "Why the settings could not be changed."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

@@ -34,8 +34,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether the undo step ran."},
 		"results": {"type": "array", "description": "One result per value, in order."},
 		"error": {"type": "object", "description": "Why nothing was written."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

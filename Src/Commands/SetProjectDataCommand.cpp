@@ -31,8 +31,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether the text was kept."},
 		"created": {"type": "boolean", "description": "True when nothing was kept under the name before; false when the earlier text was replaced."},
 		"error": {"type": "object", "description": "Why the text could not be kept."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 constexpr const char* kUndoTitle = "Keep Ombravo's data in the project";

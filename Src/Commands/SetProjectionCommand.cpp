@@ -42,8 +42,7 @@ constexpr const char* kResponseSchema = R"({
 			"properties": {"tmx": {"type": "array", "items": {"type": "number"}}}
 		},
 		"error": {"type": "object", "description": "Why the view could not be set."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

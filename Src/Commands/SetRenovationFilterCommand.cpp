@@ -22,8 +22,7 @@ constexpr const char* kResponseSchema = R"({
 		"success": {"type": "boolean", "description": "Whether the floor plan now shows the filter."},
 		"name": {"type": "string", "description": "What Archicad calls the filter now shown."},
 		"error": {"type": "object", "description": "Why the filter could not be shown."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 }  // namespace

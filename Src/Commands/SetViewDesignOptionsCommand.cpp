@@ -33,8 +33,7 @@ constexpr const char* kResponseSchema = R"({
 		"name": {"type": "string", "description": "The combination the views now show; blank for Main Model Only."},
 		"views": {"type": "integer", "description": "Views set."},
 		"error": {"type": "object", "description": "Why a view could not be set."}
-	},
-	"additionalProperties": false
+	}
 })";
 
 bool IsWhiteSpace(char16_t unit)

@@ -83,9 +83,23 @@ struct Box {
         maxY = std::max(maxY, y);
     }
 
+    void Grow(const Box& other)
+    {
+        minX = std::min(minX, other.minX);
+        minY = std::min(minY, other.minY);
+        maxX = std::max(maxX, other.maxX);
+        maxY = std::max(maxY, other.maxY);
+    }
+
     bool Contains(double x, double y) const
     {
         return minX <= x && x <= maxX && minY <= y && y <= maxY;
+    }
+
+    bool Contains(const Box& other) const
+    {
+        return minX <= other.minX && other.maxX <= maxX && minY <= other.minY &&
+               other.maxY <= maxY;
     }
 };
 
@@ -93,14 +107,20 @@ struct Box {
 // that only ever grows, so a bridge search can skip every run that cannot hold a better candidate.
 // A binary tree of union boxes over the table lets a search skip many runs at once while still
 // meeting the remaining runs in table order.
+//
+// A ring bridged in later hangs off the span of the chunk it was bridged at, between two of that
+// chunk's nodes. Each chunk therefore also keeps a span box over its own edges and every ring
+// hanging off it (nested ones included), so that a chunk walk can step over what it cannot use.
 class ChunkTable {
 public:
     struct Chunk {
-        Box box;
+        Box box;   // its own edges
+        Box span;  // its own edges and the rings hanging off it
         Node* first;
         Node* end;
-        std::int32_t lastOfGroup;  // last chunk opened by the same AddChunks call
-        bool wholeRing;            // first and end were the same node: the walk goes all round
+        std::int32_t parent;  // the chunk whose span it hangs off, or -1
+        std::int32_t group;   // the first chunk opened by the same AddChunks call
+        bool wholeRing;       // first and end were the same node: the walk goes all round
     };
 
     void Reset(std::size_t capacity)
@@ -110,12 +130,12 @@ public:
         ResizeTree(capacity);
     }
 
-    std::int32_t Open(Node* first)
+    std::int32_t Open(Node* first, std::int32_t group, std::int32_t parent)
     {
         if (chunks_.size() == leafCount_) {
             ResizeTree(2 * leafCount_);  // not reached while the capacity bound holds
         }
-        chunks_.push_back(Chunk{Box{}, first, first, 0, false});
+        chunks_.push_back(Chunk{Box{}, Box{}, first, first, parent, group, false});
         return static_cast<std::int32_t>(chunks_.size() - 1);
     }
 
@@ -126,25 +146,31 @@ public:
         closed.wholeRing = closed.first == end;
     }
 
-    void SetGroup(std::int32_t firstChunk, std::int32_t lastChunk)
-    {
-        for (std::int32_t c = firstChunk; c <= lastChunk; ++c) {
-            chunks_[static_cast<std::size_t>(c)].lastOfGroup = lastChunk;
-        }
-    }
-
     std::int32_t Count() const { return static_cast<std::int32_t>(chunks_.size()); }
 
     Chunk& operator[](std::int32_t chunk) { return chunks_[static_cast<std::size_t>(chunk)]; }
 
+    void Grow(std::int32_t chunk, const Box& grown)
+    {
+        chunks_[static_cast<std::size_t>(chunk)].box.Grow(grown);
+        // A span holds the spans hanging off it: once one holds the box, so do all below it.
+        for (std::int32_t c = chunk;
+             c >= 0 && !chunks_[static_cast<std::size_t>(c)].span.Contains(grown);
+             c = chunks_[static_cast<std::size_t>(c)].parent) {
+            chunks_[static_cast<std::size_t>(c)].span.Grow(grown);
+        }
+        // Once a union box holds the box, so do all union boxes above it.
+        for (std::size_t node = (leafCount_ + static_cast<std::size_t>(chunk)) / 2;
+             node >= 1 && !tree_[node].Contains(grown); node /= 2) {
+            tree_[node].Grow(grown);
+        }
+    }
+
     void Grow(std::int32_t chunk, double x, double y)
     {
-        chunks_[static_cast<std::size_t>(chunk)].box.Grow(x, y);
-        // Once a union box holds the point, so do all boxes above it.
-        for (std::size_t node = (leafCount_ + static_cast<std::size_t>(chunk)) / 2;
-             node >= 1 && !tree_[node].Contains(x, y); node /= 2) {
-            tree_[node].Grow(x, y);
-        }
+        Box point;
+        point.Grow(x, y);
+        Grow(chunk, point);
     }
 
     // Calls walk(chunk) in table order for every chunk whose box passes mayHold, judged when the
@@ -352,11 +378,11 @@ private:
 
     Node* EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
                          std::size_t totalVertices);
-    void AddChunks(Node* start, Node* stop);
+    void AddChunks(Node* start, Node* stop, std::int32_t parent);
     Node* EliminateHole(Node* hole, Node* outer);
     Node* FindHoleBridge(Node* hole, Node* outer);
-    template <typename Test>
-    bool WalkChunk(std::int32_t chunk, const Test& test);
+    template <typename MayHold, typename Test>
+    bool WalkChunk(std::int32_t chunk, const MayHold& mayHold, const Test& test);
     Node* SplitPolygon(Node* a, Node* b);
 
     void ComputeBounds(Node* start);
@@ -388,6 +414,8 @@ private:
     double minX_ = 0;
     double minY_ = 0;
     double invSize_ = 0;
+    // Widens the span boxes a chunk walk steps over by, far beyond the rounding of the tests.
+    double spanMargin_ = 0;
     // The hashed ear test of the ring being cut. Only a reflex or flat corner can block an ear,
     // so only such nodes are listed, sorted by z-order key; corners that turn reflex or flat
     // later (their neighbours changed) are listed apart until the ring is indexed again.
@@ -566,7 +594,14 @@ Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, N
 
     const std::size_t holes = queue.size();
     chunks_.Reset((totalVertices + 2 * holes + 15) / 16 + holes + 2);
-    AddChunks(outer, outer);
+    AddChunks(outer, outer, -1);
+    double largest = 0;
+    for (const EarcutContour& contour : contours) {
+        for (const EarcutPoint& point : contour) {
+            largest = std::max({largest, std::abs(point.u), std::abs(point.v)});
+        }
+    }
+    spanMargin_ = 1e-9 * largest;
 
     bridging_ = true;
     for (Node* hole : queue) {
@@ -576,25 +611,25 @@ Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, N
     return FilterPoints(outer, nullptr);
 }
 
-void Triangulator::AddChunks(Node* start, Node* stop)
+void Triangulator::AddChunks(Node* start, Node* stop, std::int32_t parent)
 {
-    const std::int32_t firstChunk = chunks_.Count();
-    std::int32_t chunk = firstChunk;
+    const std::int32_t group = chunks_.Count();
     Node* p = start;
     do {
-        chunk = chunks_.Open(p);
+        const std::int32_t chunk = chunks_.Open(p, group, parent);
+        Box box;
         int edges = 0;
         do {
             Node* q = p->next;
             p->z = chunk;
-            chunks_.Grow(chunk, p->x, p->y);
-            chunks_.Grow(chunk, q->x, q->y);
+            box.Grow(p->x, p->y);
+            box.Grow(q->x, q->y);
             p = q;
             ++edges;
         } while (edges < kEdgesPerChunk && p != stop);
+        chunks_.Grow(chunk, box);
         chunks_.Close(chunk, p);
     } while (p != stop);
-    chunks_.SetGroup(firstChunk, chunk);
 }
 
 Node* Triangulator::EliminateHole(Node* hole, Node* outer)
@@ -603,34 +638,47 @@ Node* Triangulator::EliminateHole(Node* hole, Node* outer)
     if (bridge == nullptr) {
         return outer;  // the hole is left out
     }
+    // The hole's ring will hang off the span of the chunk the bridge node belongs to.
+    const std::int32_t parent = bridge->z;
     Node* bridgeReverse = SplitPolygon(bridge, hole);
     // The edges from the bridge round the hole and back over the two copies.
-    AddChunks(bridge, bridgeReverse->next->next);
+    AddChunks(bridge, bridgeReverse->next->next, parent);
     FilterPoints(bridgeReverse, bridgeReverse->next);
     return FilterPoints(bridge, bridge->next);
 }
 
-// Tests the edges (r, r.next) of one chunk in ring order. Rings bridged in later hang off the
-// chunk's span but their edges belong to chunks of their own (their nodes carry another chunk
-// number): the walk jumps over each such run to where it rejoins.
-template <typename Test>
-bool Triangulator::WalkChunk(std::int32_t chunk, const Test& test)
+// Tests the nodes r (with their edges r, r.next) of one chunk in ring order, from its first node
+// up to its end node. The rings hanging off the chunk are met on the way and their nodes tested
+// like its own. A chunk of such a ring whose span cannot hold a node that passes (mayHold, judged
+// when it is reached, on the span widened far beyond the rounding of the tests) is stepped over
+// to its end node, which leaves the outcome as it is.
+template <typename MayHold, typename Test>
+bool Triangulator::WalkChunk(std::int32_t chunk, const MayHold& mayHold, const Test& test)
 {
     ChunkTable::Chunk& walked = chunks_[chunk];
     Node* r = LiveNode(walked.first);
     walked.first = r;
     Node* end = LiveNode(walked.end);
     walked.end = end;
+    const std::int32_t ownGroup = walked.group;
+    std::int32_t current = chunk;  // the chunk of the nodes being tested
     bool goAllRound = walked.wholeRing;
     // Guards against a ring the bookkeeping no longer describes; each node is met at most once.
     std::size_t stepsLeft = 2 * pool_.Allocated() + 2;
     while ((r != end || goAllRound) && stepsLeft-- > 0) {
         goAllRound = false;
-        if (r->z != chunk) {
-            ChunkTable::Chunk& groupEnd = chunks_[chunks_[r->z].lastOfGroup];
-            groupEnd.end = LiveNode(groupEnd.end);
-            r = groupEnd.end;
-            continue;
+        if (r->z != current) {
+            const ChunkTable::Chunk& reached = chunks_[r->z];
+            // Chunks opened after the walked chunk's own are those of rings hanging off it.
+            if (reached.group > ownGroup) {
+                const Box& span = reached.span;
+                if (!mayHold(Box{span.minX - spanMargin_, span.minY - spanMargin_,
+                                 span.maxX + spanMargin_, span.maxY + spanMargin_})) {
+                    r = LiveNode(reached.end);
+                    continue;
+                }
+            }
+            current = r->z;
         }
         if (test(r)) {
             return true;
@@ -652,12 +700,13 @@ Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
     Node* answer = nullptr;
 
     // The nearest edge crossed by a ray from the hole point towards -x.
+    const auto mayCross = [&](const Box& box) {
+        return box.minY <= hy && hy <= box.maxY && box.minX <= hx && qx < box.maxX;
+    };
     chunks_.VisitInOrder(
-        [&](const Box& box) {
-            return box.minY <= hy && hy <= box.maxY && box.minX <= hx && qx < box.maxX;
-        },
+        mayCross,
         [&](std::int32_t chunk) {
-            return WalkChunk(chunk, [&](Node* r) {
+            return WalkChunk(chunk, mayCross, [&](Node* r) {
                 Node* n = r->next;
                 if (Equals(hole, n)) {
                     answer = n;
@@ -693,12 +742,13 @@ Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
     const double ax = hy < my ? hx : qx;
     const double cx = hy < my ? qx : hx;
     double tanMin = std::numeric_limits<double>::max();
+    const auto mayHide = [&](const Box& box) {
+        return box.minX <= hx && box.maxX >= mx && box.maxY >= lowY && box.minY <= highY;
+    };
     chunks_.VisitInOrder(
-        [&](const Box& box) {
-            return box.minX <= hx && box.maxX >= mx && box.maxY >= lowY && box.minY <= highY;
-        },
+        mayHide,
         [&](std::int32_t chunk) {
-            return WalkChunk(chunk, [&](Node* r) {
+            return WalkChunk(chunk, mayHide, [&](Node* r) {
                 if (hx >= r->x && r->x >= mx && r->x != hx &&
                     PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
                     const double tan = std::abs(hy - r->y) / (hx - r->x);

@@ -1,12 +1,10 @@
 #include "Src/ModelExport/ModelFile.hpp"
 
-#include "IO/NativeFiles.hpp"
+#include "IO/WholeFile.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -164,29 +162,7 @@ GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::
     // A zero byte would end the name early and write some other file.
     if (fileName.empty() || fileName.find('\0') != std::string::npos)
         return kModelFileWriteError;
-    // Only a regular file is ever replaced: renaming over a folder, a device or a pipe would
-    // destroy what stands there.
-    std::error_code error;
-    const auto status = std::filesystem::status(IO::NativePath(fileName), error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-        return kModelFileWriteError;
-
-    // The bytes go to a temporary file beside the target, which replaces the target only once
-    // every byte is written: a failed or short write leaves no partial file and keeps the old one.
-    const std::string temporary = fileName + "." + GS::Guid::Generate().ToString().ToStdString() + ".tmp";
-    std::FILE* file = IO::OpenNativeFile(temporary, "wb");
-    if (file == nullptr)
-        return kModelFileWriteError;
-    // Unbuffered, so the one write call goes straight to the file and its count is the truth.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    const std::size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), file);
-    // A close that fails may have lost data the write call had accepted.
-    const bool closed = std::fclose(file) == 0;
-    if (written != bytes.size() || !closed || !IO::ReplaceNativeFile(temporary, fileName)) {
-        IO::RemoveNativeFile(temporary);
-        return kModelFileWriteError;
-    }
-    return NoError;
+    return IO::WriteWholeFile(fileName, bytes.data(), bytes.size()) == NoError ? NoError : kModelFileWriteError;
 }
 
 }  // namespace Ombravo

@@ -100,10 +100,11 @@ bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& te
 // does not fit the file's 32-bit fields. On an error bytes is empty and summary untouched.
 GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& bytes, ModelFileSummary* summary = nullptr);
 
-// Writes the bytes to the path (character code 0) in one write, to a temporary file beside it
-// that then replaces the target. Answers NoError only when every byte was written and the file
-// closed and put in place, otherwise kModelFileWriteError, leaving the target as it was. A
-// target that exists and is not a regular file is refused.
+// Writes the bytes as the whole file at the path (character code 0) with the kit's
+// IO::WriteWholeFile: to a temporary file beside the target that then replaces it, so a failed
+// write leaves the target as it was; a link is followed, the file's permission bits are kept, a
+// device or pipe is written directly, and a file in a folder that takes no new file is written in
+// place. Answers NoError only when every byte was written, otherwise kModelFileWriteError.
 GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::uint8_t>& bytes);
 
 }  // namespace Ombravo

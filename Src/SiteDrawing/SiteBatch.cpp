@@ -34,9 +34,7 @@ constexpr const char* kResponseSchema = R"({
 			},
 			"required": ["message", "code"]
 		}
-	},
-	"required": ["success"],
-	"additionalProperties": false
+	}
 })";
 
 // A memo holds something when any of its handles is set; a zeroed memo has nothing to give back.

@@ -324,8 +324,6 @@ GSErrCode BuildTextMemo(const GS::UniString& text, API_Element& element, API_Ele
     API_ParagraphType& paragraph = (*memo.paragraphs)[0];
     paragraph.from = 0;
     paragraph.range = length;
-    // The paragraph carries the text's justification, so a requested one governs the content.
-    paragraph.just = record.just;
     paragraph.tab = AllocateClearedHandle<API_TabType>(1);
     paragraph.run = AllocateClearedHandle<API_RunType>(1);
     paragraph.eolPos = AllocateClearedHandle<Int32>(static_cast<std::size_t>(lineCount));

@@ -15,10 +15,6 @@ API_Guid GetAttributeGuidFromIndex(API_AttrTypeID type, API_AttributeIndex index
 
 API_AttributeIndex GetAttributeIndexFromGuid(API_AttrTypeID type, const API_Guid& guid)
 {
-    // The host looks an attribute up by index when no identifier is given; a null identifier
-    // must not turn into whatever stands at index 0.
-    if (guid == APINULLGuid)
-        return -1;
     API_Attribute attribute;
     ZeroFill(attribute);
     attribute.header.typeID = type;
@@ -33,8 +29,7 @@ API_Attr_Head GetAttributeHeaderByGuid(const API_Guid& guid)
     API_Attr_Head header;
     ZeroFill(header);
     header.guid = guid;
-    // Without an identifier the host would search by the (empty) name instead.
-    if (guid != APINULLGuid && HostAttributeSearch(&header) == NoError)
+    if (HostAttributeSearch(&header) == NoError)
         return header;
     ZeroFill(header);
     header.guid = guid;

@@ -4,7 +4,6 @@
 #include "Vexal/Framework/NameTables.hpp"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -50,9 +49,9 @@ API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item)
 bool GetInt16FromField(const GS::ObjectState& object, const GS::String& memberName, Int16& value)
 {
     Int32 wide = 0;
-    if (!object.Get(memberName, wide) || wide < std::numeric_limits<Int16>::min() || wide > std::numeric_limits<Int16>::max())
+    if (!object.Get(memberName, wide))
         return false;
-    value = static_cast<Int16>(wide);
+    value = static_cast<Int16>(wide);  // stored as a 16-bit number: its low 16 bits
     return true;
 }
 

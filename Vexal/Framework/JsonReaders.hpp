@@ -21,8 +21,8 @@ API_Guid GetGuidFromField(const GS::ObjectState& object, const GS::String& membe
 // GS::Array::Transform, which keeps length and order.
 API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item);
 
-// True and the value when the member is an integer that fits 16 bits; false and the value
-// untouched otherwise (a larger number is not cut to another valid-looking one).
+// True and the value, stored as a 16-bit number (the low 16 bits), when the member is an
+// integer; false and the value untouched otherwise.
 bool GetInt16FromField(const GS::ObjectState& object, const GS::String& memberName, Int16& value);
 
 // {"x", "y"} and {"x", "y", "z"}.

@@ -19,8 +19,11 @@ GSErrCode RegisterCatalogedCommand(CommandCatalogGroup& group, const GS::UniStri
     if (command == nullptr)
         return APIERR_MEMFULL;
     {
-        CommandCatalogEntry entry{GS::UniString(command->GetCommandName()), description, version, command->GetInputSchema(),
-                                  command->GetDocumentedResponseSchema()};
+        // Asked in this order: the documented response schema, the input schema, the name.
+        GS::Optional<GS::UniString> responseSchema = command->GetDocumentedResponseSchema();
+        GS::Optional<GS::UniString> inputSchema = command->GetInputSchema();
+        GS::UniString name(command->GetCommandName());
+        CommandCatalogEntry entry{std::move(name), description, version, std::move(inputSchema), std::move(responseSchema)};
         group.entries.push_back(std::move(entry));
     }
     return HostCommandInstall(command.release());

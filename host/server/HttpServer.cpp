@@ -19,6 +19,18 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
     : server_(std::make_unique<httplib::Server>())
 {
     server_->set_payload_max_length(maxBodyBytes);
+    // The JSON interface reads its body as it stands, whatever the content type says. The library
+    // would parse a form body (and refuse one over 8 KB) or split a multipart one, so the type is
+    // set aside before the body is read; the request object handed over here is the one the body
+    // is read into.
+    server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+        if (request.has_header("Content-Type")) {
+            auto& headers = const_cast<httplib::Request&>(request).headers;
+            headers.erase("Content-Type");
+            headers.emplace("Content-Type", "application/octet-stream");
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     server_->set_keep_alive_max_count(100000);
     // Answers are small and clients wait for each one: send them at once.
     server_->set_tcp_nodelay(true);

@@ -61,12 +61,12 @@ class RunningHost:
                 time.sleep(0.05)
         raise RuntimeError("ombravo-host did not start")
 
-    def post(self, body, method="POST", path="/"):
+    def post(self, body, method="POST", path="/", content_type="application/json"):
         """Sends raw bytes; answers (HTTP status, parsed answer)."""
         if self._connection is None:
             self._connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
         try:
-            self._connection.request(method, path, body=body, headers={"Content-Type": "application/json"})
+            self._connection.request(method, path, body=body, headers={"Content-Type": content_type})
             response = self._connection.getresponse()
             data = response.read()
         except (http.client.HTTPException, OSError):

@@ -7,6 +7,21 @@ import unittest
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost, run_host
 
 
+class LargeFormBodyTest(unittest.TestCase):
+    """A 20 MB request with the form content type that curl -d sends, under the default limit."""
+
+    def test_project_data_of_twenty_megabytes_is_stored(self):
+        content = "x" * 20_000_000
+        request = {"command": "API.ExecuteAddOnCommand", "parameters": {
+            "addOnCommandId": {"commandNamespace": "Ombravo", "commandName": "SetProjectData"},
+            "addOnCommandParameters": {"name": "large", "content": content}}}
+        with RunningHost() as host:
+            status, answer = host.post(json.dumps(request).encode(), content_type="application/x-www-form-urlencoded")
+            self.assertEqual((status, answer), (200, {"succeeded": True, "result": {"addOnCommandResponse": {"success": True, "created": True}}}))
+            self.assertEqual(host.execute("Ombravo", "GetProjectData", {"name": "large"}),
+                             {"success": True, "found": True, "content": content})
+
+
 class JsonInterfaceTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -59,6 +74,18 @@ class JsonInterfaceTest(unittest.TestCase):
         status, answer = self.host.post(b'{"command": "API.IsAlive"}', path="/other")
         self.assertFalse(answer["succeeded"])
         self.assertTrue(self.host.command("API.IsAlive")["succeeded"])
+
+    def test_the_body_is_read_as_it_stands_whatever_the_content_type_says(self):
+        # curl -d sends a form content type; a form parser would refuse a body over 8 KB.
+        padded = json.dumps({"command": "API.IsAlive", "pad": "x" * 20000}).encode()
+        for content_type in ("application/x-www-form-urlencoded", "multipart/form-data; boundary=x", "text/plain"):
+            with self.subTest(content_type=content_type):
+                status, answer = self.host.post(padded, content_type=content_type)
+                self.assertEqual((status, answer), (200, {"succeeded": True, "result": {"isAlive": True}}))
+        status, answer = self.host.post(b'{"command": "API.IsAlive", "pad": "' + b"x" * 70000 + b'"}',
+                                        content_type="application/x-www-form-urlencoded")
+        self.assertEqual(status, 413)
+        self.assertIn("larger than the limit of 65536 bytes", answer["error"]["message"])
 
     def test_many_connections_at_once_are_all_answered(self):
         import threading

@@ -93,6 +93,19 @@ class GetDrawingsTest(LayoutFixture):
                 self.assertEqual(self.run_command("GetDrawings", {"layoutDatabaseId": {"guid": guid}}), LAYOUT_REFUSED)
                 self.assert_current_is_the_floor_plan()
 
+    def test_a_layout_without_guid_is_answered_by_the_commands_whose_schema_leaves_it_to_them(self):
+        # Only GetDrawings' schema requires the guid inside; the other two answer its absence themselves.
+        for name, parameters in (("ArrangeDrawings", {"drawings": [{"guid": self.wall, "x": 0, "y": 0}]}),
+                                 ("GetDrawingPrimitives", {"drawing": self.wall})):
+            with self.subTest(command=name):
+                answer = self.run_command(name, {**parameters, "layoutDatabaseId": {}})
+                self.assertEqual(answer, {"success": False, "error": {"message": "layoutDatabaseId needs a guid.", "code": ERR_BADPARS}})
+        refused = self.host.command("API.ExecuteAddOnCommand", {
+            "addOnCommandId": {"commandNamespace": "Ombravo", "commandName": "GetDrawings"},
+            "addOnCommandParameters": {"layoutDatabaseId": {}}})
+        self.assertFalse(refused["succeeded"])
+        self.assertEqual(self.host.log("undo"), [])
+
     def test_host_refusals(self):
         self.host.control("FailOperation", {"operation": "HostCurrentDatabaseGet", "code": ERR_REFUSED})
         self.assertEqual(self.run_command("GetDrawings", {"layoutDatabaseId": {"guid": self.a101}}), LAYOUT_REFUSED)

@@ -176,7 +176,7 @@ class DocumentFrom3DTest(OwnCommandTestCase):
 
     def test_set_document_failures(self):
         guid = self.create()["databaseId"]["guid"]
-        self.assertError(self.run_unchecked("SetDocumentFrom3D", {"databaseId": {}}), "databaseId needs a guid.", ERR_BADPARS)
+        self.assertError(self.run_own("SetDocumentFrom3D", {"databaseId": {}}), "databaseId needs a guid.", ERR_BADPARS)
         self.assertError(self.run_own("SetDocumentFrom3D", {"databaseId": {"guid": self.sample["databases"][0]["guid"]}}),
                          "Failed to read the 3D Document's settings.", ERR_NOTFOUND)
         before = self.project()
@@ -229,7 +229,7 @@ class FilterTest(OwnCommandTestCase):
                 self.assertError(self.run_own("Set3DFilter", {**target, "lastStory": 3}), message, ERR_INJECTED)
         self.assertError(self.run_own("Set3DFilter", {"allStories": False, "firstStory": 3, "lastStory": 1}),
                          "Failed to write the 3D filter settings.", ERR_BADPARS)
-        self.assertError(self.run_unchecked("Set3DFilter", {"databaseId": {"id": guid}}), "databaseId needs a guid.", ERR_BADPARS)
+        self.assertError(self.run_own("Set3DFilter", {"databaseId": {"id": guid}}), "databaseId needs a guid.", ERR_BADPARS)
 
 
 if __name__ == "__main__":

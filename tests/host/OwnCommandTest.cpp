@@ -84,6 +84,10 @@ TEST_F(OwnCommandTest, EveryCommandDescribesItselfAsTheFamilyDoes)
         EXPECT_TRUE(schema["properties"].contains("success"));
         EXPECT_EQ(schema["properties"]["error"]["type"], "object");
         EXPECT_EQ(response->ToUtf8().find("$ref"), std::string::npos);
+        // The check tests only the types of the members present; only "ExportModel" also
+        // refuses members its schema does not name.
+        EXPECT_FALSE(schema.contains("required"));
+        EXPECT_EQ(schema.contains("additionalProperties"), name == "ExportModel");
         if (const auto input = command->GetInputSchema()) {
             const Json inputSchema = Json::parse(input->ToUtf8());
             EXPECT_EQ(inputSchema["additionalProperties"], false);

@@ -89,19 +89,27 @@ TEST_F(DocumentFrom3DCommandsTest, DefaultsAreSwitchedForOneDocumentAndPutBackWh
     EXPECT_EQ(host->project.documents3D.documents.size(), documents);
 }
 
-TEST_F(DocumentFrom3DCommandsTest, DefaultsThatCannotBePutBackAreReported)
+TEST_F(DocumentFrom3DCommandsTest, DefaultsThatCannotBePutBackGoToTheReportAndTheAnswerStands)
 {
     // The second write of the defaults is the one putting them back.
     host->faults.Fail(HostOpId::Host3DDocumentDefaultsSet, APIERR_GENERAL, 1, 1);
     const GS::ObjectState answer = Run<Ombravo::CreateDocumentFrom3DCommand>(GS::ObjectState("name", "Shadows", "sunShadows", false));
-    EXPECT_FALSE(Succeeded(answer));
-    EXPECT_EQ(Message(answer), "The 3D Document was created but the 3D Document defaults could not be put back.");
-    EXPECT_EQ(host->project.documents3D.documents.size(), 1u) << "the document stays";
+    EXPECT_TRUE(Succeeded(answer)) << Message(answer);
+    GS::ObjectState databaseId;
+    EXPECT_TRUE(answer.Get("databaseId", databaseId)) << "the caller gets the document it asked for";
+    EXPECT_EQ(host->project.documents3D.documents.size(), 1u);
+    const std::vector<DevHost::ReportLogEntry> reports = host->logs.Reports(true);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].text,
+              "Ombravo: the 3D Document defaults switched for a new 3D Document could not be put back (error -2130313215); 3D "
+              "Documents made from now on take them.");
+    EXPECT_FALSE(reports[0].showToUser);
 
     host->faults.Fail(HostOpId::HostDatabaseCreate, APIERR_REFUSEDCMD, 0, 1);
     host->faults.Fail(HostOpId::Host3DDocumentDefaultsSet, APIERR_GENERAL, 1, 1);
     const GS::ObjectState both = Run<Ombravo::CreateDocumentFrom3DCommand>(GS::ObjectState("name", "Shadows", "sunShadows", true));
-    EXPECT_EQ(Message(both), "Failed to create the 3D Document, and the 3D Document defaults could not be put back.");
+    EXPECT_EQ(Message(both), "Failed to create the 3D Document.");
+    EXPECT_EQ(host->logs.Reports(true).size(), 1u);
 }
 
 TEST_F(DocumentFrom3DCommandsTest, EveryReadOfTheSettingsIsReleasedOnEveryPath)

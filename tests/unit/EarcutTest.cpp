@@ -371,6 +371,21 @@ TEST(EarcutHoles, SinglePointHoleBecomesCornerOfTheFan)
     EXPECT_TRUE(IsTriangulationOf(polygon, triangles));
 }
 
+TEST(EarcutHoles, BridgeSearchTestsRingsBridgedInEarlierInRingOrder)
+{
+    // The first steiner point is bridged into the outer contour's only chunk. Searching for the
+    // second one's bridge, the walk of that chunk meets the first point's bridge edges on its
+    // way round and takes the tied candidate there; stepping over them would bridge elsewhere
+    // and leave vertex 11 out of every triangle.
+    const Polygon polygon{{{22, -21}, {-5, -40}, {-19, -24}, {-36, 0}, {-36, 0}, {-36, 0},
+                           {-17, 21}, {-1, 27}, {28, 22}, {28, 4}},
+                          {{0, 10}},
+                          {{-3, -14}}};
+    const Triangles expected{11, 3, 2, 11, 2, 1, 11, 1,  0, 11, 0,  9, 11, 9, 8,
+                             8,  7, 6, 8,  6, 5, 8,  5, 10, 10, 5, 11, 10, 11, 8};
+    EXPECT_EQ(Earcut(polygon), expected);
+}
+
 TEST(EarcutHoles, HoleTouchingOuterVertexIsBridgedThere)
 {
     // The hole's leftmost point is the diamond's left corner: bridged there, the two copies at

@@ -9,6 +9,7 @@
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/SchemaDefinitions.hpp"
 #include "Vexal/Registration/AllCommandClasses.hpp"
+#include "Vexal/Registration/RegisterCatalogedCommand.hpp"
 #include "Vexal/Registration/RegisterGeneralCommands.hpp"
 
 #include <nlohmann/json.hpp>
@@ -231,6 +232,46 @@ TEST_F(RegistrationTest, InstallsEveryWrittenClassAndCataloguesIt)
     EXPECT_EQ(version.description.ToUtf8(), "Retrieves the version of the Vexal Additional JSON Commands Add-On.");
     EXPECT_FALSE(version.inputSchema.has_value());
     EXPECT_TRUE(version.responseSchema.has_value());
+}
+
+// Notes which of its descriptions the registration asks for, in order.
+class QuestionedCommand : public CommandBase {
+public:
+    QuestionedCommand() : CommandBase(1) {}
+    GS::String GetCommandName() const override { return Ask("name", GS::String("Questioned")); }
+    GS::Optional<GS::UniString> GetInputSchema() const override { return Ask("input", GS::Optional<GS::UniString>{}); }
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override
+    {
+        return Ask("response", GS::Optional<GS::UniString>(GS::UniString("{}")));
+    }
+    GS::ObjectState Execute(const GS::ObjectState&, GS::ProcessControl&) const override { return {}; }
+
+    static std::vector<std::string> questions;
+
+private:
+    template <typename Answer>
+    static Answer Ask(const char* question, Answer answer)
+    {
+        questions.push_back(question);
+        return answer;
+    }
+};
+
+std::vector<std::string> QuestionedCommand::questions;
+
+TEST_F(RegistrationTest, AsksResponseSchemaThenInputSchemaThenName)
+{
+    QuestionedCommand::questions.clear();
+    CommandCatalogGroup group(GS::UniString("Questions"));
+    EXPECT_EQ(RegisterCatalogedCommand<QuestionedCommand>(group, GS::UniString("1.0.0"), GS::UniString("Answers questions.")), NoError);
+    // What the host asks while it installs the command comes after.
+    const std::vector<std::string>& asked = QuestionedCommand::questions;
+    ASSERT_GE(asked.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(asked.begin(), asked.begin() + 3), (std::vector<std::string>{"response", "input", "name"}));
+    ASSERT_EQ(group.entries.size(), 1u);
+    EXPECT_EQ(group.entries[0].name.ToUtf8(), "Questioned");
+    EXPECT_FALSE(group.entries[0].inputSchema.has_value());
+    EXPECT_EQ(group.entries[0].responseSchema, GS::Optional<GS::UniString>(GS::UniString("{}")));
 }
 
 TEST_F(RegistrationTest, RefusedInstallationsAreCombinedAndStopNothing)

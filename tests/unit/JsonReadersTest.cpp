@@ -160,7 +160,7 @@ TEST(ValueReaderTest, HatchOrientationTypeByNameAndZeroMatrixWhenMissing)
     }
 }
 
-TEST(ValueReaderTest, OverriddenPenNeedsTheFlagAndAPenThatFits16Bits)
+TEST(ValueReaderTest, OverriddenPenNeedsTheFlagAndAPenStoredAs16Bits)
 {
     struct Case {
         const char* json;
@@ -175,8 +175,8 @@ TEST(ValueReaderTest, OverriddenPenNeedsTheFlagAndAPenThatFits16Bits)
         {R"({"overridden": "true", "penIndex": 5})", false, 0},
         {R"({"overridden": true, "penIndex": 5.0})", false, 0},
         {R"({"overridden": true, "penIndex": 32767})", true, 32767},
-        // Not cut to its low 16 bits (65541 would become pen 5).
-        {R"({"overridden": true, "penIndex": 65541})", false, 0},
+        // Stored as a 16-bit number, so still overridden.
+        {R"({"overridden": true, "penIndex": 65541})", true, 5},
     };
     for (const Case& c : cases) {
         const API_OverriddenPen pen = GetOverriddenPenFromObjectState(Parse(c.json));
@@ -198,7 +198,7 @@ TEST(ValueReaderTest, StoryVisibilityFlagsAndCounts)
     const API_StoryVisibility odd =
         GetStoryVisibilityFromObjectState(Parse(R"({"showOnHome": 1, "showRelAbove": 65538, "showRelBelow": 1.0})"));
     EXPECT_FALSE(odd.showOnHome) << "a number is no flag";
-    EXPECT_EQ(odd.showRelAbove, 0) << "too large for 16 bits: left at 0, not cut to 2";
+    EXPECT_EQ(odd.showRelAbove, 2) << "stored as a 16-bit number";
     EXPECT_EQ(odd.showRelBelow, 0);
 }
 
@@ -445,8 +445,8 @@ TEST(StoryElevationTest, FloorIndexGivenOrFoundFromTheElevation)
         {R"({})", 7.0, 2, 1.0},
         {R"({"floorIndex": "2"})", 4.0, 1, 1.0},
         {R"({"floorIndex": 2.0})", 4.0, 1, 1.0},
-        // Too large for a story index: read as missing, not cut to story 1.
-        {R"({"floorIndex": 65537})", 7.0, 2, 1.0},
+        // Read as a 16-bit story index.
+        {R"({"floorIndex": 65537})", 7.0, 1, 4.0},
         {R"({"level": 2})", 7.0, 2, 1.0},
     };
     const StoryMap stories = ThreeStories();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <numbers>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -528,17 +531,131 @@ TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
 }
 
-// What stands at the path and is no regular file is never replaced.
-TEST_F(ModelFileWrite, TargetThatIsNoRegularFileIsRefusedAndLeftAlone)
+// A link leads to the file it names, which is replaced; the link itself stays as it was.
+TEST_F(ModelFileWrite, ALinkIsFollowedAndKept)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build's standard library makes no symbolic links.";
+#else
+    std::ofstream(folder_ / "real.bin", std::ios::binary) << std::string(5000, 'x');
+    std::filesystem::create_symlink("real.bin", folder_ / "link.bin");
+    std::filesystem::create_symlink("link.bin", folder_ / "chain.bin");
+    std::filesystem::create_symlink(folder_ / "made.bin", folder_ / "dangling.bin");
+    const Bytes bytes = Build(TwoElements(true));
+    const struct {
+        const char* link;
+        const char* file;
+    } cases[] = {{"link.bin", "real.bin"}, {"chain.bin", "real.bin"}, {"dangling.bin", "made.bin"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        const std::filesystem::path link = folder_ / c.link;
+        const std::filesystem::path before = std::filesystem::read_symlink(link);
+        std::filesystem::remove(folder_ / "real.bin");
+        std::ofstream(folder_ / "real.bin", std::ios::binary) << std::string(5000, 'x');
+        ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(link), bytes), NoError);
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
+        EXPECT_EQ(std::filesystem::read_symlink(link), before);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(folder_ / c.file)));
+        EXPECT_EQ(Contents(folder_ / c.file), bytes);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 5)
+        << "the four names and the file made through the dangling link, no temporary file";
+#endif
+}
+
+TEST_F(ModelFileWrite, AnExistingFileKeepsItsPermissionBits)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits.";
+#else
+    using std::filesystem::perms;
+    const std::filesystem::path path = folder_ / "model.bin";
+    for (const perms mode : {perms(0640), perms(0604), perms(0755)}) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        std::ofstream(path, std::ios::binary) << "old";
+        std::filesystem::permissions(path, mode, std::filesystem::perm_options::replace);
+        ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), Build(TwoElements(false))), NoError);
+        EXPECT_EQ(std::filesystem::status(path).permissions() & perms::mask, mode);
+        std::filesystem::remove(path);
+    }
+#endif
+}
+
+// A device or a pipe takes the bytes itself and stays what it is; a folder is never written.
+TEST_F(ModelFileWrite, TargetThatIsNoRegularFileIsWrittenDirectly)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /dev devices or named pipes made with mkfifo.";
+#else
+    const Bytes bytes = Build(TwoElements(true));
     const std::filesystem::path folder = folder_ / "a folder";
     std::filesystem::create_directory(folder);
-    EXPECT_EQ(Ombravo::WriteModelFileBytes(Path(folder), Build(TwoElements(true))), Ombravo::kModelFileWriteError);
+    EXPECT_EQ(Ombravo::WriteModelFileBytes(Path(folder), bytes), Ombravo::kModelFileWriteError);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+    EXPECT_EQ(Ombravo::WriteModelFileBytes(GS::UniString("/dev/null"), bytes), NoError);
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
     if (std::filesystem::exists("/dev/full")) {
-        EXPECT_EQ(Ombravo::WriteModelFileBytes(GS::UniString("/dev/full"), Build(TwoElements(true))), Ombravo::kModelFileWriteError);
+        EXPECT_EQ(Ombravo::WriteModelFileBytes(GS::UniString("/dev/full"), bytes), Ombravo::kModelFileWriteError)
+            << "a device that takes no bytes fails the write";
         EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
     }
+
+    const std::filesystem::path pipe = folder_ / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    Bytes received;
+    std::thread reader([&] {
+        std::ifstream in(pipe, std::ios::binary);
+        received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    });
+    const GSErrCode written = Ombravo::WriteModelFileBytes(Path(pipe), bytes);
+    if (written != NoError)
+        std::ofstream(pipe, std::ios::binary).close();  // the reader waits for a writer to come and go
+    reader.join();
+    EXPECT_EQ(written, NoError);
+    EXPECT_EQ(received, bytes);
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+#endif
+}
+
+// Where the folder takes no new file, a writable target is written in place, as a plain write
+// would; what a plain write could not open stays as it is.
+TEST_F(ModelFileWrite, AFolderThatTakesNoNewFileHasItsWritableTargetWrittenInPlace)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "wine keeps no POSIX folder permissions that refuse new files.";
+#else
+    using std::filesystem::perms;
+    const std::filesystem::path locked = folder_ / "locked";
+    std::filesystem::create_directory(locked);
+    std::ofstream(locked / "model.bin", std::ios::binary) << std::string(5000, 'x');
+    std::filesystem::permissions(locked / "model.bin", perms(0666), std::filesystem::perm_options::replace);
+    std::ofstream(folder_ / "protected.bin", std::ios::binary) << "old";
+    std::filesystem::permissions(folder_ / "protected.bin", perms(0444), std::filesystem::perm_options::replace);
+    std::filesystem::permissions(locked, perms(0555), std::filesystem::perm_options::replace);
+    const Bytes bytes = Build(TwoElements(true));
+    const auto writesAsAPlainWriteWould = [&] {
+        return Ombravo::WriteModelFileBytes(Path(locked / "model.bin"), bytes) == NoError && Contents(locked / "model.bin") == bytes &&
+               std::distance(std::filesystem::directory_iterator(locked), std::filesystem::directory_iterator()) == 1 &&
+               Ombravo::WriteModelFileBytes(Path(locked / "new.bin"), bytes) == Ombravo::kModelFileWriteError &&
+               !std::filesystem::exists(locked / "new.bin") &&
+               Ombravo::WriteModelFileBytes(Path(folder_ / "protected.bin"), bytes) == Ombravo::kModelFileWriteError &&
+               Contents(folder_ / "protected.bin") == Bytes{'o', 'l', 'd'};
+    };
+    if (::geteuid() == 0) {
+        // Permissions do not stop the superuser: the writes run as an unprivileged user.
+        EXPECT_EXIT(
+            {
+                if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    std::_Exit(2);
+                std::_Exit(writesAsAPlainWriteWould() ? 0 : 1);
+            },
+            ::testing::ExitedWithCode(0), "");
+    } else {
+        EXPECT_TRUE(writesAsAPlainWriteWould());
+    }
+    std::filesystem::permissions(locked, perms(0755), std::filesystem::perm_options::replace);
+#endif
 }
 
 }  // namespace

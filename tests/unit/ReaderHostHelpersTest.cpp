@@ -58,7 +58,9 @@ TEST_F(HostLookupReaderTest, AttributeIdentifiersAndIndicesTranslateBothWays)
     EXPECT_EQ(GetAttributeIndexFromGuid(API_BuildingMaterialID, facade), 2);
     EXPECT_EQ(GetAttributeIndexFromGuid(API_MaterialID, facade), -1) << "a building material is no surface";
     EXPECT_EQ(GetAttributeIndexFromGuid(API_MaterialID, kUnknownGuid), -1);
+    host->logs.Calls(true);
     EXPECT_EQ(GetAttributeIndexFromGuid(API_MaterialID, APINULLGuid), -1);
+    EXPECT_EQ(CallsOf("HostAttributeGet"), 1u) << "the null identifier is asked of the host like any other";
 
     host->faults.Fail(HostOpId::HostAttributeGet, APIERR_GENERAL, 0, 2);
     EXPECT_EQ(GetAttributeGuidFromIndex(API_MaterialID, 1), APINULLGuid);
@@ -75,12 +77,14 @@ TEST_F(HostLookupReaderTest, AttributeHeaderIsFoundByIdentifierAloneOrMarkedMiss
     EXPECT_EQ(std::string(found.name), facade.name);
     EXPECT_EQ(found.uniStringNamePtr, nullptr);
 
+    host->logs.Calls(true);
     for (const API_Guid& guid : {kUnknownGuid, APINULLGuid}) {
         const API_Attr_Head missing = GetAttributeHeaderByGuid(guid);
         EXPECT_EQ(missing.typeID, API_ZombieAttrID) << GuidText(guid);
         EXPECT_EQ(missing.index, -1) << GuidText(guid);
         EXPECT_EQ(missing.name[0], '\0') << "nothing of another attribute: " << GuidText(guid);
     }
+    EXPECT_EQ(CallsOf("HostAttributeSearch"), 2u) << "the null identifier is searched for like any other";
 
     host->faults.Fail(HostOpId::HostAttributeSearch, APIERR_GENERAL, 0, 1);
     const API_Attr_Head refused = GetAttributeHeaderByGuid(facade.record.header.guid);

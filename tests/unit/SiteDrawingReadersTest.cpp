@@ -341,7 +341,7 @@ TEST_F(SiteMemoBuildersTest, TextMemoHasOneParagraphInTheRecordsStyle)
         const API_ParagraphType& paragraph = (*memo.paragraphs)[0];
         EXPECT_EQ(paragraph.from, 0);
         EXPECT_EQ(paragraph.range, static_cast<Int32>(text.GetLength()));
-        EXPECT_EQ(paragraph.just, 1);
+        EXPECT_EQ(paragraph.just, 0) << "the justification is the text record's alone";
         const API_RunType& run = (*paragraph.run)[0];
         EXPECT_EQ(run.range, static_cast<Int32>(text.GetLength()));
         EXPECT_EQ(run.pen, 3);

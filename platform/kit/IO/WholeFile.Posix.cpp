@@ -1,0 +1,129 @@
+// The POSIX side of writing a whole file.
+
+#include "IO/WholeFile.hpp"
+
+#include "GSRoot/Guid.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+
+namespace IO {
+
+namespace {
+
+// As many links as the system itself follows before it gives up.
+constexpr int kMaxLinksFollowed = 40;
+
+// Replaces the path by the name a plain open would write to when the path is a symbolic link
+// (or a chain of them); a link that names nothing yet leads to the file the write creates.
+// False when a link cannot be read or the chain does not end.
+bool FollowLinks(std::string& path)
+{
+    for (int followed = 0; followed < kMaxLinksFollowed; ++followed) {
+        struct stat status {};
+        if (lstat(path.c_str(), &status) != 0)
+            return errno == ENOENT;
+        if (!S_ISLNK(status.st_mode))
+            return true;
+        std::string target(static_cast<std::size_t>(std::max<off_t>(status.st_size, 0)) + 1, '\0');
+        ssize_t length = 0;
+        while ((length = readlink(path.c_str(), target.data(), target.size())) >= 0 &&
+               static_cast<std::size_t>(length) == target.size())
+            target.resize(target.size() * 2);  // the link grew since it was looked at
+        if (length <= 0)
+            return false;
+        target.resize(static_cast<std::size_t>(length));
+        if (target.front() != '/') {
+            const std::size_t slash = path.rfind('/');
+            if (slash != std::string::npos)
+                target.insert(0, path, 0, slash + 1);
+        }
+        path = std::move(target);
+    }
+    return false;
+}
+
+bool WriteAll(int file, const void* data, std::size_t size)
+{
+    const char* next = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t written = write(file, next, std::min<std::size_t>(size, SSIZE_MAX));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// A close that fails may have lost bytes the writes had accepted.
+bool WriteAllAndClose(int file, const void* data, std::size_t size)
+{
+    const bool written = WriteAll(file, data, size);
+    const bool closed = close(file) == 0;
+    return written && closed;
+}
+
+// What a plain write does: open for writing, creating or truncating, and write.
+bool WriteDirectly(const std::string& path, const void* data, std::size_t size)
+{
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return file >= 0 && WriteAllAndClose(file, data, size);
+}
+
+bool FolderRefuses(int error)
+{
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
+}  // namespace
+
+GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size)
+{
+    if (nativePath.empty())
+        return ErrParam;
+    std::string path = nativePath;
+    if (!FollowLinks(path))
+        return ErrIO;
+
+    struct stat target {};
+    const bool exists = stat(path.c_str(), &target) == 0;
+    if (!exists && errno != ENOENT)
+        return ErrIO;
+    if (exists && S_ISDIR(target.st_mode))
+        return ErrIO;
+    // A device or a pipe takes the bytes itself; putting a file in its place would destroy it.
+    if (exists && !S_ISREG(target.st_mode))
+        return WriteDirectly(path, data, size) ? NoError : ErrIO;
+    // A file a plain write could not open is not replaced either.
+    if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return ErrIO;
+
+    const std::string temporary = path + "." + GS::Guid::Generate().ToString().ToStdString() + ".tmp";
+    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (file < 0) {
+        const bool inPlace = exists && FolderRefuses(errno);
+        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+    }
+    const bool modeKept = !exists || fchmod(file, target.st_mode & 07777) == 0;
+    const bool written = WriteAllAndClose(file, data, size);
+    if (!modeKept || !written) {
+        unlink(temporary.c_str());
+        return ErrIO;
+    }
+    if (rename(temporary.c_str(), path.c_str()) != 0) {
+        const bool inPlace = exists && FolderRefuses(errno);
+        unlink(temporary.c_str());
+        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+    }
+    return NoError;
+}
+
+}  // namespace IO
