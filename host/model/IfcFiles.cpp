@@ -1,5 +1,7 @@
 #include "model/IfcFiles.hpp"
 
+#include "IO/NativeFiles.hpp"
+
 #include "IO/Location.hpp"
 
 #include <algorithm>
@@ -133,18 +135,18 @@ GSErrCode WriteIfcFile(const std::string& path, const Json& document)
 {
     const std::string temporary = path + ".writing-" + std::to_string(getpid());
     {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
         if (!file)
             return IO::ErrIO;
         file << document.dump(2) << '\n';
         file.flush();
         if (!file) {
-            std::remove(temporary.c_str());
+            IO::RemoveNativeFile(temporary);
             return IO::ErrIO;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        std::remove(temporary.c_str());
+    if (!IO::ReplaceNativeFile(temporary, path)) {
+        IO::RemoveNativeFile(temporary);
         return IO::ErrIO;
     }
     return NoError;
@@ -153,9 +155,9 @@ GSErrCode WriteIfcFile(const std::string& path, const Json& document)
 GSErrCode ReadIfcFile(const std::string& path, Json& document)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(IO::NativePath(path), error))
         return APIERR_NOTFOUND;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(IO::NativePath(path), std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();
     if (!file)

@@ -1,5 +1,7 @@
 #include "model/Project.hpp"
 
+#include "IO/NativeFiles.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -472,7 +474,7 @@ Json ProjectToJson(const Project& project)
 
 bool LoadProjectFile(const std::string& path, Project& project, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(IO::NativePath(path), std::ios::binary);
     if (!file) {
         error = "Cannot open the project file " + path + ".";
         return false;
@@ -493,7 +495,7 @@ bool SaveProjectFile(const Project& project, const std::string& path, std::strin
 {
     const std::string temporary = path + ".saving-" + std::to_string(getpid());
     {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
         if (!file) {
             error = "Cannot write " + temporary + ".";
             return false;
@@ -502,13 +504,13 @@ bool SaveProjectFile(const Project& project, const std::string& path, std::strin
         file.flush();
         if (!file) {
             error = "Writing " + temporary + " failed.";
-            std::remove(temporary.c_str());
+            IO::RemoveNativeFile(temporary);
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!IO::ReplaceNativeFile(temporary, path)) {
         error = "Cannot replace " + path + ".";
-        std::remove(temporary.c_str());
+        IO::RemoveNativeFile(temporary);
         return false;
     }
     return true;

@@ -1,7 +1,10 @@
 #include "server/ControlInterface.hpp"
 
 #include "loader/PaletteControl.hpp"
+#include "ops/AttributeDefinitions.hpp"
 #include "server/JsonInterface.hpp"
+
+#include "GSRoot/MemoryHandles.hpp"
 
 #include <functional>
 #include <map>
@@ -372,6 +375,15 @@ Json GetHighlight(Host& host, const Json&)
             {"redrawCount", view.redrawCount}};
 }
 
+// What is handed out and not given back: the kit's memory handles and pointers, and the tables,
+// pen lists and drawings of attribute definitions.
+Json GetLiveCounts(Host&, const Json&)
+{
+    return {{"handles", BMGetLiveHandleCount()},
+            {"pointers", BMGetLivePtrCount()},
+            {"attributeDefinitions", HostImplementation::LiveAttributeDefinitionObjects()}};
+}
+
 using ControlCommand = std::function<Json(Host&, const Json&)>;
 
 const std::map<std::string, ControlCommand>& ControlCommands()
@@ -387,6 +399,7 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.SetUser", SetUser},
         {"Host.GetProjectState", GetProjectState},
         {"Host.GetHighlight", GetHighlight},
+        {"Host.GetLiveCounts", GetLiveCounts},
     };
     return commands;
 }
