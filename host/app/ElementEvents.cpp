@@ -4,9 +4,8 @@
 
 namespace DevHost {
 
-namespace {
-
-void Fire(Host& host, API_ElementEventHandler handler, ElementEventId eventId, const API_Elem_Head& head, const API_Guid& parent)
+void DeliverElementEvent(Host& host, API_ElementEventHandler handler, ElementEventId eventId, const API_Elem_Head& head,
+                         const API_Guid& parent)
 {
     if (handler == nullptr)
         return;
@@ -19,11 +18,9 @@ void Fire(Host& host, API_ElementEventHandler handler, ElementEventId eventId, c
     host.elementEvents.notifiedParent = outerParent;
 }
 
-}  // namespace
-
 void FireNewElementEvent(Host& host, const API_Elem_Head& head)
 {
-    Fire(host, host.elementEvents.newElementHandler, ElementEvent_New, head, API_Guid{});
+    DeliverElementEvent(host, host.elementEvents.newElementHandler, ElementEvent_New, head, API_Guid{});
 }
 
 void FireObservedElementEvent(Host& host, ElementEventId eventId, const API_Elem_Head& head, const API_Guid& parent)
@@ -32,7 +29,7 @@ void FireObservedElementEvent(Host& host, ElementEventId eventId, const API_Elem
         return;
     if (eventId == ElementEvent_Delete)
         host.elementEvents.observed.erase(head.guid);
-    Fire(host, host.elementEvents.observerHandler, eventId, head, parent);
+    DeliverElementEvent(host, host.elementEvents.observerHandler, eventId, head, parent);
 }
 
 void FireReservationChangeEvent(Host& host, const GS::HashTable<API_Guid, Int16>& reserved, const GS::HashSet<API_Guid>& released)

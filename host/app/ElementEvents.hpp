@@ -30,6 +30,10 @@ struct ElementEventHooks {
     void Clear() { *this = ElementEventHooks(); }
 };
 
+// Hands one event record to a handler (none: nothing happens), with the element the notified one
+// came from for the handler to ask for.
+void DeliverElementEvent(Host& host, API_ElementEventHandler handler, ElementEventId eventId, const API_Elem_Head& head,
+                         const API_Guid& parent);
 // A new element "by the user": the new-element handler, when one is installed.
 void FireNewElementEvent(Host& host, const API_Elem_Head& head);
 // An observed element's event (change, edit, delete); nothing for an element not observed.

@@ -164,15 +164,8 @@ Json SendElementEvents(Host& host, const Json& parameters)
     const API_ElementEventHandler handler = hooks.observerHandler != nullptr ? hooks.observerHandler : hooks.newElementHandler;
     if (handler == nullptr)
         return {{"delivered", 0}};
-    for (const Event& event : events) {
-        ElementEventRecord record{};
-        record.eventId = event.id;
-        record.elemHead = event.head;
-        const API_Guid outerParent = hooks.notifiedParent;
-        hooks.notifiedParent = event.parent;
-        static_cast<void>(handler(&record));
-        hooks.notifiedParent = outerParent;
-    }
+    for (const Event& event : events)
+        DeliverElementEvent(host, handler, event.id, event.head, event.parent);
     return {{"delivered", events.size()}};
 }
 
