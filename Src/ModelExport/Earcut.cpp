@@ -40,34 +40,56 @@ struct Node {
     bool IsSteiner() const { return (vertexWord & kSteinerBit) != 0; }
 };
 
-// Hands out nodes from a few large blocks, all released together with the pool.
+// Hands out nodes from a few large blocks, all released together with the pool. The blocks of
+// earlier triangulations are handed out again first.
 class NodePool {
 public:
-    // Set before the first node is taken.
-    void SetBlockSize(std::size_t blockSize)
+    // Before a triangulation: the blocks it adds hold blockSize nodes.
+    void Reset(std::size_t blockSize)
     {
         blockSize_ = blockSize;
-        usedInBlock_ = blockSize;
+        nextBlock_ = 0;
+        current_ = nullptr;
+        currentSize_ = 0;
+        usedInBlock_ = 0;
+        allocated_ = 0;
     }
 
     Node* Allocate()
     {
-        if (usedInBlock_ == blockSize_) {
-            auto block = std::make_unique_for_overwrite<Node[]>(blockSize_);
-            blocks_.push_back(std::move(block));
-            usedInBlock_ = 0;
+        if (usedInBlock_ == currentSize_) {
+            NextBlock();
         }
         ++allocated_;
-        return &blocks_.back()[usedInBlock_++];
+        return &current_[usedInBlock_++];
     }
 
     std::size_t Allocated() const { return allocated_; }
 
 private:
+    struct Block {
+        std::unique_ptr<Node[]> nodes;
+        std::size_t size;
+    };
+
+    void NextBlock()
+    {
+        if (nextBlock_ == blocks_.size()) {
+            blocks_.push_back(Block{std::make_unique_for_overwrite<Node[]>(blockSize_), blockSize_});
+        }
+        current_ = blocks_[nextBlock_].nodes.get();
+        currentSize_ = blocks_[nextBlock_].size;
+        ++nextBlock_;
+        usedInBlock_ = 0;
+    }
+
     std::size_t blockSize_ = kMinimumPoolBlock;
-    std::size_t usedInBlock_ = kMinimumPoolBlock;
+    std::size_t nextBlock_ = 0;
+    Node* current_ = nullptr;
+    std::size_t currentSize_ = 0;
+    std::size_t usedInBlock_ = 0;
     std::size_t allocated_ = 0;
-    std::vector<std::unique_ptr<Node[]>> blocks_;
+    std::vector<Block> blocks_;
 };
 
 struct Box {
@@ -643,13 +665,13 @@ bool HoleBefore(const Node* a, const Node* b)
 // Merge sort that stays within bounds whatever the order answers: the hole order compares edge
 // directions, which is not transitive.
 template <typename Before>
-void MergeSort(std::vector<Node*>& items, Before before)
+void MergeSort(std::vector<Node*>& items, std::vector<Node*>& merged, Before before)
 {
     const std::size_t count = items.size();
     if (count < 2) {
         return;
     }
-    std::vector<Node*> merged(count);
+    merged.resize(count);
     for (std::size_t width = 1; width < count; width *= 2) {
         for (std::size_t low = 0; low < count; low += 2 * width) {
             const std::size_t middle = std::min(low + width, count);
@@ -671,10 +693,27 @@ void MergeSort(std::vector<Node*>& items, Before before)
     }
 }
 
-// One triangulation: owns the nodes, the chunk table and the z chain for the length of a call.
+}  // namespace
+
+// What a triangulation needs besides its input and output, kept from call to call.
+struct EarcutWorkspace::Parts {
+    NodePool pool;
+    ChunkTable chunks;
+    ZOrderIndex zIndex;
+    std::vector<Node*> holeQueue;
+    std::vector<Node*> sortScratch;
+    std::vector<Node*> pendingRings;
+};
+
+namespace {
+
+// One triangulation: its nodes, chunk table and z-order index are used for the length of a call.
 class Triangulator {
 public:
-    explicit Triangulator(std::vector<std::uint32_t>& triangles) : triangles_(triangles) {}
+    Triangulator(std::vector<std::uint32_t>& triangles, EarcutWorkspace::Parts& parts)
+        : triangles_(triangles), parts_(parts), pool_(parts.pool), chunks_(parts.chunks), zIndex_(parts.zIndex)
+    {
+    }
 
     void Run(const std::vector<EarcutContour>& contours);
 
@@ -712,8 +751,9 @@ private:
     void Emit(const Node* a, const Node* b, const Node* c);
 
     std::vector<std::uint32_t>& triangles_;
-    NodePool pool_;
-    ChunkTable chunks_;
+    EarcutWorkspace::Parts& parts_;
+    NodePool& pool_;
+    ChunkTable& chunks_;
     std::uint32_t vertexOffset_ = 0;
     bool hashing_ = false;
     bool bridging_ = false;
@@ -723,7 +763,7 @@ private:
     double invSize_ = 0;
     // The hashed ear test's index of the ring being cut.
     bool ringIndexed_ = false;
-    ZOrderIndex zIndex_;
+    ZOrderIndex& zIndex_;
 };
 
 void Triangulator::Run(const std::vector<EarcutContour>& contours)
@@ -750,7 +790,7 @@ void Triangulator::Run(const std::vector<EarcutContour>& contours)
     }
     hashing_ = remaining < 0;
     // Room for every vertex plus the copies that bridges and splits make.
-    pool_.SetBlockSize(std::max(kMinimumPoolBlock, countedVertices * 3 / 2));
+    pool_.Reset(std::max(kMinimumPoolBlock, countedVertices * 3 / 2));
     triangles_.reserve(3 * (totalVertices + 2 * contours.size()));
 
     Node* outer = LinkContour(contours[0], true);
@@ -864,7 +904,8 @@ Node* Triangulator::FilterPoints(Node* start, Node* end)
 Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
                                    std::size_t totalVertices)
 {
-    std::vector<Node*> queue;
+    std::vector<Node*>& queue = parts_.holeQueue;
+    queue.clear();
     queue.reserve(contours.size() - 1);
     for (std::size_t i = 1; i < contours.size(); ++i) {
         Node* list = LinkContour(contours[i], false);
@@ -884,7 +925,7 @@ Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, N
         } while (p != list);
         queue.push_back(leftmost);
     }
-    MergeSort(queue, HoleBefore);
+    MergeSort(queue, parts_.sortScratch, HoleBefore);
 
     double largest = 0;
     for (const EarcutContour& contour : contours) {
@@ -1199,7 +1240,8 @@ void Triangulator::CutEars(Node* start)
 {
     // Splitting hands two rings back; a work list instead of recursion keeps deep splitting off
     // the host's stack while cutting them in the same order.
-    std::vector<Node*> pending;
+    std::vector<Node*>& pending = parts_.pendingRings;
+    pending.clear();
     pending.push_back(start);
     while (!pending.empty()) {
         Node* ring = pending.back();
@@ -1449,15 +1491,30 @@ void Triangulator::Emit(const Node* a, const Node* b, const Node* c)
 
 }  // namespace
 
-std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
+EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>()) {}
+
+EarcutWorkspace::~EarcutWorkspace() = default;
+
+void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
 {
-    std::vector<std::uint32_t> triangles;
+    triangles.clear();
     try {
-        Triangulator triangulator(triangles);
+        Triangulator triangulator(triangles, workspace.TheParts());
         triangulator.Run(contours);
     } catch (const std::exception&) {
         // Out of memory: keep the whole triangles cut so far.
         triangles.resize(triangles.size() - triangles.size() % 3);
+    }
+}
+
+std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
+{
+    std::vector<std::uint32_t> triangles;
+    try {
+        EarcutWorkspace workspace;
+        Earcut(contours, triangles, workspace);
+    } catch (const std::exception&) {
+        // No memory even for the workspace: nothing is cut.
     }
     return triangles;
 }
