@@ -9,10 +9,7 @@
 #include <new>
 #include <string>
 
-namespace {
-
-// "index" as an integer, or as the text of one (older clients send it as text).
-bool GetItemIndex(const GS::ObjectState& item, Int32& index)
+bool GetAttributeIndexFromItem(const GS::ObjectState& item, Int32& index)
 {
     if (item.Get("index", index))
         return true;
@@ -29,8 +26,6 @@ bool GetItemIndex(const GS::ObjectState& item, Int32& index)
     return true;
 }
 
-}  // namespace
-
 bool LookUpAttributeOfItem(const GS::ObjectState& item, API_AttrTypeID type, bool overwriteExisting, API_Attribute& attribute,
                            GS::UniString& name)
 {
@@ -41,7 +36,7 @@ bool LookUpAttributeOfItem(const GS::ObjectState& item, API_AttrTypeID type, boo
     if (overwriteExisting) {
         attribute.header.guid = GetGuidFromField(item, "attributeId");
         Int32 index = 0;
-        if (GetItemIndex(item, index) && index >= 0)
+        if (GetAttributeIndexFromItem(item, index) && index >= 0)
             attribute.header.index = index;
     }
     return HostAttributeGet(&attribute) == NoError;
@@ -70,6 +65,29 @@ GS::ObjectState CreateAttributeExistsError()
     return CreateErrorResponse(APIERR_ATTREXIST, GS::UniString("Already exists."));
 }
 
+GS::ObjectState StoreAttributeWithExtDefs(bool exists, API_Attribute& attribute, API_AttributeDefExt& definitions,
+                                          const AttributeStoreFailures& failures)
+{
+    if (exists) {
+        if (const GSErrCode err = HostAttributeModifyWithExtDefs(&attribute, &definitions); err != NoError)
+            return CreateErrorResponse(err, GS::UniString(failures.modify));
+    } else {
+        if (const GSErrCode err = HostAttributeCreateWithExtDefs(&attribute, &definitions); err != NoError)
+            return CreateErrorResponse(err, GS::UniString(failures.create));
+    }
+    return CreateIdObjectState("attributeId", attribute.header.guid);
+}
+
+ScopeExitAction ReleaseExtDefinitionsOnExit(API_AttributeDefExt& definitions)
+{
+    return ScopeExitAction([&definitions] { HostAttributeExtDefsDispose(&definitions); });
+}
+
+GS::ObjectState CreateUnreadableDefinitionsError(GSErrCode readError)
+{
+    return CreateErrorResponse(readError, GS::UniString("Failed to modify."));
+}
+
 ScopeExitAction ReleaseDefinitionsOnExit(API_AttributeDef& definitions)
 {
     return ScopeExitAction([&definitions] { HostAttributeDefsDispose(&definitions); });
@@ -87,7 +105,8 @@ GS::ObjectState CreateOrOverwriteAttribute(const GS::ObjectState& item, API_Attr
     if (exists && !overwriteExisting)
         return CreateAttributeExistsError();
     UseItemName(item, attribute, name);
-    fill(item, attribute, definitions);
+    if (const GSErrCode err = fill(item, attribute, definitions); err != NoError)
+        return CreateUnreadableDefinitionsError(err);
     return StoreAttribute(exists, attribute, definitions);
 }
 
@@ -121,7 +140,7 @@ GS::ObjectState CreateAttributesCommandBase::Execute(const GS::ObjectState& para
         bool overwriteExisting = false;
         parameters.Get("overwriteExisting", overwriteExisting);
         const AttributeFiller fill = [this](const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& definitions) {
-            FillAttributeFromParameters(item, attribute, definitions);
+            return FillAttributeFromParameters(item, attribute, definitions);
         };
         GS::ObjectState answer;
         const auto addEntry = answer.AddList<GS::ObjectState>("attributeIds");
@@ -135,6 +154,66 @@ GS::ObjectState CreateAttributesCommandBase::Execute(const GS::ObjectState& para
 
 GS::Optional<GS::UniString> CreateAttributesCommandBase::GetDocumentedResponseSchema() const
 {
+    return CreateAttributeIdsResponseSchema();
+}
+
+GS::UniString CreateGetAttributesInputSchema(std::initializer_list<const char*> members, const char* fieldsNote)
+{
+    std::string names;
+    for (const char* member : members)
+        names += std::string(names.empty() ? "" : ",\n") + "                    \"" + member + "\"";
+    std::string description = "The members to answer besides attributeId, index and name; all of them when fields is not given.";
+    if (fieldsNote != nullptr)
+        description += std::string(" ") + fieldsNote;
+    const std::string schema = R"({
+    "type": "object",
+    "properties": {
+        "attributeIds": {
+            "$ref": "#/AttributeIds"
+        },
+        "fields": {
+            "type": "array",
+            "description": ")" + description + R"(",
+            "items": {
+                "type": "string",
+                "enum": [
+)" + names + R"(
+                ]
+            }
+        }
+    },
+    "additionalProperties": false,
+    "required": [
+        "attributeIds"
+    ]
+})";
+    return GS::UniString(schema.c_str(), CC_UTF8);
+}
+
+GS::UniString CreateAttributeListResponseSchema(const char* listName, const char* itemDefinition, const char* description)
+{
+    const std::string list = listName;
+    const std::string describe = description != nullptr ? std::string("\n            \"description\": \"") + description + "\"," : "";
+    const std::string schema = R"({
+    "type": "object",
+    "properties": {
+        ")" + list + R"(": {
+            "type": "array",)" + describe + R"(
+            "items": {
+                "$ref": "#/)" + itemDefinition + R"("
+            }
+        }
+    },
+    "additionalProperties": false,
+    "required": [
+        ")" + list + R"("
+    ]
+})";
+    return GS::UniString(schema.c_str(), CC_UTF8);
+}
+
+GS::UniString CreateAttributeIdsResponseSchema()
+{
     return GS::UniString(R"({
     "type": "object",
     "properties": {
@@ -147,6 +226,34 @@ GS::Optional<GS::UniString> CreateAttributesCommandBase::GetDocumentedResponseSc
         "attributeIds"
     ]
 })");
+}
+
+GS::ObjectState CreateOrOverwriteExtendedAttributes(const GS::ObjectState& parameters, const GS::String& listMember, API_AttrTypeID type,
+                                                    const GS::ObjectState& existsError, const ExtendedAttributeBody& body)
+{
+    try {
+        bool overwriteExisting = false;
+        parameters.Get("overwriteExisting", overwriteExisting);
+        GS::ObjectState answer;
+        const auto addEntry = answer.AddList<GS::ObjectState>("attributeIds");
+        for (const GS::ObjectState& item : GetRequestItems(parameters, listMember)) {
+            API_Attribute attribute;
+            API_AttributeDefExt definitions;
+            ZeroFill(definitions);
+            const ScopeExitAction release = ReleaseExtDefinitionsOnExit(definitions);
+            GS::UniString name;
+            const bool exists = LookUpAttributeOfItem(item, type, overwriteExisting, attribute, name);
+            if (exists && !overwriteExisting) {
+                addEntry(existsError);
+                continue;
+            }
+            UseItemName(item, attribute, name);
+            addEntry(body(item, exists, attribute, definitions));
+        }
+        return answer;
+    } catch (const std::bad_alloc&) {
+        return CreateOutOfMemoryResponse();
+    }
 }
 
 AttributeFieldFilter::AttributeFieldFilter(const GS::ObjectState& parameters)
@@ -206,6 +313,16 @@ GS::ObjectState GetAttributesOfType(const GS::ObjectState& parameters, API_AttrT
     } catch (const std::bad_alloc&) {
         return CreateOutOfMemoryResponse();
     }
+}
+
+bool ReplaceWithNewHandle(GSHandle& handle, USize count, GSSize recordSize)
+{
+    GSHandle replacement = BMAllocateHandle(static_cast<GSSize>(count) * recordSize, ALLOCATE_CLEAR, 0);
+    if (replacement == nullptr)
+        return false;
+    BMKillHandle(&handle);
+    handle = replacement;
+    return true;
 }
 
 GS::ObjectState CreateOutOfMemoryResponse()

@@ -1,11 +1,15 @@
 #include "model/Attributes.hpp"
 
 #include "model/Base64.hpp"
+#include "model/ProfileDrawings.hpp"
 #include "model/RecordFields.hpp"
 
 #include "GSRoot/UniString.hpp"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -31,6 +35,11 @@ constexpr AttributeList kLists[] = {
     {API_LinetypeID, "lineTypes"},
     {API_ZoneCatID, "zoneCategories"},
     {API_MEPSystemID, "mepSystems"},
+    {API_FilltypeID, "fills"},
+    {API_CompWallID, "composites"},
+    {API_ProfileID, "profiles"},
+    {API_PenTableID, "penTables"},
+    {API_OperationProfileID, "operationProfiles"},
 };
 
 constexpr std::pair<API_MEPDomainID, const char*> kMEPDomains[] = {
@@ -97,6 +106,19 @@ const std::vector<RecordField>& FieldsOf(API_AttrTypeID type)
     static const std::vector<RecordField> mepSystem = {
         F(API_MEPSystemType, contourPen), F(API_MEPSystemType, fillPen), F(API_MEPSystemType, fillBackgroundPen),
         F(API_MEPSystemType, centerLinePen), F(API_MEPSystemType, fillIndex), F(API_MEPSystemType, centerLineTypeIndex)};
+    static const std::vector<RecordField> fill = {
+        F(API_FillType, hXSpac), F(API_FillType, hYSpac), F(API_FillType, hAngle), F(API_FillType, linNumb),
+        F(API_FillType, hotNumb), F(API_FillType, arcNumb), F(API_FillType, c1), F(API_FillType, c2),
+        OMBRAVO_RECORD_FIELD(API_FillType, "textureName", texture.texName),
+        OMBRAVO_RECORD_FIELD(API_FillType, "textureStatus", texture.status),
+        OMBRAVO_RECORD_FIELD(API_FillType, "textureXSize", texture.xSize),
+        OMBRAVO_RECORD_FIELD(API_FillType, "textureYSize", texture.ySize),
+        OMBRAVO_RECORD_FIELD(API_FillType, "textureRotation", texture.rotAng), F(API_FillType, percent)};
+    static const std::vector<RecordField> composite = {F(API_CompWallType, totalThick), F(API_CompWallType, nComps)};
+    static const std::vector<RecordField> profile = {
+        F(API_ProfileAttrType, wallType), F(API_ProfileAttrType, beamType), F(API_ProfileAttrType, coluType),
+        F(API_ProfileAttrType, handrailType), F(API_ProfileAttrType, otherGDLObjectType)};
+    static const std::vector<RecordField> penTable = {F(API_PenTableType, inUseForModel), F(API_PenTableType, inUseForLayout)};
     static const std::vector<RecordField> none;
     switch (type) {
         case API_LayerID: return layer;
@@ -105,6 +127,10 @@ const std::vector<RecordField>& FieldsOf(API_AttrTypeID type)
         case API_LinetypeID: return lineType;
         case API_ZoneCatID: return zoneCategory;
         case API_MEPSystemID: return mepSystem;
+        case API_FilltypeID: return fill;
+        case API_CompWallID: return composite;
+        case API_ProfileID: return profile;
+        case API_PenTableID: return penTable;
         default: return none;
     }
 }
@@ -229,6 +255,267 @@ bool TextMember(const nlohmann::ordered_json& item, const char* name, std::strin
     return true;
 }
 
+// The header flags the project file names, per type.
+struct FlagMember {
+    API_AttrTypeID type;
+    const char* member;
+    Int32 bit;
+};
+
+constexpr FlagMember kFlagMembers[] = {
+    {API_LayerID, "hidden", APILay_Hidden},
+    {API_LayerID, "locked", APILay_Locked},
+    {API_LayerID, "wireframe", APILay_ForceToWire},
+    {API_LinetypeID, "fixedScale", APILine_FixScale},
+    {API_LinetypeID, "scaleWithPlan", APILine_ScaleWithPlan},
+    {API_FilltypeID, "scaleWithPlan", APIFill_ScaleWithPlan},
+    {API_FilltypeID, "forWalls", APIFill_ForWalls},
+    {API_FilltypeID, "forDraft", APIFill_ForDraft},
+    {API_FilltypeID, "forCover", APIFill_ForCover},
+    {API_CompWallID, "forWall", APICWall_ForWall},
+    {API_CompWallID, "forSlab", APICWall_ForSlab},
+    {API_CompWallID, "forRoof", APICWall_ForRoof},
+    {API_CompWallID, "forShell", APICWall_ForShell},
+};
+
+void WriteFlags(API_AttrTypeID type, Int32 flags, nlohmann::ordered_json& item)
+{
+    for (const FlagMember& flag : kFlagMembers)
+        if (flag.type == type)
+            item[flag.member] = (flags & flag.bit) != 0;
+}
+
+bool ReadFlags(API_AttrTypeID type, const nlohmann::ordered_json& item, Int32& flags)
+{
+    for (const FlagMember& flag : kFlagMembers) {
+        if (flag.type != type || !item.contains(flag.member))
+            continue;
+        if (!item[flag.member].is_boolean())
+            return false;
+        flags = item[flag.member].get<bool>() ? (flags | flag.bit) : (flags & ~flag.bit);
+    }
+    return true;
+}
+
+// The bit pattern of a fill as 16 hexadecimal digits, the first pattern line first.
+std::string BitPatternText(const UInt8 (&pattern)[8])
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const UInt8 byte : pattern) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0xF]);
+    }
+    return text;
+}
+
+bool ReadBitPattern(const std::string& text, UInt8 (&pattern)[8])
+{
+    if (text.size() != 16)
+        return false;
+    for (std::size_t i = 0; i < 8; ++i) {
+        unsigned value = 0;
+        for (const char c : text.substr(i * 2, 2)) {
+            const char* digits = "0123456789ABCDEF";
+            const char* found = std::strchr(digits, std::toupper(static_cast<unsigned char>(c)));
+            if (c == 0 || found == nullptr)
+                return false;
+            value = value * 16 + static_cast<unsigned>(found - digits);
+        }
+        pattern[i] = static_cast<UInt8>(value);
+    }
+    return true;
+}
+
+const std::pair<const char*, std::string FillParts::*> kFillBytes[] = {
+    {"symbolFills", &FillParts::symbolFills},
+    {"symbolSubPolys", &FillParts::symbolSubPolys},
+    {"symbolFillCoords", &FillParts::symbolFillCoords},
+    {"symbolFillArcs", &FillParts::symbolFillArcs},
+};
+
+void WriteFillParts(const Attribute& attribute, nlohmann::ordered_json& item)
+{
+    const FillParts& fill = attribute.fill;
+    item["subType"] = static_cast<Int32>(attribute.record.filltype.subType);
+    item["bitPattern"] = BitPatternText(attribute.record.filltype.bitPat);
+    nlohmann::ordered_json lines = nlohmann::ordered_json::array();
+    for (const API_FillLine& line : fill.lineItems)
+        lines.push_back({{"frequency", line.lFreq},
+                         {"direction", line.lDir},
+                         {"offsetLine", line.lOffsetLine},
+                         {"offset", CoordToJson(line.lOffset)},
+                         {"lengthCount", line.lPartNumb},
+                         {"firstLength", line.lPartOffs}});
+    item["lineItems"] = lines;
+    item["lineLengths"] = fill.lineLengths;
+    nlohmann::ordered_json hotspots = nlohmann::ordered_json::array();
+    for (const API_Coord& hotspot : fill.hotspots)
+        hotspots.push_back(CoordToJson(hotspot));
+    item["hotspots"] = hotspots;
+    nlohmann::ordered_json symbolLines = nlohmann::ordered_json::array();
+    for (const API_SFill_Line& line : fill.symbolLines)
+        symbolLines.push_back({{"begin", CoordToJson(line.begC)}, {"end", CoordToJson(line.endC)}});
+    item["symbolLines"] = symbolLines;
+    nlohmann::ordered_json symbolArcs = nlohmann::ordered_json::array();
+    for (const API_SFill_Arc& arc : fill.symbolArcs)
+        symbolArcs.push_back({{"begin", CoordToJson(arc.begC)}, {"origin", CoordToJson(arc.origC)}, {"angle", arc.angle}});
+    item["symbolArcs"] = symbolArcs;
+    for (const auto& [member, bytes] : kFillBytes)
+        if (!(fill.*bytes).empty())
+            item[member] = Base64Encode(fill.*bytes);
+}
+
+// Reads each entry of a list member with read; a missing list is empty.
+template <typename Entry, typename Reader>
+bool ReadList(const nlohmann::ordered_json& item, const char* name, std::vector<Entry>& entries, Reader read)
+{
+    const auto list = item.find(name);
+    if (list == item.end())
+        return true;
+    if (!list->is_array())
+        return false;
+    for (const auto& value : *list) {
+        Entry entry;
+        ZeroFill(entry);
+        if (!read(value, entry))
+            return false;
+        entries.push_back(entry);
+    }
+    return true;
+}
+
+bool IntegerMember(const nlohmann::ordered_json& item, const char* name, Int64 low, Int64 high, Int64& out)
+{
+    const auto found = item.find(name);
+    if (found == item.end())
+        return true;
+    if (!found->is_number_integer() || found->get<Int64>() < low || found->get<Int64>() > high)
+        return false;
+    out = found->get<Int64>();
+    return true;
+}
+
+bool ReadFillParts(const nlohmann::ordered_json& item, Attribute& attribute)
+{
+    FillParts& fill = attribute.fill;
+    API_FillType& record = attribute.record.filltype;
+    Int64 subType = record.subType;
+    if (!IntegerMember(item, "subType", APIFill_Vector, APIFill_Image, subType))
+        return false;
+    record.subType = static_cast<API_FillSubtype>(subType);
+    if (const auto pattern = item.find("bitPattern");
+        pattern != item.end() && !(pattern->is_string() && ReadBitPattern(pattern->get<std::string>(), record.bitPat)))
+        return false;
+    const bool lines = ReadList(item, "lineItems", fill.lineItems, [](const nlohmann::ordered_json& entry, API_FillLine& line) {
+        Int64 count = 0;
+        Int64 first = 0;
+        if (!entry.is_object() || !NumberMember(entry, "frequency", line.lFreq) || !NumberMember(entry, "direction", line.lDir) ||
+            !NumberMember(entry, "offsetLine", line.lOffsetLine) || !CoordMember(entry, "offset", line.lOffset) ||
+            !IntegerMember(entry, "lengthCount", 0, UINT16_MAX, count) || !IntegerMember(entry, "firstLength", INT32_MIN, INT32_MAX, first))
+            return false;
+        line.lPartNumb = static_cast<UInt16>(count);
+        line.lPartOffs = static_cast<Int32>(first);
+        return true;
+    });
+    const bool lengths = ReadList(item, "lineLengths", fill.lineLengths, [](const nlohmann::ordered_json& entry, double& length) {
+        if (!entry.is_number())
+            return false;
+        length = entry.get<double>();
+        return true;
+    });
+    const bool hotspots = ReadList(item, "hotspots", fill.hotspots, [](const nlohmann::ordered_json& entry, API_Coord& hotspot) {
+        return entry.is_object() && NumberMember(entry, "x", hotspot.x) && NumberMember(entry, "y", hotspot.y);
+    });
+    const bool symbolLines = ReadList(item, "symbolLines", fill.symbolLines, [](const nlohmann::ordered_json& entry, API_SFill_Line& line) {
+        return entry.is_object() && CoordMember(entry, "begin", line.begC) && CoordMember(entry, "end", line.endC);
+    });
+    const bool symbolArcs = ReadList(item, "symbolArcs", fill.symbolArcs, [](const nlohmann::ordered_json& entry, API_SFill_Arc& arc) {
+        return entry.is_object() && CoordMember(entry, "begin", arc.begC) && CoordMember(entry, "origin", arc.origC) &&
+               NumberMember(entry, "angle", arc.angle);
+    });
+    if (!(lines && lengths && hotspots && symbolLines && symbolArcs))
+        return false;
+    for (const auto& [member, bytes] : kFillBytes) {
+        std::string text;
+        if (!TextMember(item, member, text) || !Base64Decode(text, fill.*bytes))
+            return false;
+    }
+    return true;
+}
+
+void WriteComposite(const Attribute& attribute, nlohmann::ordered_json& item)
+{
+    nlohmann::ordered_json skins = nlohmann::ordered_json::array();
+    for (const API_CWallComponent& skin : attribute.skins)
+        skins.push_back({{"buildingMaterial", skin.buildingMaterial}, {"framePen", skin.framePen}, {"flags", skin.flagBits}, {"thickness", skin.fillThick}});
+    item["skins"] = skins;
+    nlohmann::ordered_json separators = nlohmann::ordered_json::array();
+    for (const API_CWallLineComponent& separator : attribute.separators)
+        separators.push_back({{"lineType", separator.ltypeInd}, {"linePen", separator.linePen}, {"flags", separator.flagBits}});
+    item["separators"] = separators;
+}
+
+bool ReadComposite(const nlohmann::ordered_json& item, Attribute& attribute)
+{
+    const bool skins = ReadList(item, "skins", attribute.skins, [](const nlohmann::ordered_json& entry, API_CWallComponent& skin) {
+        Int64 material = 0;
+        Int64 pen = 0;
+        Int64 flags = 0;
+        if (!entry.is_object() || !IntegerMember(entry, "buildingMaterial", INT32_MIN, INT32_MAX, material) ||
+            !IntegerMember(entry, "framePen", INT16_MIN, INT16_MAX, pen) || !IntegerMember(entry, "flags", INT16_MIN, INT16_MAX, flags) ||
+            !NumberMember(entry, "thickness", skin.fillThick))
+            return false;
+        skin.buildingMaterial = static_cast<API_AttributeIndex>(material);
+        skin.framePen = static_cast<Int16>(pen);
+        skin.flagBits = static_cast<Int16>(flags);
+        return true;
+    });
+    const bool separators = ReadList(item, "separators", attribute.separators, [](const nlohmann::ordered_json& entry, API_CWallLineComponent& separator) {
+        Int64 lineType = 0;
+        Int64 pen = 0;
+        Int64 flags = 0;
+        if (!entry.is_object() || !IntegerMember(entry, "lineType", INT32_MIN, INT32_MAX, lineType) ||
+            !IntegerMember(entry, "linePen", INT16_MIN, INT16_MAX, pen) || !IntegerMember(entry, "flags", INT16_MIN, INT16_MAX, flags))
+            return false;
+        separator.ltypeInd = static_cast<API_AttributeIndex>(lineType);
+        separator.linePen = static_cast<Int16>(pen);
+        separator.flagBits = static_cast<Int16>(flags);
+        return true;
+    });
+    return skins && separators;
+}
+
+void WritePens(const Attribute& attribute, nlohmann::ordered_json& item)
+{
+    nlohmann::ordered_json pens = nlohmann::ordered_json::array();
+    for (const API_Pen& pen : attribute.pens)
+        pens.push_back({{"index", pen.index},
+                        {"color", {{"red", pen.rgb.f_red}, {"green", pen.rgb.f_green}, {"blue", pen.rgb.f_blue}}},
+                        {"width", pen.width},
+                        {"description", std::string(pen.description, strnlen(pen.description, sizeof pen.description))}});
+    item["pens"] = pens;
+}
+
+bool ReadPens(const nlohmann::ordered_json& item, Attribute& attribute)
+{
+    return ReadList(item, "pens", attribute.pens, [](const nlohmann::ordered_json& entry, API_Pen& pen) {
+        Int64 index = 0;
+        std::string description;
+        if (!entry.is_object() || !IntegerMember(entry, "index", INT16_MIN, INT16_MAX, index) || !NumberMember(entry, "width", pen.width) ||
+            !TextMember(entry, "description", description) || description.size() >= sizeof pen.description)
+            return false;
+        if (const auto color = entry.find("color"); color != entry.end()) {
+            if (!color->is_object() || !NumberMember(*color, "red", pen.rgb.f_red) || !NumberMember(*color, "green", pen.rgb.f_green) ||
+                !NumberMember(*color, "blue", pen.rgb.f_blue))
+                return false;
+        }
+        pen.index = static_cast<Int16>(index);
+        std::memcpy(pen.description, description.data(), description.size());
+        return true;
+    });
+}
+
 }  // namespace
 
 void ClearRecordPointers(API_Attribute& record)
@@ -236,6 +523,7 @@ void ClearRecordPointers(API_Attribute& record)
     record.header.uniStringNamePtr = nullptr;
     switch (record.header.typeID) {
         case API_MaterialID: record.material.texture.fileLoc = nullptr; break;
+        case API_FilltypeID: record.filltype.texture.fileLoc = nullptr; break;
         case API_BuildingMaterialID:
             record.buildingMaterial.id = nullptr;
             record.buildingMaterial.manufacturer = nullptr;
@@ -278,12 +566,24 @@ bool IsKeptAttributeType(API_AttrTypeID type)
     return std::any_of(std::begin(kLists), std::end(kLists), [type](const AttributeList& list) { return list.type == type; });
 }
 
+std::vector<Attribute>* AttributeStore::TableOf(API_AttrTypeID type)
+{
+    return type >= API_LayerID && type <= API_BuildingMaterialID ? &tables_[static_cast<std::size_t>(type)] : nullptr;
+}
+
+const std::vector<Attribute>* AttributeStore::TableOf(API_AttrTypeID type) const
+{
+    return const_cast<AttributeStore*>(this)->TableOf(type);
+}
+
 const Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index) const
 {
-    for (const Attribute& attribute : attributes_)
-        if (attribute.record.header.typeID == type && attribute.record.header.index == index)
-            return &attribute;
-    return nullptr;
+    const std::vector<Attribute>* table = TableOf(type);
+    if (table == nullptr)
+        return nullptr;
+    const auto found = std::lower_bound(table->begin(), table->end(), index,
+                                        [](const Attribute& attribute, API_AttributeIndex wanted) { return attribute.record.header.index < wanted; });
+    return found != table->end() && found->record.header.index == index ? &*found : nullptr;
 }
 
 Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index)
@@ -293,16 +593,20 @@ Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index)
 
 const Attribute* AttributeStore::FindByGuid(const API_Guid& guid) const
 {
-    for (const Attribute& attribute : attributes_)
-        if (attribute.record.header.guid == guid)
-            return &attribute;
+    for (const std::vector<Attribute>& table : tables_)
+        for (const Attribute& attribute : table)
+            if (attribute.record.header.guid == guid)
+                return &attribute;
     return nullptr;
 }
 
 const Attribute* AttributeStore::FindByName(API_AttrTypeID type, const std::string& name) const
 {
-    for (const Attribute& attribute : attributes_)
-        if (attribute.record.header.typeID == type && attribute.name == name)
+    const std::vector<Attribute>* table = TableOf(type);
+    if (table == nullptr)
+        return nullptr;
+    for (const Attribute& attribute : *table)
+        if (attribute.name == name)
             return &attribute;
     return nullptr;
 }
@@ -310,24 +614,30 @@ const Attribute* AttributeStore::FindByName(API_AttrTypeID type, const std::stri
 std::vector<const Attribute*> AttributeStore::OfType(API_AttrTypeID type) const
 {
     std::vector<const Attribute*> result;
-    for (const Attribute& attribute : attributes_)
-        if (attribute.record.header.typeID == type)
+    if (const std::vector<Attribute>* table = TableOf(type))
+        for (const Attribute& attribute : *table)
+            result.push_back(&attribute);
+    return result;
+}
+
+std::vector<const Attribute*> AttributeStore::All() const
+{
+    std::vector<const Attribute*> result;
+    for (const std::vector<Attribute>& table : tables_)
+        for (const Attribute& attribute : table)
             result.push_back(&attribute);
     return result;
 }
 
 bool AttributeStore::Remove(API_AttrTypeID type, API_AttributeIndex index)
 {
-    const auto found = std::find_if(attributes_.begin(), attributes_.end(), [&](const Attribute& attribute) {
-        return attribute.record.header.typeID == type && attribute.record.header.index == index;
-    });
-    if (found == attributes_.end())
+    std::vector<Attribute>* table = TableOf(type);
+    const Attribute* found = Find(type, index);
+    if (found == nullptr)
         return false;
-    attributes_.erase(found);
+    table->erase(table->begin() + (found - table->data()));
     if (type == API_LayerID) {
-        for (Attribute& combination : attributes_) {
-            if (combination.record.header.typeID != API_LayerCombID)
-                continue;
+        for (Attribute& combination : tables_[API_LayerCombID]) {
             std::erase_if(combination.layerStates, [index](const LayerState& state) { return state.layer == index; });
             combination.record.layerComb.layerCount = static_cast<Int32>(combination.layerStates.size());
         }
@@ -339,20 +649,18 @@ const Attribute& AttributeStore::Add(Attribute attribute)
 {
     ClearRecordPointers(attribute.record);
     API_Attr_Head& header = attribute.record.header;
-    if (header.index <= 0) {
-        API_AttributeIndex highest = 0;
-        for (const Attribute* other : OfType(header.typeID))
-            highest = std::max(highest, other->record.header.index);
-        header.index = highest + 1;
-    }
+    std::vector<Attribute>& table = *TableOf(header.typeID);
+    if (header.index <= 0)
+        header.index = table.empty() ? 1 : table.back().record.header.index + 1;
     if (header.guid == APINULLGuid)
         header.guid = GSGuid2APIGuid(GS::Guid::Generate());
     std::memset(header.name, 0, sizeof header.name);
     GS::UniString(attribute.name.c_str(), CC_UTF8).CopyToCharBuffer(header.name, sizeof header.name, CC_UTF8);
     if (header.typeID == API_LayerCombID)
         attribute.record.layerComb.layerCount = static_cast<Int32>(attribute.layerStates.size());
-    attributes_.push_back(std::move(attribute));
-    return attributes_.back();
+    const auto at = std::upper_bound(table.begin(), table.end(), header.index,
+                                     [](API_AttributeIndex index, const Attribute& other) { return index < other.record.header.index; });
+    return *table.insert(at, std::move(attribute));
 }
 
 nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)
@@ -365,11 +673,7 @@ nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)
             nlohmann::ordered_json item = {{"index", header.index},
                                            {"guid", APIGuid2GSGuid(header.guid).ToString().ToStdString()},
                                            {"name", attribute->name}};
-            if (list.type == API_LayerID) {
-                item["hidden"] = (header.flags & APILay_Hidden) != 0;
-                item["locked"] = (header.flags & APILay_Locked) != 0;
-                item["wireframe"] = (header.flags & APILay_ForceToWire) != 0;
-            }
+            WriteFlags(list.type, header.flags, item);
             if (list.type == API_LayerCombID) {
                 nlohmann::ordered_json layers = nlohmann::ordered_json::array();
                 for (const LayerState& state : attribute->layerStates)
@@ -379,10 +683,6 @@ nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)
                                       {"wireframe", (state.flags & APILay_ForceToWire) != 0},
                                       {"intersectionGroup", state.intersectionGroup}});
                 item["layers"] = layers;
-            }
-            if (list.type == API_LinetypeID) {
-                item["fixedScale"] = (header.flags & APILine_FixScale) != 0;
-                item["scaleWithPlan"] = (header.flags & APILine_ScaleWithPlan) != 0;
             }
             if (list.type == API_BuildingMaterialID) {
                 item["id"] = attribute->identifier;
@@ -396,6 +696,16 @@ nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)
                 WriteLineItems(*attribute, item);
             if (list.type == API_ZoneCatID)
                 item["stampParameters"] = Base64Encode(attribute->stampParameters);
+            if (list.type == API_FilltypeID)
+                WriteFillParts(*attribute, item);
+            if (list.type == API_CompWallID)
+                WriteComposite(*attribute, item);
+            if (list.type == API_PenTableID)
+                WritePens(*attribute, item);
+            if (list.type == API_ProfileID) {
+                item["drawing"] = ProfileDrawingToJson(attribute->profileDrawing);
+                item["parameterNames"] = ParameterNamesToJson(attribute->parameterNames);
+            }
             items.push_back(item);
         }
         out[list.member] = items;
@@ -422,8 +732,8 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
             const auto& item = (*items)[i];
             const std::string where = std::string("Attribute ") + std::to_string(i + 1) + " of \"" + list.member + "\"";
             if (!item.is_object() || !item.contains("index") || !item["index"].is_number_integer() || !item.contains("name") ||
-                !item["name"].is_string()) {
-                error = where + " needs an integer \"index\" and a text \"name\".";
+                !item["name"].is_string() || item["index"].get<Int64>() < 1 || item["index"].get<Int64>() > INT32_MAX) {
+                error = where + " needs an integer \"index\" from 1 and a text \"name\".";
                 return false;
             }
             Attribute attribute;
@@ -440,21 +750,17 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
                 }
                 header.guid = GSGuid2APIGuid(guid);
             }
-            if (list.type == API_LayerID) {
-                header.flags = (item.value("hidden", false) ? APILay_Hidden : 0) | (item.value("locked", false) ? APILay_Locked : 0) |
-                               (item.value("wireframe", false) ? APILay_ForceToWire : 0);
+            if (!ReadFlags(list.type, item, header.flags)) {
+                error = where + " has a flag that is no boolean.";
+                return false;
             }
             if (list.type == API_LayerCombID && !ReadLayerStates(item, result, attribute.layerStates)) {
                 error = where + " needs \"layers\" of layers of the project, each with an integer \"index\".";
                 return false;
             }
-            if (list.type == API_LinetypeID) {
-                header.flags = (item.value("fixedScale", false) ? APILine_FixScale : 0) |
-                               (item.value("scaleWithPlan", false) ? APILine_ScaleWithPlan : 0);
-                if (!ReadLineItems(item, attribute)) {
-                    error = where + " has unreadable \"dashItems\" or \"lineItems\".";
-                    return false;
-                }
+            if (list.type == API_LinetypeID && !ReadLineItems(item, attribute)) {
+                error = where + " has unreadable \"dashItems\" or \"lineItems\".";
+                return false;
             }
             if (list.type == API_BuildingMaterialID &&
                 !(TextMember(item, "id", attribute.identifier) && TextMember(item, "manufacturer", attribute.manufacturer) &&
@@ -482,6 +788,27 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
                     return false;
                 }
             }
+            if (list.type == API_FilltypeID && !ReadFillParts(item, attribute)) {
+                error = where + " has an unreadable fill pattern (\"subType\" 0 to 6, \"bitPattern\" of 16 hexadecimal digits, the "
+                                "line items, lengths, hotspots, symbol lines and arcs, base64 symbol parts).";
+                return false;
+            }
+            if (list.type == API_CompWallID && !ReadComposite(item, attribute)) {
+                error = where + " has unreadable \"skins\" or \"separators\".";
+                return false;
+            }
+            if (list.type == API_PenTableID && !ReadPens(item, attribute)) {
+                error = where + " has unreadable \"pens\" (an \"index\", a \"color\", a \"width\" and a \"description\" of at most 127 bytes each).";
+                return false;
+            }
+            if (list.type == API_ProfileID) {
+                std::string drawingError;
+                if ((item.contains("drawing") && !ProfileDrawingFromJson(item["drawing"], attribute.profileDrawing, drawingError)) ||
+                    (item.contains("parameterNames") && !ParameterNamesFromJson(item["parameterNames"], attribute.parameterNames, drawingError))) {
+                    error = where + " has an unreadable drawing: " + drawingError + ".";
+                    return false;
+                }
+            }
             std::string fieldError;
             if (!ReadFields(item, FieldsOf(list.type), &attribute.record, fieldError)) {
                 error = where + ": " + fieldError + ".";
@@ -489,6 +816,10 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
             }
             if (result.Find(list.type, header.index) != nullptr) {
                 error = where + " repeats the index " + std::to_string(header.index) + ".";
+                return false;
+            }
+            if (header.guid != APINULLGuid && result.FindByGuid(header.guid) != nullptr) {
+                error = where + " repeats the identifier of another attribute.";
                 return false;
             }
             result.Add(std::move(attribute));

@@ -1,14 +1,18 @@
 #pragma once
 
-// The attributes of the open project (layers, line types, surfaces, layer combinations, zone
-// categories, MEP systems, building materials, ...), each a host record with its full name and
-// what the type keeps beyond its record.
+// The attributes of the open project: one table per attribute type (layers, line types, fills,
+// composites, surfaces, layer combinations, zone categories, profiles, pen tables, MEP systems,
+// operation profiles, building materials), each in index order. An attribute is its host
+// record with its full name and what its type keeps beyond the record.
 
 #include "Records/Attributes.hpp"
+#include "VectorImage/ProfileVectorImage.hpp"
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace HostModel {
@@ -18,6 +22,21 @@ struct LayerState {
     API_AttributeIndex layer = 0;
     Int32 flags = 0;
     Int32 intersectionGroup = 1;
+};
+
+// The motif of a fill. The record's counts may differ from what the lists hold, as in any
+// project; the host refuses to take a count larger than its list.
+struct FillParts {
+    std::vector<API_FillLine> lineItems;
+    std::vector<double> lineLengths;
+    std::vector<API_Coord> hotspots;
+    std::vector<API_SFill_Line> symbolLines;
+    std::vector<API_SFill_Arc> symbolArcs;
+    // The further parts of a symbol fill's motif, bytes as the fill keeps them.
+    std::string symbolFills;
+    std::string symbolSubPolys;
+    std::string symbolFillCoords;
+    std::string symbolFillArcs;
 };
 
 // The record never holds the caller's pointers: names and texts are kept here.
@@ -34,6 +53,15 @@ struct Attribute {
     std::string description;
     // Of a zone category: the stamp's parameter block, bytes as the stamp keeps them.
     std::string stampParameters;
+    FillParts fill;
+    // Of a composite, from one face to the other; the separators are one more than the skins.
+    std::vector<API_CWallComponent> skins;
+    std::vector<API_CWallLineComponent> separators;
+    // Of a pen table, in the table's order.
+    std::vector<API_Pen> pens;
+    // Of a profile: its drawing, and a name for parameters of the drawing.
+    ProfileVectorImage profileDrawing;
+    std::vector<std::pair<GS::Guid, std::string>> parameterNames;
 };
 
 class AttributeStore {
@@ -42,23 +70,29 @@ public:
     Attribute* Find(API_AttrTypeID type, API_AttributeIndex index);
     const Attribute* FindByGuid(const API_Guid& guid) const;
     const Attribute* FindByName(API_AttrTypeID type, const std::string& name) const;
+    // In index order.
     std::vector<const Attribute*> OfType(API_AttrTypeID type) const;
-    // Gives the attribute the next free index of its type (and an identifier when it has
-    // none) and answers it.
+    // Keeps the attribute in its type's table. An index of 0 or less becomes the next free one
+    // (one above the highest); a null identifier becomes a new one. Answers the kept attribute,
+    // valid until the table of its type changes.
     const Attribute& Add(Attribute attribute);
     // Removes the attribute; a removed layer leaves every layer combination too.
     bool Remove(API_AttrTypeID type, API_AttributeIndex index);
-    const std::vector<Attribute>& All() const { return attributes_; }
+    // Every attribute, type by type.
+    std::vector<const Attribute*> All() const;
 
 private:
-    std::vector<Attribute> attributes_;
+    std::vector<Attribute>* TableOf(API_AttrTypeID type);
+    const std::vector<Attribute>* TableOf(API_AttrTypeID type) const;
+
+    std::array<std::vector<Attribute>, API_BuildingMaterialID + 1> tables_;  // by type id
 };
 
-// The attribute types the project keeps (and the project file holds).
+// The attribute types the project keeps (and the project file holds): all twelve.
 bool IsKeptAttributeType(API_AttrTypeID type);
 
 // Clears the pointers of a record the host keeps or hands over: the Unicode name, a building
-// material's texts, a surface's texture location.
+// material's texts, a surface's or fill's texture location.
 void ClearRecordPointers(API_Attribute& record);
 
 // MEP system domains by the host version's form: a single domain from Archicad 29 on, flags

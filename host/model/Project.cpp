@@ -1,5 +1,7 @@
 #include "model/Project.hpp"
 
+#include "IO/NativeFiles.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -164,6 +166,37 @@ bool StoryNumbersAreValid(std::vector<Story>& stories, std::string& error)
     return true;
 }
 
+// The groups, relations and solid links between the elements just read. An element's group
+// is the one whose members name it; an element of the file that names another is refused.
+bool ElementModelFromJson(const Json& document, Project& project, std::string& error)
+{
+    ElementStore& store = project.elements;
+    const auto isElement = [&store](const API_Guid& guid) { return store.Contains(guid); };
+    const auto typeOf = [&store](const API_Guid& guid) {
+        const Element* element = store.Find(guid);
+        return element == nullptr ? API_ZombieElemID : element->record.header.typeID;
+    };
+    ElementGroups groups;
+    ElementRelations relations;
+    SolidLinks links;
+    if (!ElementGroupsFromJson(document, isElement, groups, error) || !ElementRelationsFromJson(document, typeOf, relations, error) ||
+        !SolidLinksFromJson(document, isElement, links, error))
+        return false;
+    for (Element& element : store.All()) {
+        API_Elem_Head& head = element.record.header;
+        const API_Guid group = groups.GroupOf(head.guid);
+        if (head.groupGuid != APINULLGuid && head.groupGuid != group) {
+            error = "The element " + GuidText(head.guid) + " names a group that does not hold it.";
+            return false;
+        }
+        head.groupGuid = group;
+    }
+    store.groups = std::move(groups);
+    store.relations = std::move(relations);
+    store.solidLinks = std::move(links);
+    return true;
+}
+
 }  // namespace
 
 const char* WindowTypeName(WindowType type)
@@ -204,6 +237,9 @@ API_Guid Project::CurrentElementDatabase() const
     if (current == nullptr)
         return APINULLGuid;
     switch (current->type) {
+        case WindowType::Section:
+        case WindowType::Elevation:
+        case WindowType::InteriorElevation:
         case WindowType::Layout:
         case WindowType::MasterLayout:
         case WindowType::Worksheet:
@@ -216,7 +252,15 @@ API_Guid Project::CurrentElementDatabase() const
 const Element* Project::FindElementInCurrentDatabase(const API_Guid& guid) const
 {
     const Element* element = elements.Find(guid);
-    return element != nullptr && element->database == CurrentElementDatabase() ? element : nullptr;
+    if (element == nullptr)
+        return nullptr;
+    if (element->database == CurrentElementDatabase())
+        return element;
+    // A view of the model reaches the model elements it shows.
+    const Database* current = FindDatabase(currentDatabase);
+    const bool viewOfModel = current != nullptr && (current->type == WindowType::Section || current->type == WindowType::Elevation ||
+                                                    current->type == WindowType::InteriorElevation);
+    return viewOfModel && element->database == APINULLGuid ? element : nullptr;
 }
 
 Element* Project::FindElementInCurrentDatabase(const API_Guid& guid)
@@ -284,9 +328,17 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
                 error = "Element " + std::to_string(i + 1) + " lies in a database the project does not have.";
                 return false;
             }
+            for (const API_Element& part : element.memo.subElements)
+                if (part.header.guid != APINULLGuid &&
+                    (result.elements.Contains(part.header.guid) || part.header.guid == element.record.header.guid)) {
+                    error = "A part of element " + std::to_string(i + 1) + " needs an identifier of its own.";
+                    return false;
+                }
             result.elements.Add(std::move(element));
         }
     }
+    if (!ElementModelFromJson(document, result, error))
+        return false;
     if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.toolDefaults, error))
         return false;
     if (document.contains("addOnObjects") && !AddOnObjectsFromJson(document["addOnObjects"], result.addOnObjects, error))
@@ -338,7 +390,7 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
         }
     }
     if (!top.Ok() || !Views3DFromJson(document, result, error) || !ViewOptionsFromJson(document, result, error) ||
-        !NavigatorFromJson(document, result, error))
+        !NavigatorFromJson(document, result, error) || !RenovationRulesFromJson(document, result, error))
         return false;
     result.currentDatabase = top.Guid("currentDatabase", true);
     result.frontWindow = top.Guid("frontWindow", true);
@@ -405,8 +457,13 @@ Json ProjectToJson(const Project& project)
     NavigatorToJson(project.navigator, document);
     Json elements = Json::array();
     for (const Element& element : project.elements.All())
-        elements.push_back(ElementToJson(element));
+        if (auto listed = project.elements.FileFormOf(element))
+            elements.push_back(std::move(*listed));
     document["elements"] = elements;
+    ElementGroupsToJson(project.elements.groups, document);
+    ElementRelationsToJson(project.elements.relations, document);
+    SolidLinksToJson(project.elements.solidLinks, document);
+    RenovationRulesToJson(project.renovationRules, document);
     document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults);
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
@@ -417,7 +474,7 @@ Json ProjectToJson(const Project& project)
 
 bool LoadProjectFile(const std::string& path, Project& project, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(IO::NativePath(path), std::ios::binary);
     if (!file) {
         error = "Cannot open the project file " + path + ".";
         return false;
@@ -438,7 +495,7 @@ bool SaveProjectFile(const Project& project, const std::string& path, std::strin
 {
     const std::string temporary = path + ".saving-" + std::to_string(getpid());
     {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
         if (!file) {
             error = "Cannot write " + temporary + ".";
             return false;
@@ -447,13 +504,13 @@ bool SaveProjectFile(const Project& project, const std::string& path, std::strin
         file.flush();
         if (!file) {
             error = "Writing " + temporary + " failed.";
-            std::remove(temporary.c_str());
+            IO::RemoveNativeFile(temporary);
             return false;
         }
     }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (!IO::ReplaceNativeFile(temporary, path)) {
         error = "Cannot replace " + path + ".";
-        std::remove(temporary.c_str());
+        IO::RemoveNativeFile(temporary);
         return false;
     }
     return true;

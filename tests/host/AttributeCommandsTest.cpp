@@ -3,99 +3,13 @@
 // each family reads and writes. The project is read back from the host's model; every handle
 // and definitions record a command obtains is given back.
 
-#include "HostTestSupport.hpp"
-
-#include "GSRoot/MemoryHandles.hpp"
+#include "AttributeCommandsSupport.hpp"
 
 #include <algorithm>
 #include <string>
 
 namespace HostTests {
 namespace {
-
-constexpr GSErrCode kAlreadyExists = APIERR_ATTREXIST;
-constexpr GSErrCode kBadParameters = APIERR_BADPARS;
-constexpr GSErrCode kNotFound = APIERR_NOTFOUND;
-constexpr GSErrCode kInjected = static_cast<GSErrCode>(0x81060123);
-
-std::string GuidText(const API_Guid& guid)
-{
-    return APIGuidToString(guid).ToUtf8();
-}
-
-Json Error(GSErrCode code, const std::string& message)
-{
-    return {{"error", {{"code", code}, {"message", message}}}};
-}
-
-class AttributeCommandsTest : public HostTest {
-protected:
-    void SetUp() override
-    {
-        HostTest::SetUp();
-        LoadAddOn();
-        handlesBefore = BMGetLiveHandleCount();
-        host->logs.Calls(true);
-    }
-
-    void TearDown() override
-    {
-        EXPECT_EQ(BMGetLiveHandleCount(), handlesBefore) << "every handle of the definitions is given back";
-        HostTest::TearDown();
-    }
-
-    Json Run(const std::string& name, const Json& parameters) { return Execute("OmbravoVexal", name, parameters); }
-
-    const HostModel::Attribute* Named(API_AttrTypeID type, const std::string& name) { return host->project.attributes.FindByName(type, name); }
-
-    const HostModel::Attribute& Existing(API_AttrTypeID type, const std::string& name)
-    {
-        static const HostModel::Attribute none{};
-        const HostModel::Attribute* attribute = Named(type, name);
-        EXPECT_NE(attribute, nullptr) << name;
-        return attribute != nullptr ? *attribute : none;
-    }
-
-    Json Ref(API_AttrTypeID type, const std::string& name) { return RefOf(Existing(type, name).record.header.guid); }
-    static Json RefOf(const API_Guid& guid) { return {{"attributeId", {{"guid", GuidText(guid)}}}}; }
-
-    // Adds an attribute the project file does not keep yet (fills, operation profiles).
-    const HostModel::Attribute& AddToProject(API_AttrTypeID type, const std::string& name)
-    {
-        HostModel::Attribute attribute;
-        ZeroFill(attribute.record);
-        attribute.record.header.typeID = type;
-        attribute.name = name;
-        return host->project.attributes.Add(std::move(attribute));
-    }
-
-    // The first item's entry of a Get command's answer.
-    Json GetOne(const std::string& command, const std::string& list, const Json& reference, const Json& fields = nullptr)
-    {
-        Json parameters = {{"attributeIds", Json::array({reference})}};
-        if (!fields.is_null())
-            parameters["fields"] = fields;
-        const Json answer = Run(command, parameters);
-        EXPECT_EQ(answer[list].size(), 1u) << answer.dump();
-        return answer[list].empty() ? Json() : answer[list][0];
-    }
-
-    // Creates one attribute and answers it from the model.
-    const HostModel::Attribute& CreateOne(const std::string& command, const std::string& list, API_AttrTypeID type, const Json& item,
-                                          bool overwrite = false)
-    {
-        const Json answer = Run(command, {{list, Json::array({item})}, {"overwriteExisting", overwrite}});
-        EXPECT_TRUE(answer["attributeIds"].at(0).contains("attributeId")) << answer.dump();
-        return Existing(type, item["name"].get<std::string>());
-    }
-
-    Int64 handlesBefore = 0;
-};
-
-class AttributeCommandsUncheckedTest : public AttributeCommandsTest {
-protected:
-    AttributeCommandsUncheckedTest() { options.checkInput = false; }
-};
 
 // The overwrite rule, with layers as the family.
 
@@ -111,41 +25,113 @@ TEST_F(AttributeCommandsTest, ExistingNameWithoutOverwriteRefusesOnlyThatItem)
     EXPECT_EQ(Calls("HostAttributeDefsDispose").size(), 2u) << "each item's definitions are released, whatever its outcome";
 }
 
-TEST_F(AttributeCommandsTest, OverwriteFindsByIdentifierThenIndexThenName)
+// The overwrite rule across the families, the ten with a Create command: each case on a fresh
+// sample project, read back from the host's model.
+TEST_F(AttributeCommandsTest, CreateOrOverwriteFindsByIndexThenIdentifierThenName)
 {
-    const HostModel::Attribute& slabs = Existing(API_LayerID, "Slabs");
-    const API_Guid slabsGuid = slabs.record.header.guid;
-    const API_AttributeIndex slabsIndex = slabs.record.header.index;
-    const API_Guid roofsGuid = Existing(API_LayerID, "Roofs").record.header.guid;
+    struct Family {
+        const char* command;
+        const char* list;
+        API_AttrTypeID type;
+        const char* first;   // two attributes of the sample project
+        const char* second;
+        Json members;  // what an item of the family needs besides its name
+    };
+    const Json nothing = RefOf(APINULLGuid);
+    const Json skins = {{{"type", "Core"}, {"buildingMaterialId", nothing}, {"framePen", 1}, {"thickness", 0.2}}};
+    const Json separators = Json::array({{{"lineTypeId", nothing}, {"linePen", 1}}, {{"lineTypeId", nothing}, {"linePen", 1}}});
+    const Family families[] = {
+        {"CreateLayers", "layerDataArray", API_LayerID, "Roofs", "Slabs", Json::object()},
+        {"CreateLayerCombinations", "layerCombinationDataArray", API_LayerCombID, "All Visible", "Solar Study - Site", {{"layers", Json::array()}}},
+        {"CreateLines", "lineDataArray", API_LinetypeID, "Dashed", "Site Boundary", Json::object()},
+        {"CreateSurfaces", "surfaceDataArray", API_MaterialID, "Brick", "Glass", Json::object()},
+        {"CreateBuildingMaterials", "buildingMaterialDataArray", API_BuildingMaterialID, "Brick - Facade", "Roof - Tiled", Json::object()},
+        {"CreateZoneCategories", "zoneCategoryDataArray", API_ZoneCatID, "Communal", "Circulation", Json::object()},
+        {"CreateMEPSystems", "mepSystemDataArray", API_MEPSystemID, "Supply Air", "Cable Tray", Json::object()},
+        {"CreateFills", "fillDataArray", API_FilltypeID, "Brick Hatch", "Gravel", Json::object()},
+        {"CreateComposites", "compositeDataArray", API_CompWallID, "Exterior Wall - Brick on Concrete", "Floor Slab",
+         {{"skins", skins}, {"separators", separators}}},
+        {"CreatePenTables", "penTableDataArray", API_PenTableID, "Layout Pens", "Shadow Study Pens", Json::object()},
+    };
+    const std::string freeGuid = "0E0E0E0E-1111-4222-8333-444455556666";
+    enum class Outcome { Created, CreatedWithGivenGuid, Refused, ModifiesFirst, ModifiesSecond };
     struct Case {
         const char* what;
-        Json item;
+        const char* name;  // "first": the first attribute's name
         bool overwrite;
-        const char* expectedName;  // the layer that ends up with the item's name
-        bool isNew;
+        bool firstGuid;
+        bool secondIndex;
+        bool unknownGuid;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"identifier of another name: that layer takes the name", {{"name", "Floors"}, {"attributeId", {{"guid", GuidText(slabsGuid)}}}}, true, "Floors", false},
-        {"index as a number", {{"name", "Floors 2"}, {"index", slabsIndex}}, true, "Floors 2", false},
-        {"index as text", {{"name", "Floors 3"}, {"index", std::to_string(slabsIndex)}}, true, "Floors 3", false},
-        {"by name alone", {{"name", "Roofs"}, {"isLocked", true}}, true, "Roofs", false},
-        {"a name that exists nowhere is created", {{"name", "Canopies"}}, true, "Canopies", true},
-        {"a negative index is ignored", {{"name", "Balconies"}, {"index", -1}}, true, "Balconies", true},
-        {"without overwrite, identifier and index are ignored",
-         {{"name", "Terraces"}, {"attributeId", {{"guid", GuidText(roofsGuid)}}}, {"index", slabsIndex}}, false, "Terraces", true},
+        {"a new name", "Made Here", false, false, false, false, Outcome::Created},
+        {"an existing name without overwrite", "first", false, false, false, false, Outcome::Refused},
+        {"without overwrite, identifier and index are ignored", "Made Here", false, true, true, false, Outcome::Created},
+        {"overwrite by identifier: that attribute takes the name", "Renamed", true, true, false, false, Outcome::ModifiesFirst},
+        {"overwrite by index given as text", "Renamed", true, false, true, false, Outcome::ModifiesSecond},
+        {"the index wins over the identifier", "Renamed", true, true, true, false, Outcome::ModifiesSecond},
+        {"overwrite by name", "first", true, false, false, false, Outcome::ModifiesFirst},
+        {"an unknown identifier and a new name: created with that identifier", "Made Here", true, false, false, true,
+         Outcome::CreatedWithGivenGuid},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const std::size_t layersBefore = host->project.attributes.OfType(API_LayerID).size();
-        const Json answer = Run("CreateLayers", {{"layerDataArray", Json::array({c.item})}, {"overwriteExisting", c.overwrite}});
-        const HostModel::Attribute* named = Named(API_LayerID, c.expectedName);
-        ASSERT_NE(named, nullptr) << answer.dump();
-        EXPECT_EQ(answer, Json({{"attributeIds", Json::array({RefOf(named->record.header.guid)})}}));
-        EXPECT_EQ(host->project.attributes.OfType(API_LayerID).size(), layersBefore + (c.isNew ? 1 : 0));
+    const Json sample = HostModel::ProjectToJson(HostModel::SampleProject());
+    for (const Family& family : families) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(family.command) + ": " + c.what);
+            HostModel::Project fresh;
+            std::string error;
+            ASSERT_TRUE(HostModel::ProjectFromJson(sample, fresh, error)) << error;
+            host->ReplaceProject(std::move(fresh));
+            const HostModel::Attribute first = Existing(family.type, family.first);
+            const HostModel::Attribute second = Existing(family.type, family.second);
+            const std::size_t countBefore = host->project.attributes.OfType(family.type).size();
+
+            Json item = family.members;
+            const std::string name = std::string(c.name) == "first" ? family.first : c.name;
+            item["name"] = name;
+            if (c.firstGuid)
+                item["attributeId"] = {{"guid", GuidText(first.record.header.guid)}};
+            if (c.unknownGuid)
+                item["attributeId"] = {{"guid", freeGuid}};
+            if (c.secondIndex)
+                item["index"] = std::to_string(second.record.header.index);
+            const Json entry = CreateEntry(family.command, family.list, item, c.overwrite);
+
+            const std::size_t countAfter = host->project.attributes.OfType(family.type).size();
+            const HostModel::Attribute* named = Named(family.type, name);
+            switch (c.outcome) {
+                case Outcome::Refused:
+                    EXPECT_EQ(entry, family.type == API_CompWallID ? Error(-7003, "Composite already exists.") : Error(kAlreadyExists, "Already exists."));
+                    EXPECT_EQ(HostModel::ProjectToJson(host->project)["attributes"], sample["attributes"]) << "nothing changes";
+                    break;
+                case Outcome::Created:
+                case Outcome::CreatedWithGivenGuid:
+                    ASSERT_NE(named, nullptr) << entry.dump();
+                    EXPECT_EQ(countAfter, countBefore + 1);
+                    EXPECT_EQ(entry, RefOf(named->record.header.guid));
+                    EXPECT_EQ(named->record.header.index, host->project.attributes.OfType(family.type).back()->record.header.index)
+                        << "the next free index";
+                    if (c.outcome == Outcome::CreatedWithGivenGuid)
+                        EXPECT_EQ(GuidText(named->record.header.guid), freeGuid);
+                    else
+                        EXPECT_NE(named->record.header.guid, first.record.header.guid);
+                    break;
+                case Outcome::ModifiesFirst:
+                case Outcome::ModifiesSecond: {
+                    const HostModel::Attribute& target = c.outcome == Outcome::ModifiesFirst ? first : second;
+                    const HostModel::Attribute& other = c.outcome == Outcome::ModifiesFirst ? second : first;
+                    ASSERT_NE(named, nullptr) << entry.dump();
+                    EXPECT_EQ(countAfter, countBefore);
+                    EXPECT_EQ(entry, RefOf(target.record.header.guid)) << "the overwritten attribute keeps its identifier";
+                    EXPECT_EQ(named->record.header.guid, target.record.header.guid);
+                    EXPECT_EQ(named->record.header.index, target.record.header.index);
+                    EXPECT_EQ(host->project.attributes.FindByGuid(other.record.header.guid)->name, other.name);
+                    break;
+                }
+            }
+        }
     }
-    EXPECT_EQ(host->project.attributes.FindByGuid(slabsGuid)->name, "Floors 3") << "the overwritten layer keeps its identifier";
-    EXPECT_EQ(host->project.attributes.FindByGuid(roofsGuid)->name, "Roofs");
-    EXPECT_EQ(Existing(API_LayerID, "Roofs").record.header.flags & APILay_Locked, APILay_Locked);
 }
 
 TEST_F(AttributeCommandsTest, HostRefusalsAnswerTheirEntryWithTheHostsCode)
@@ -185,9 +171,23 @@ TEST_F(AttributeCommandsTest, GetAttributesByTypeListsEveryAttributeOfTheType)
     // sanitizer build).
     EXPECT_EQ(Run("GetAttributesByType", {{"attributeType", "Surface"}})["attributes"].size(), host->project.attributes.OfType(API_MaterialID).size());
 
-    const HostModel::Attribute& profile = AddToProject(API_OperationProfileID, "Office Hours");
-    EXPECT_EQ(Run("GetAttributesByType", {{"attributeType", "OperationProfile"}}),
-              Json({{"attributes", {{{"attributeId", {{"guid", GuidText(profile.record.header.guid)}}}, {"index", 1}, {"name", "Office Hours"}}}}}));
+    // Operation profiles have no command of their own, but they are listed, in index order.
+    HostModel::Attribute late;
+    ZeroFill(late.record);
+    late.record.header.typeID = API_OperationProfileID;
+    late.record.header.index = 7;
+    late.name = "Night Shift";
+    host->project.attributes.Add(late);
+    AddToProject(API_OperationProfileID, "Weekend");
+    const Json profiles = Run("GetAttributesByType", {{"attributeType", "OperationProfile"}});
+    std::vector<std::pair<Int32, std::string>> listed;
+    for (const Json& profile : profiles["attributes"])
+        listed.emplace_back(profile["index"].get<Int32>(), profile["name"].get<std::string>());
+    EXPECT_EQ(listed, (std::vector<std::pair<Int32, std::string>>{{1, "Residential"}, {2, "Office Hours"}, {7, "Night Shift"}, {8, "Weekend"}}));
+
+    host->faults.Fail(HostOpId::HostAttributeList, kInjected, 0, 1);
+    EXPECT_EQ(Run("GetAttributesByType", {{"attributeType", "Layer"}}), Error(kInjected, "Failed to retrieve attributes."))
+        << "a listing the host could not make is no empty list";
 }
 
 TEST_F(AttributeCommandsUncheckedTest, UnknownAttributeTypesAreRefused)
@@ -223,6 +223,31 @@ TEST_F(AttributeCommandsTest, DeleteAttributesAnswersEveryItemInOrder)
     for (const HostModel::Attribute* combination : host->project.attributes.OfType(API_LayerCombID))
         for (const HostModel::LayerState& state : combination->layerStates)
             EXPECT_NE(state.layer, roofsIndex) << "a deleted layer leaves the layer combinations";
+}
+
+TEST_F(AttributeCommandsTest, TheHostKeepsWhatItCannotDoWithout)
+{
+    host->project.attributes.Remove(API_MEPSystemID, Existing(API_MEPSystemID, "Supply Air").record.header.index);
+    host->project.attributes.Remove(API_MEPSystemID, Existing(API_MEPSystemID, "Cable Tray").record.header.index);
+    const std::pair<const char*, Json> kept[] = {
+        {"the last attribute of its type", {{"attributeType", "MEPSystem"}, {"attributeId", Ref(API_MEPSystemID, "Domestic Water")}}},
+        {"the host's own layer", {{"attributeType", "Layer"}, {"attributeId", Ref(API_LayerID, "Archicad Layer")}}},
+        {"the solid fill", {{"attributeType", "Fill"}, {"attributeId", Ref(API_FilltypeID, "Solid Fill")}}},
+        {"the empty fill", {{"attributeType", "Fill"}, {"attributeId", Ref(API_FilltypeID, "Empty Fill")}}},
+        {"the model's pen table", {{"attributeType", "PenTable"}, {"attributeId", Ref(API_PenTableID, "Model Pens")}}},
+        {"the layouts' pen table", {{"attributeType", "PenTable"}, {"attributeId", Ref(API_PenTableID, "Layout Pens")}}},
+    };
+    const Json before = HostModel::ProjectToJson(host->project)["attributes"];
+    for (const auto& [what, item] : kept) {
+        SCOPED_TRACE(what);
+        const Json answer = Run("DeleteAttributes", {{"attributesToDelete", {item}}});
+        EXPECT_EQ(answer["executionResults"][0],
+                  Json({{"error", {{"code", APIERR_REFUSEDCMD}, {"message", "Failed to delete."}}}, {"success", false}}));
+    }
+    EXPECT_EQ(HostModel::ProjectToJson(host->project)["attributes"], before);
+    EXPECT_EQ(host->logs.DebugTexts(false).size(), std::size(kept)) << "the host says why it keeps each";
+    const Json answer = Run("DeleteAttributes", {{"attributesToDelete", {{{"attributeType", "PenTable"}, {"attributeId", Ref(API_PenTableID, "Shadow Study Pens")}}}}});
+    EXPECT_EQ(answer["executionResults"][0], Json({{"success", true}}));
 }
 
 TEST_F(AttributeCommandsUncheckedTest, DeleteAttributesNeedsTheNestedIdentifier)
@@ -418,6 +443,25 @@ TEST_F(AttributeCommandsTest, OverwritingADashedLineKeepsItsDashesUnlessNewOnesA
     CreateOne("CreateLines", "lineDataArray", API_LinetypeID, {{"name", "Dashed"}, {"lineType", "Dashed"}, {"dashItems", Json::array()}}, true);
     EXPECT_EQ(Existing(API_LinetypeID, "Dashed").record.linetype.nItems, 0);
     EXPECT_EQ(GetOne("GetLines", "lines", dashed)["dashItems"], Json::array());
+}
+
+// The item count counts the list of the line's final kind: a line switched to another kind
+// without a new list counts the items that kind's list keeps.
+TEST_F(AttributeCommandsTest, SwitchingALineKindWithoutNewItemsCountsWhatTheKindKeeps)
+{
+    const std::pair<Json, std::pair<const char*, Int32>> cases[] = {
+        {{{"name", "Dashed"}, {"lineType", "Symbol"}}, {"lineItems", 0}},
+        {{{"name", "Site Boundary"}, {"lineType", "Dashed"}, {"period", 0.5}}, {"dashItems", 0}},
+        {{{"name", "Site Boundary"}, {"lineType", "Symbol"}}, {"lineItems", 2}},
+    };
+    for (const auto& [item, expected] : cases) {
+        SCOPED_TRACE(item.dump());
+        const auto& [list, count] = expected;
+        const HostModel::Attribute& line = CreateOne("CreateLines", "lineDataArray", API_LinetypeID, item, true);
+        EXPECT_EQ(line.record.linetype.nItems, count);
+        EXPECT_EQ(GetOne("GetLines", "lines", Ref(API_LinetypeID, item["name"].get<std::string>()))[list].size(), static_cast<std::size_t>(count));
+    }
+    EXPECT_EQ(Existing(API_LinetypeID, "Dashed").dashItems.size(), 2u) << "the dashes stay with the line, for a switch back";
 }
 
 TEST_F(AttributeCommandsTest, ItemsAreLimitedToWhatTheDefinitionsHoldAndReadOnlyWhenWanted)

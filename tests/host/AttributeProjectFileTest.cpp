@@ -1,6 +1,6 @@
-// The project file's attributes: line types with their items, zone categories with their stamp
-// parameters, MEP systems with their domains and building materials with their texts read back
-// exactly; a file that gets them wrong is refused with the reason.
+// The project file's attributes: every type, with what each keeps beyond its record (line and
+// fill items, stamp parameters, domains, texts, skins, pens), reads back exactly; a file that gets
+// them wrong is refused with the reason.
 
 #include "HostTestSupport.hpp"
 
@@ -35,10 +35,38 @@ TEST(AttributeProjectFileTest, AttributesReadBackExactly)
         EXPECT_TRUE(water->record.mepSystem.isForPiping);
     else
         EXPECT_EQ(water->record.mepSystem.domain, API_MEPPipingDomain);
+
+    for (const char* list : {"layers", "lineTypes", "fills", "composites", "surfaces", "layerCombinations", "zoneCategories", "profiles",
+                             "penTables", "mepSystems", "operationProfiles", "buildingMaterials"})
+        EXPECT_FALSE(written["attributes"][list].empty()) << list << ": the sample project holds every attribute type";
+    const HostModel::Attribute* brick = reread.attributes.FindByName(API_FilltypeID, "Brick Hatch");
+    ASSERT_NE(brick, nullptr);
+    EXPECT_EQ(brick->fill.lineItems.size(), 2u);
+    EXPECT_EQ(brick->fill.lineLengths, (std::vector<double>{0.1, 0.1}));
+    EXPECT_EQ(brick->record.filltype.bitPat[1], 0x80);
+    EXPECT_EQ(reread.attributes.FindByName(API_FilltypeID, "Gravel")->fill.symbolFills, "pebble");
+    const HostModel::Attribute* wall = reread.attributes.FindByName(API_CompWallID, "Exterior Wall - Brick on Concrete");
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->skins.size(), 2u);
+    EXPECT_EQ(wall->separators.size(), 3u);
+    const HostModel::Attribute* pens = reread.attributes.FindByName(API_PenTableID, "Model Pens");
+    ASSERT_NE(pens, nullptr);
+    EXPECT_TRUE(pens->record.penTable.inUseForModel);
+    EXPECT_STREQ(pens->pens[2].description, "Cut lines");
+    const HostModel::Attribute* cornice = reread.attributes.FindByName(API_ProfileID, "Cornice");
+    ASSERT_NE(cornice, nullptr);
+    EXPECT_EQ(cornice->profileDrawing.GetConstHatchObjects().GetSize(), 2u);
+    EXPECT_EQ(cornice->profileDrawing.GetParameters().GetSize(), 8u);
+    EXPECT_EQ(cornice->profileDrawing.GetAnchors().GetSize(), 7u);
+    EXPECT_TRUE(cornice->profileDrawing.GetStretchData().HasVerticalZone());
+    EXPECT_EQ(cornice->parameterNames.size(), 7u);
 }
 
 TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
 {
+    const std::string kUnreadableFill =
+        "Attribute 3 of \"fills\" has an unreadable fill pattern (\"subType\" 0 to 6, \"bitPattern\" of 16 hexadecimal digits, the "
+        "line items, lengths, hotspots, symbol lines and arcs, base64 symbol parts).";
     const Json sample = HostModel::ProjectToJson(HostModel::SampleProject());
     struct Case {
         const char* what;
@@ -57,6 +85,26 @@ TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
          "Attribute 3 of \"lineTypes\" has unreadable \"dashItems\" or \"lineItems\"."},
         {"a material identifier that is no text", [](Json& p) { p["attributes"]["buildingMaterials"][0]["id"] = 5; },
          "Attribute 1 of \"buildingMaterials\" needs texts for \"id\", \"manufacturer\" and \"description\"."},
+        {"a fill of no known kind", [](Json& p) { p["attributes"]["fills"][2]["subType"] = 7; }, kUnreadableFill},
+        {"a bit pattern of seven bytes", [](Json& p) { p["attributes"]["fills"][2]["bitPattern"] = "FF00FF00FF00FF"; }, kUnreadableFill},
+        {"a line item's length count beyond 16 bits", [](Json& p) { p["attributes"]["fills"][2]["lineItems"][1]["lengthCount"] = 70000; },
+         kUnreadableFill},
+        {"skins that are no list", [](Json& p) { p["attributes"]["composites"][0]["skins"] = 2; },
+         "Attribute 1 of \"composites\" has unreadable \"skins\" or \"separators\"."},
+        {"a pen description of 128 bytes", [](Json& p) { p["attributes"]["penTables"][0]["pens"][0]["description"] = std::string(128, 'a'); },
+         "Attribute 1 of \"penTables\" has unreadable \"pens\" (an \"index\", a \"color\", a \"width\" and a \"description\" of at most 127 bytes each)."},
+        {"a profile polygon that is not closed", [](Json& p) { p["attributes"]["profiles"][0]["drawing"]["hatches"][0]["points"][5]["x"] = 0.1; },
+         "Attribute 1 of \"profiles\" has an unreadable drawing: the polygon of the hatch D0F1E2C3-0000-5A00-8B00-00000000000A breaks the "
+         "host's polygon convention."},
+        {"a profile skin with an edge too few", [](Json& p) { p["attributes"]["profiles"][0]["drawing"]["hatches"][1]["edges"].erase(0); },
+         "Attribute 1 of \"profiles\" has an unreadable drawing: the hatch D0F1E2C3-0000-5A00-8B00-00000000000B needs one edge per vertex."},
+        {"a tool of no known kind", [](Json& p) { p["attributes"]["profiles"][0]["drawing"]["dimensionControlTools"][0]["kind"] = "Diagonal"; },
+         "Attribute 1 of \"profiles\" has an unreadable drawing: \"kind\" is none of \"Euclidean\", \"ProjectedToNominalDirection\", "
+         "\"ProjectedToAngle\"."},
+        {"an index of 0", [](Json& p) { p["attributes"]["operationProfiles"][0]["index"] = 0; },
+         "Attribute 1 of \"operationProfiles\" needs an integer \"index\" from 1 and a text \"name\"."},
+        {"an identifier twice", [](Json& p) { p["attributes"]["penTables"][1]["guid"] = p["attributes"]["fills"][0]["guid"]; },
+         "Attribute 2 of \"penTables\" repeats the identifier of another attribute."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

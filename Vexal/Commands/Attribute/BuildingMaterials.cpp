@@ -4,6 +4,7 @@
 #include "Vexal/Commands/AttributeCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 
@@ -76,10 +77,7 @@ GS::Optional<GS::UniString> CreateBuildingMaterialsCommand::GetInputSchema() con
                         "description": "Indentifier of the existing Building Material to overwrite, ignored if overwriteExisting is false."
                     },
                     "index": {
-                        "type": [
-                            "integer",
-                            "string"
-                        ],
+                        "type": "string",
                         "description": "Index of the existing Building Material to overwrite, ignored if overwriteExisting is false."
                     },
                     "name": {
@@ -174,7 +172,7 @@ GS::Optional<GS::UniString> CreateBuildingMaterialsCommand::GetInputSchema() con
 })");
 }
 
-void CreateBuildingMaterialsCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute,
+GSErrCode CreateBuildingMaterialsCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute,
                                                                  API_AttributeDef& /*definitions*/) const
 {
     API_BuildingMaterialType& material = attribute.buildingMaterial;
@@ -197,6 +195,7 @@ void CreateBuildingMaterialsCommand::FillAttributeFromParameters(const GS::Objec
     GS::UniString orientation;
     if (item.Get("cutFillOrientation", orientation))
         material.cutFillOrientation = GetCutFillOrientationFromName(orientation);
+    return NoError;
 }
 
 GetBuildingMaterialsCommand::GetBuildingMaterialsCommand() : CommandBase(kUsesCommonSchema) {}
@@ -208,62 +207,16 @@ GS::String GetBuildingMaterialsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetBuildingMaterialsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeIds": {
-            "$ref": "#/AttributeIds"
-        },
-        "fields": {
-            "type": "array",
-            "description": "The members to answer besides attributeId, index and name; all of them when fields is not given.",
-            "items": {
-                "type": "string",
-                "enum": [
-                    "id",
-                    "manufacturer",
-                    "description",
-                    "connPriority",
-                    "cutFillIndex",
-                    "cutFillPen",
-                    "cutFillBackgroundPen",
-                    "cutSurfaceIndex",
-                    "cutFillOrientation",
-                    "thermalConductivity",
-                    "density",
-                    "heatCapacity",
-                    "embodiedEnergy",
-                    "embodiedCarbon",
-                    "showUncutLines",
-                    "collisionDetection"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeIds"
-    ]
-})");
+    return CreateGetAttributesInputSchema({
+        "id", "manufacturer", "description", "connPriority", "cutFillIndex", "cutFillPen", "cutFillBackgroundPen",
+        "cutSurfaceIndex", "cutFillOrientation", "thermalConductivity", "density", "heatCapacity", "embodiedEnergy",
+        "embodiedCarbon", "showUncutLines", "collisionDetection"
+    });
 }
 
 GS::Optional<GS::UniString> GetBuildingMaterialsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "buildingMaterials": {
-            "type": "array",
-            "items": {
-                "$ref": "#/BuildingMaterialAttributeOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "buildingMaterials"
-    ]
-})");
+    return CreateAttributeListResponseSchema("buildingMaterials", "BuildingMaterialAttributeOrError");
 }
 
 GS::ObjectState GetBuildingMaterialsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -319,34 +272,12 @@ GS::String GetBuildingMaterialPhysicalPropertiesCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetBuildingMaterialPhysicalPropertiesCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeIds": {
-            "$ref": "#/AttributeIds"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeIds"
-    ]
-})");
+    return OneMemberSchema("attributeIds", "AttributeIds");
 }
 
 GS::Optional<GS::UniString> GetBuildingMaterialPhysicalPropertiesCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "properties": {
-            "$ref": "#/BuildingMaterialPhysicalPropertiesList"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "properties"
-    ]
-})");
+    return OneMemberSchema("properties", "BuildingMaterialPhysicalPropertiesList");
 }
 
 GS::ObjectState GetBuildingMaterialPhysicalPropertiesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

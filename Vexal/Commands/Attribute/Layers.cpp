@@ -4,6 +4,7 @@
 
 #include "HostOperations.hpp"
 #include "Vexal/Framework/AttributeReferences.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
@@ -53,10 +54,7 @@ GS::Optional<GS::UniString> CreateLayersCommand::GetInputSchema() const
                         "description": "Indentifier of the existing Layer to overwrite, ignored if overwriteExisting is false."
                     },
                     "index": {
-                        "type": [
-                            "integer",
-                            "string"
-                        ],
+                        "type": "string",
                         "description": "Index of the existing Layer to overwrite, ignored if overwriteExisting is false."
                     },
                     "name": {
@@ -98,7 +96,7 @@ GS::Optional<GS::UniString> CreateLayersCommand::GetInputSchema() const
 })");
 }
 
-void CreateLayersCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& /*definitions*/) const
+GSErrCode CreateLayersCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& /*definitions*/) const
 {
     for (const auto& [member, bit] : kLayerFlags) {
         bool on = false;
@@ -106,6 +104,7 @@ void CreateLayersCommand::FillAttributeFromParameters(const GS::ObjectState& ite
             attribute.header.flags = on ? (attribute.header.flags | bit) : (attribute.header.flags & ~bit);
     }
     item.Get("intersectionGroupNr", attribute.layer.conClassId);
+    return NoError;
 }
 
 CreateLayerCombinationsCommand::CreateLayerCombinationsCommand()
@@ -130,10 +129,7 @@ GS::Optional<GS::UniString> CreateLayerCombinationsCommand::GetInputSchema() con
                         "description": "Indentifier of the existing Layer Combination to overwrite, ignored if overwriteExisting is false."
                     },
                     "index": {
-                        "type": [
-                            "integer",
-                            "string"
-                        ],
+                        "type": "string",
                         "description": "Index of the existing Layer Combination to overwrite, ignored if overwriteExisting is false."
                     },
                     "name": {
@@ -165,8 +161,9 @@ GS::Optional<GS::UniString> CreateLayerCombinationsCommand::GetInputSchema() con
 
 // Every layer of the project is in the combination: those the item names with the state it
 // gives them (built from scratch), the others with the state they had in the combination being
-// overwritten, or the default state.
-void CreateLayerCombinationsCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute,
+// overwritten, or the default state. A combination being overwritten whose layer states cannot
+// be read is left as it is: its states would otherwise all fall back to the default.
+GSErrCode CreateLayerCombinationsCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute,
                                                                  API_AttributeDef& definitions) const
 {
     GS::Array<GS::ObjectState> layers;
@@ -177,7 +174,9 @@ void CreateLayerCombinationsCommand::FillAttributeFromParameters(const GS::Objec
         API_AttributeDef existing;
         ZeroFill(existing);
         const ScopeExitAction releaseExisting = ReleaseDefinitionsOnExit(existing);
-        if (HostAttributeDefsGet(API_LayerCombID, attribute.header.index, &existing) == NoError && existing.layerStates != nullptr)
+        if (const GSErrCode err = HostAttributeDefsGet(API_LayerCombID, attribute.header.index, &existing); err != NoError)
+            return err;
+        if (existing.layerStates != nullptr)
             for (const auto& [layer, state] : *existing.layerStates)
                 table.Put(layer, state);
     }
@@ -202,6 +201,7 @@ void CreateLayerCombinationsCommand::FillAttributeFromParameters(const GS::Objec
 
     attribute.layerComb.layerCount = static_cast<Int32>(table.GetSize());
     definitions.layerStates = new LayerStateTable(std::move(table));
+    return NoError;
 }
 
 GetLayersCommand::GetLayersCommand() : CommandBase(kUsesCommonSchema) {}
@@ -213,50 +213,12 @@ GS::String GetLayersCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetLayersCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeIds": {
-            "$ref": "#/AttributeIds"
-        },
-        "fields": {
-            "type": "array",
-            "description": "The members to answer besides attributeId, index and name; all of them when fields is not given.",
-            "items": {
-                "type": "string",
-                "enum": [
-                    "isHidden",
-                    "isLocked",
-                    "isWireframe",
-                    "intersectionGroupNr"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeIds"
-    ]
-})");
+    return CreateGetAttributesInputSchema({"isHidden", "isLocked", "isWireframe", "intersectionGroupNr"});
 }
 
 GS::Optional<GS::UniString> GetLayersCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "layers": {
-            "type": "array",
-            "items": {
-                "$ref": "#/LayerAttributeOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "layers"
-    ]
-})");
+    return CreateAttributeListResponseSchema("layers", "LayerAttributeOrError");
 }
 
 GS::ObjectState GetLayersCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -278,37 +240,12 @@ GS::String GetLayerCombinationsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetLayerCombinationsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributes": {
-            "$ref": "#/AttributeIds"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributes"
-    ]
-})");
+    return OneMemberSchema("attributes", "AttributeIds");
 }
 
 GS::Optional<GS::UniString> GetLayerCombinationsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "layerCombinations": {
-            "type": "array",
-            "items": {
-                "$ref": "#/LayerCombinationAttributeOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "layerCombinations"
-    ]
-})");
+    return CreateAttributeListResponseSchema("layerCombinations", "LayerCombinationAttributeOrError");
 }
 
 GS::ObjectState GetLayerCombinationsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

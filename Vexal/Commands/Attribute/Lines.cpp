@@ -9,6 +9,7 @@
 #include "Vexal/Framework/ResultBuilders.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -51,30 +52,10 @@ GS::UniString GetLineItemTypeName(API_LtypItemID itemType)
     return GS::UniString("Line");
 }
 
-// A new zero-filled handle of count records in place of the old one; false (old one kept) when
-// there is no memory for it.
-bool ReplaceHandle(GSHandle& handle, USize count, GSSize recordSize)
-{
-    GSHandle replacement = BMAllocateHandle(static_cast<GSSize>(count) * recordSize, ALLOCATE_CLEAR, 0);
-    if (replacement == nullptr)
-        return false;
-    BMKillHandle(&handle);
-    handle = replacement;
-    return true;
-}
-
-// The records a handle holds, but never more than the record says there are.
-template <typename Item>
-USize CountOf(GSConstHandle handle, Int32 statedCount)
-{
-    const GSSize held = BMGetHandleSize(handle) / static_cast<GSSize>(sizeof(Item));
-    return static_cast<USize>(std::clamp<GSSize>(std::min<GSSize>(held, statedCount), 0, held));
-}
-
 void ReadDashItems(const GS::Array<GS::ObjectState>& dashes, API_LinetypeType& line, API_AttributeDef& definitions)
 {
     if (!dashes.IsEmpty()) {
-        if (!ReplaceHandle(definitions.dashItems, dashes.GetSize(), sizeof(API_DashItems)))
+        if (!ReplaceWithNewHandle(definitions.dashItems, dashes.GetSize(), sizeof(API_DashItems)))
             return;
         auto* items = reinterpret_cast<API_DashItems*>(*definitions.dashItems);
         for (UIndex i = 0; i < dashes.GetSize(); ++i) {
@@ -97,7 +78,7 @@ void ReadCoordinateMember(const GS::ObjectState& object, const GS::String& membe
 void ReadLineItems(const GS::Array<GS::ObjectState>& drawn, API_LinetypeType& line, API_AttributeDef& definitions)
 {
     if (!drawn.IsEmpty()) {
-        if (!ReplaceHandle(definitions.lineItems, drawn.GetSize(), sizeof(API_LineItems)))
+        if (!ReplaceWithNewHandle(definitions.lineItems, drawn.GetSize(), sizeof(API_LineItems)))
             return;
         auto* items = reinterpret_cast<API_LineItems*>(*definitions.lineItems);
         for (UIndex i = 0; i < drawn.GetSize(); ++i) {
@@ -139,10 +120,7 @@ GS::Optional<GS::UniString> CreateLinesCommand::GetInputSchema() const
                         "description": "Indentifier of the existing Line to overwrite, ignored if overwriteExisting is false."
                     },
                     "index": {
-                        "type": [
-                            "integer",
-                            "string"
-                        ],
+                        "type": "string",
                         "description": "Index of the existing Line to overwrite, ignored if overwriteExisting is false."
                     },
                     "name": {
@@ -269,7 +247,7 @@ GS::Optional<GS::UniString> CreateLinesCommand::GetInputSchema() const
 })");
 }
 
-void CreateLinesCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& definitions) const
+GSErrCode CreateLinesCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& definitions) const
 {
     API_LinetypeType& line = attribute.linetype;
     bool scaleWithPlan = false;
@@ -279,26 +257,31 @@ void CreateLinesCommand::FillAttributeFromParameters(const GS::ObjectState& item
     }
     item.Get("defineScale", line.defineScale);
 
-    // An overwritten line type keeps its items unless the item gives new ones.
+    // An overwritten line type keeps its items unless the item gives new ones; one whose items
+    // cannot be read is left as it is.
     if (line.head.index > 0) {
         API_AttributeDef existing;
         ZeroFill(existing);
         const ScopeExitAction releaseExisting = ReleaseDefinitionsOnExit(existing);
-        if (HostAttributeDefsGet(API_LinetypeID, line.head.index, &existing) == NoError) {
-            std::swap(definitions.dashItems, existing.dashItems);
-            std::swap(definitions.lineItems, existing.lineItems);
-        }
+        if (const GSErrCode err = HostAttributeDefsGet(API_LinetypeID, line.head.index, &existing); err != NoError)
+            return err;
+        std::swap(definitions.dashItems, existing.dashItems);
+        std::swap(definitions.lineItems, existing.lineItems);
     }
 
     GS::UniString kind;
     if (!item.Get("lineType", kind))
-        return;
+        return NoError;
+    const API_LtypTypeID kindBefore = line.type;
     if (kind == GS::UniString("Dashed")) {
         line.type = APILine_DashedLine;
         item.Get("period", line.period);
         GS::Array<GS::ObjectState> dashes;
         if (item.Get("dashItems", dashes))
             ReadDashItems(dashes, line, definitions);
+        else if (kindBefore != APILine_DashedLine)
+            // The count described the items of the other kind: it now counts the dashes kept.
+            line.nItems = static_cast<Int32>(CountOfItems<API_DashItems>(definitions.dashItems, INT32_MAX));
     } else if (kind == GS::UniString("Symbol")) {
         line.type = APILine_SymbolLine;
         item.Get("period", line.period);
@@ -306,9 +289,12 @@ void CreateLinesCommand::FillAttributeFromParameters(const GS::ObjectState& item
         GS::Array<GS::ObjectState> drawn;
         if (item.Get("lineItems", drawn))
             ReadLineItems(drawn, line, definitions);
+        else if (kindBefore != APILine_SymbolLine)
+            line.nItems = static_cast<Int32>(CountOfItems<API_LineItems>(definitions.lineItems, INT32_MAX));
     } else {
         line.type = APILine_SolidLine;
     }
+    return NoError;
 }
 
 GetLinesCommand::GetLinesCommand() : CommandBase(kUsesCommonSchema) {}
@@ -320,53 +306,16 @@ GS::String GetLinesCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetLinesCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeIds": {
-            "$ref": "#/AttributeIds"
+    return CreateGetAttributesInputSchema(
+        {
+            "scaleWithPlan", "defineScale", "lineType", "period", "height", "dashItems", "lineItems"
         },
-        "fields": {
-            "type": "array",
-            "description": "The members to answer besides attributeId, index and name; all of them when fields is not given. Requesting only the fields you need avoids fetching dashItems/lineItems, which can be large.",
-            "items": {
-                "type": "string",
-                "enum": [
-                    "scaleWithPlan",
-                    "defineScale",
-                    "lineType",
-                    "period",
-                    "height",
-                    "dashItems",
-                    "lineItems"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeIds"
-    ]
-})");
+        "Requesting only the fields you need avoids fetching dashItems/lineItems, which can be large.");
 }
 
 GS::Optional<GS::UniString> GetLinesCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "lines": {
-            "type": "array",
-            "items": {
-                "$ref": "#/LineAttributeOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "lines"
-    ]
-})");
+    return CreateAttributeListResponseSchema("lines", "LineAttributeOrError");
 }
 
 GS::ObjectState GetLinesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
@@ -399,13 +348,13 @@ GS::ObjectState GetLinesCommand::Execute(const GS::ObjectState& parameters, GS::
         if (writeDashes && definitions.dashItems != nullptr) {
             const auto* items = reinterpret_cast<const API_DashItems*>(*definitions.dashItems);
             const auto addDash = entry.AddList<GS::ObjectState>("dashItems");
-            for (USize i = 0, count = CountOf<API_DashItems>(definitions.dashItems, line.nItems); i < count; ++i)
+            for (USize i = 0, count = CountOfItems<API_DashItems>(definitions.dashItems, line.nItems); i < count; ++i)
                 addDash(GS::ObjectState("dash", items[i].dash, "gap", items[i].gap));
         }
         if (writeDrawn && definitions.lineItems != nullptr) {
             const auto* items = reinterpret_cast<const API_LineItems*>(*definitions.lineItems);
             const auto addItem = entry.AddList<GS::ObjectState>("lineItems");
-            for (USize i = 0, count = CountOf<API_LineItems>(definitions.lineItems, line.nItems); i < count; ++i) {
+            for (USize i = 0, count = CountOfItems<API_LineItems>(definitions.lineItems, line.nItems); i < count; ++i) {
                 const API_LineItems& item = items[i];
                 addItem(GS::ObjectState("itemType", GetLineItemTypeName(item.itemType), "centerOffset", item.centerOffset, "length",
                                         item.length, "begPos", Create2DCoordinateObjectState(item.begPosition), "endPos",

@@ -6,6 +6,7 @@
 #include "HostOperations.hpp"
 #include "IO/Location.hpp"
 #include "Vexal/Framework/AttributeReferences.hpp"
+#include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
 
@@ -29,18 +30,7 @@ GS::String GetAttributesByTypeCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetAttributesByTypeCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeType": {
-            "$ref": "#/AttributeType"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeType"
-    ]
-})");
+    return OneMemberSchema("attributeType", "AttributeType");
 }
 
 GS::Optional<GS::UniString> GetAttributesByTypeCommand::GetDocumentedResponseSchema() const
@@ -68,8 +58,9 @@ GS::ObjectState GetAttributesByTypeCommand::Execute(const GS::ObjectState& param
             attribute.material.texture.fileLoc = nullptr;
         }
     });
-    // Whatever the host managed to list is answered.
-    HostAttributeList(type, &attributes);
+    // A listing the host could not make is no empty list.
+    if (const GSErrCode err = HostAttributeList(type, &attributes); err != NoError)
+        return CreateErrorResponse(err, GS::UniString("Failed to retrieve attributes."));
     try {
         GS::ObjectState answer;
         const auto addAttribute = answer.AddList<GS::ObjectState>("attributes");
@@ -123,18 +114,7 @@ GS::Optional<GS::UniString> DeleteAttributesCommand::GetInputSchema() const
 
 GS::Optional<GS::UniString> DeleteAttributesCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "executionResults": {
-            "$ref": "#/ExecutionResults"
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "executionResults"
-    ]
-})");
+    return OneMemberSchema("executionResults", "ExecutionResults");
 }
 
 GS::ObjectState DeleteAttributesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

@@ -49,10 +49,7 @@ GS::Optional<GS::UniString> CreateMEPSystemsCommand::GetInputSchema() const
                         "description": "Indentifier of the existing MEP System to overwrite, ignored if overwriteExisting is false."
                     },
                     "index": {
-                        "type": [
-                            "integer",
-                            "string"
-                        ],
+                        "type": "string",
                         "description": "Index of the existing MEP System to overwrite, ignored if overwriteExisting is false."
                     },
                     "name": {
@@ -106,7 +103,7 @@ GS::Optional<GS::UniString> CreateMEPSystemsCommand::GetInputSchema() const
 })");
 }
 
-void CreateMEPSystemsCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& /*definitions*/) const
+GSErrCode CreateMEPSystemsCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& /*definitions*/) const
 {
     API_MEPSystemType& system = attribute.mepSystem;
     GS::UniString domain;
@@ -120,6 +117,7 @@ void CreateMEPSystemsCommand::FillAttributeFromParameters(const GS::ObjectState&
         if (item.Get(reference.member, object) && GetAttributeIndexFromObjectState(object, reference.type, index))
             system.*(reference.field) = index;
     }
+    return NoError;
 }
 
 GetMEPSystemsCommand::GetMEPSystemsCommand() : CommandBase(kUsesCommonSchema) {}
@@ -131,53 +129,14 @@ GS::String GetMEPSystemsCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetMEPSystemsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeIds": {
-            "$ref": "#/AttributeIds"
-        },
-        "fields": {
-            "type": "array",
-            "description": "The members to answer besides attributeId, index and name; all of them when fields is not given.",
-            "items": {
-                "type": "string",
-                "enum": [
-                    "domain",
-                    "contourPen",
-                    "fillPen",
-                    "fillBackgroundPen",
-                    "centerLinePen",
-                    "fillId",
-                    "centerLineTypeId"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeIds"
-    ]
-})");
+    return CreateGetAttributesInputSchema({
+        "domain", "contourPen", "fillPen", "fillBackgroundPen", "centerLinePen", "fillId", "centerLineTypeId"
+    });
 }
 
 GS::Optional<GS::UniString> GetMEPSystemsCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "mepSystems": {
-            "type": "array",
-            "items": {
-                "$ref": "#/MEPSystemAttributeOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "mepSystems"
-    ]
-})");
+    return CreateAttributeListResponseSchema("mepSystems", "MEPSystemAttributeOrError");
 }
 
 GS::ObjectState GetMEPSystemsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

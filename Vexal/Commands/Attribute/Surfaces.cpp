@@ -115,10 +115,7 @@ GS::Optional<GS::UniString> CreateSurfacesCommand::GetInputSchema() const
                         "description": "Indentifier of the existing Surface to overwrite, ignored if overwriteExisting is false."
                     },
                     "index": {
-                        "type": [
-                            "integer",
-                            "string"
-                        ],
+                        "type": "string",
                         "description": "Index of the existing Surface to overwrite, ignored if overwriteExisting is false."
                     },
                     "name": {
@@ -191,7 +188,7 @@ GS::Optional<GS::UniString> CreateSurfacesCommand::GetInputSchema() const
 })");
 }
 
-void CreateSurfacesCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& /*definitions*/) const
+GSErrCode CreateSurfacesCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute, API_AttributeDef& /*definitions*/) const
 {
     API_MaterialType& surface = attribute.material;
     GS::UniString type;
@@ -211,6 +208,7 @@ void CreateSurfacesCommand::FillAttributeFromParameters(const GS::ObjectState& i
     GS::ObjectState texture;
     if (item.Get("texture", texture))
         ReadTexture(texture, surface.texture);
+    return NoError;
 }
 
 GetSurfacesCommand::GetSurfacesCommand() : CommandBase(kUsesCommonSchema) {}
@@ -222,59 +220,15 @@ GS::String GetSurfacesCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetSurfacesCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeIds": {
-            "$ref": "#/AttributeIds"
-        },
-        "fields": {
-            "type": "array",
-            "description": "The members to answer besides attributeId, index and name; all of them when fields is not given.",
-            "items": {
-                "type": "string",
-                "enum": [
-                    "materialType",
-                    "ambientReflection",
-                    "diffuseReflection",
-                    "specularReflection",
-                    "transparency",
-                    "shine",
-                    "transparencyAttenuation",
-                    "emissionAttenuation",
-                    "surfaceColor",
-                    "specularColor",
-                    "emissionColor",
-                    "fillId",
-                    "texture"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeIds"
-    ]
-})");
+    return CreateGetAttributesInputSchema({
+        "materialType", "ambientReflection", "diffuseReflection", "specularReflection", "transparency", "shine",
+        "transparencyAttenuation", "emissionAttenuation", "surfaceColor", "specularColor", "emissionColor", "fillId", "texture"
+    });
 }
 
 GS::Optional<GS::UniString> GetSurfacesCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "surfaces": {
-            "type": "array",
-            "items": {
-                "$ref": "#/SurfaceAttributeOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "surfaces"
-    ]
-})");
+    return CreateAttributeListResponseSchema("surfaces", "SurfaceAttributeOrError");
 }
 
 GS::ObjectState GetSurfacesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

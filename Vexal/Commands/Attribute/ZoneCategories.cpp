@@ -47,10 +47,7 @@ GS::Optional<GS::UniString> CreateZoneCategoriesCommand::GetInputSchema() const
                         "description": "Indentifier of the existing Zone Category to overwrite, ignored if overwriteExisting is false."
                     },
                     "index": {
-                        "type": [
-                            "integer",
-                            "string"
-                        ],
+                        "type": "string",
                         "description": "Index of the existing Zone Category to overwrite, ignored if overwriteExisting is false."
                     },
                     "name": {
@@ -97,7 +94,9 @@ GS::Optional<GS::UniString> CreateZoneCategoriesCommand::GetInputSchema() const
 
 // The category keeps (or, when new, takes from the project's first zone category) its stamp and
 // the stamp's parameters; the item may name another stamp, but only with both its identifiers.
-void CreateZoneCategoriesCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute,
+// A category being overwritten whose stamp parameters cannot be read is left as it is, rather
+// than losing them; a new one is made without them.
+GSErrCode CreateZoneCategoriesCommand::FillAttributeFromParameters(const GS::ObjectState& item, API_Attribute& attribute,
                                                               API_AttributeDef& definitions) const
 {
     API_ZoneCatType& category = attribute.zoneCat;
@@ -111,8 +110,8 @@ void CreateZoneCategoriesCommand::FillAttributeFromParameters(const GS::ObjectSt
         category.stampMainGuid = stampSource.zoneCat.stampMainGuid;
         category.stampRevisionGuid = stampSource.zoneCat.stampRevisionGuid;
     }
-    // Without them the category is made with no stamp parameters at all.
-    HostAttributeDefsGet(API_ZoneCatID, source, &definitions);
+    if (const GSErrCode err = HostAttributeDefsGet(API_ZoneCatID, source, &definitions); err != NoError && source == category.head.index)
+        return err;
 
     // An identifier that is no identifier would cut the category off its stamp: then the
     // stamp members go unused, as when one of them is missing.
@@ -128,6 +127,7 @@ void CreateZoneCategoriesCommand::FillAttributeFromParameters(const GS::ObjectSt
     }
     GetStringFieldAsUniCharBuffer256(item, "categoryCode", category.code);
     GetColorFromField(item, "color", category.color);
+    return NoError;
 }
 
 GetZoneCategoriesCommand::GetZoneCategoriesCommand() : CommandBase(kUsesCommonSchema) {}
@@ -139,51 +139,12 @@ GS::String GetZoneCategoriesCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetZoneCategoriesCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "attributeIds": {
-            "$ref": "#/AttributeIds"
-        },
-        "fields": {
-            "type": "array",
-            "description": "The members to answer besides attributeId, index and name; all of them when fields is not given.",
-            "items": {
-                "type": "string",
-                "enum": [
-                    "categoryCode",
-                    "color",
-                    "stampName",
-                    "stampMainGuid",
-                    "stampRevGuid"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "attributeIds"
-    ]
-})");
+    return CreateGetAttributesInputSchema({"categoryCode", "color", "stampName", "stampMainGuid", "stampRevGuid"});
 }
 
 GS::Optional<GS::UniString> GetZoneCategoriesCommand::GetDocumentedResponseSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "zoneCategories": {
-            "type": "array",
-            "items": {
-                "$ref": "#/ZoneCategoryAttributeOrError"
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "zoneCategories"
-    ]
-})");
+    return CreateAttributeListResponseSchema("zoneCategories", "ZoneCategoryAttributeOrError");
 }
 
 GS::ObjectState GetZoneCategoriesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const

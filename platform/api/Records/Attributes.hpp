@@ -3,6 +3,8 @@
 // Attribute records of the host interface.
 
 #include "ApiTypes.hpp"
+#include "GSRoot/Array.hpp"
+#include "GSRoot/Guid.hpp"
 #include "GSRoot/HashTable.hpp"
 #include "GSRoot/MemoryHandles.hpp"
 #include "GSRoot/UniString.hpp"
@@ -214,6 +216,124 @@ struct API_MEPSystemType {
     API_AttributeIndex centerLineTypeIndex;
 };
 
+// Fills. Header flags: how the fill is scaled and where it may be used.
+inline constexpr Int32 APIFill_ScaleWithPlan = 0x1;
+inline constexpr Int32 APIFill_ForWalls = 0x2;  // usable as cut fill
+inline constexpr Int32 APIFill_ForDraft = 0x4;
+inline constexpr Int32 APIFill_ForCover = 0x8;
+
+enum API_FillSubtype : Int32 {
+    APIFill_Vector = 0,
+    APIFill_Symbol = 1,
+    APIFill_Solid = 2,
+    APIFill_Empty = 3,
+    APIFill_LinearGradient = 4,
+    APIFill_RadialGradient = 5,
+    APIFill_Image = 6,
+};
+
+// A fill. linNumb counts the line items of a vector fill and the symbol lines of a symbol fill
+// alike. The texture (of image fills) has no location: the host never sets fileLoc.
+struct API_FillType {
+    API_Attr_Head head;
+    API_FillSubtype subType;
+    UInt8 bitPat[8];  // one byte per pattern line, the first line first
+    double hXSpac;
+    double hYSpac;
+    double hAngle;  // radians
+    Int32 linNumb;
+    Int32 hotNumb;
+    Int32 arcNumb;
+    API_Coord c1;  // gradient start
+    API_Coord c2;  // gradient end
+    API_Texture texture;
+    double percent;  // translucency, 0 to 1
+};
+
+// One line of a vector fill's motif, and its dash-gap lengths: lPartNumb lengths of the
+// fill's length list, from position lPartOffs on.
+struct API_FillLine {
+    double lFreq;
+    double lDir;
+    double lOffsetLine;
+    API_Coord lOffset;
+    UInt16 lPartNumb;
+    Int32 lPartOffs;
+};
+
+struct API_SFill_Line {
+    API_Coord begC;
+    API_Coord endC;
+};
+
+struct API_SFill_Arc {
+    API_Coord begC;
+    API_Coord origC;
+    double angle;  // radians, counter-clockwise
+};
+
+// Composite structures. Header flags: the element types it may be used with.
+inline constexpr Int32 APICWall_ForWall = 0x1;
+inline constexpr Int32 APICWall_ForSlab = 0x2;
+inline constexpr Int32 APICWall_ForRoof = 0x4;
+inline constexpr Int32 APICWall_ForShell = 0x8;
+
+struct API_CompWallType {
+    API_Attr_Head head;
+    double totalThick;  // the sum of the skins' thicknesses
+    Int16 nComps;       // skins; the separators are one more
+};
+
+// Skin flags.
+inline constexpr Int16 APICWallComp_Core = 0x2;
+inline constexpr Int16 APICWallComp_Finish = 0x20;
+
+// One skin, from one face to the other.
+struct API_CWallComponent {
+    API_AttributeIndex buildingMaterial;
+    Int16 framePen;
+    Int16 flagBits;
+    double fillThick;  // metres
+};
+
+// One separator line: the faces and the lines between the skins.
+struct API_CWallLineComponent {
+    API_AttributeIndex ltypeInd;
+    Int16 linePen;
+    Int16 flagBits;
+};
+
+// Profiles: the element types the profile may be used with; the drawing is in the extended
+// definitions.
+struct API_ProfileAttrType {
+    API_Attr_Head head;
+    bool wallType;
+    bool beamType;
+    bool coluType;
+    bool handrailType;
+    bool otherGDLObjectType;
+};
+
+struct API_PenTableType {
+    API_Attr_Head head;
+    bool inUseForModel;
+    bool inUseForLayout;
+};
+
+// One pen of a pen table.
+struct API_Pen {
+    Int16 index;  // 1 to 255
+    API_RGBColor rgb;
+    double width;  // paper millimetres
+    char description[128];
+};
+static_assert(std::is_trivially_copyable_v<API_Pen>);
+
+// Operation profiles (energy evaluation schedules); the host's lists only name them.
+struct API_OperationProfileType {
+    API_Attr_Head head;
+};
+
 // A layer's state inside a layer combination (flags: the layer flags above).
 struct API_LayerStat {
     Int32 flags;
@@ -234,14 +354,48 @@ struct API_AttributeDef {
 };
 static_assert(std::is_trivially_copyable_v<API_AttributeDef>);
 
+class ProfileVectorImage;
+
+// What fills, composites, pen tables and profiles hold beyond their record. Like the
+// definitions, everything it points at belongs to the host's memory manager once handed over
+// and is released with HostAttributeExtDefsDispose, which releases all of it.
+struct API_AttributeDefExt {
+    // Fills: line items (API_FillLine), their lengths (double), hotspots (API_Coord), symbol
+    // lines (API_SFill_Line), symbol arcs (API_SFill_Arc), and four further parts of a symbol
+    // fill's motif kept as they are.
+    GSHandle fill_lineItems;
+    GSHandle fill_lineLength;
+    GSHandle sfill_HotSpots;
+    GSHandle sfill_Lines;
+    GSHandle sfill_Arcs;
+    GSHandle sfill_Fills;
+    GSHandle sfill_SubPolys;
+    GSHandle sfill_FillCoords;
+    GSHandle sfill_FillArcs;
+    // Composites: the skins (API_CWallComponent) and the separators (API_CWallLineComponent).
+    GSHandle cwall_compItems;
+    GSHandle cwall_compLItems;
+    // Pen tables.
+    GS::Array<API_Pen>* penTable_Items;
+    // Profiles: the drawing, and a name per parameter identifier of the drawing.
+    ProfileVectorImage* profile_vectorImageItems;
+    GS::HashTable<GS::Guid, GS::UniString>* profile_vectorImageParameterNames;
+};
+static_assert(std::is_trivially_copyable_v<API_AttributeDefExt>);
+
 union API_Attribute {
     API_Attr_Head header;
     API_LayerType layer;
     API_LinetypeType linetype;
+    API_FillType filltype;
+    API_CompWallType compWall;
     API_MaterialType material;
     API_LayerCombType layerComb;
     API_ZoneCatType zoneCat;
+    API_ProfileAttrType profile;
+    API_PenTableType penTable;
     API_MEPSystemType mepSystem;
+    API_OperationProfileType operationProfile;
     API_BuildingMaterialType buildingMaterial;
 };
 static_assert(std::is_trivially_copyable_v<API_Attribute>);
