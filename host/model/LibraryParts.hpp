@@ -109,6 +109,13 @@ nlohmann::ordered_json LibraryPartsToJson(const LibraryPartCatalogue& catalogue)
 bool ParameterListFromJson(const nlohmann::ordered_json& document, ParameterList& list, std::string& error);
 nlohmann::ordered_json ParameterListToJson(const ParameterList& list);
 
+// An open parameter session: the element's list as the changes so far left it.
+struct ParameterSession {
+    API_Guid element{};
+    Int32 libraryIndex = 0;
+    ParameterList list;
+};
+
 // Applies the part's rules after a change of the named parameter.
 void ApplyParameterRules(const LibraryPart& part, const std::string& changed, ParameterList& list);
 
