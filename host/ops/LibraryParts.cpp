@@ -19,15 +19,6 @@ using DevHost::TheHost;
 namespace {
 
 template <std::size_t N>
-void CopyText16(const std::string& utf8, GS::uchar_t (&buffer)[N])
-{
-    const std::u16string text = GS::Utf8ToUtf16(utf8);
-    const std::size_t count = std::min(text.size(), N - 1);
-    std::memcpy(buffer, text.data(), count * sizeof(GS::uchar_t));
-    buffer[count] = 0;
-}
-
-template <std::size_t N>
 std::string Text8Of(const GS::uchar_t (&buffer)[N])
 {
     std::size_t length = 0;
@@ -45,8 +36,8 @@ GSErrCode FillRecord(const HostModel::LibraryPart& part, API_LibPart& record)
     ZeroFill(record);
     record.typeID = part.type;
     record.index = part.index;
-    CopyText16(part.name, record.docu_UName);
-    CopyText16(part.fileName, record.file_UName);
+    CopyText(GS::Utf8ToUtf16(part.name), record.docu_UName);
+    CopyText(GS::Utf8ToUtf16(part.fileName), record.file_UName);
     const std::string unId = part.OwnUnId();
     std::snprintf(record.ownUNID, sizeof(record.ownUNID), "%s", unId.c_str());
     record.location = location;
@@ -115,17 +106,9 @@ std::u16string TextOf(const GS::uchar_t* text)
 bool HandOutValueList(const HostModel::ParameterValueList& list, API_GetParamValuesType& values)
 {
     if (!list.texts.empty()) {
-        std::size_t units = 0;
-        for (const std::u16string& text : list.texts)
-            units += text.size() + 1;
-        GSHandle handle = BMAllocateHandle(static_cast<GSSize>(units * sizeof(GS::uchar_t)), ALLOCATE_CLEAR, 0);
-        if (handle == nullptr)
+        GSHandle handle = nullptr;
+        if (!TextsIntoHandle(list.texts, handle))
             return false;
-        auto* at = reinterpret_cast<GS::uchar_t*>(*handle);
-        for (const std::u16string& text : list.texts) {
-            std::memcpy(at, text.data(), text.size() * sizeof(GS::uchar_t));
-            at += text.size() + 1;
-        }
         values.strValues = reinterpret_cast<GS::uchar_t**>(handle);
         values.nVals = static_cast<Int32>(list.texts.size());
     } else if (!list.numbers.empty()) {
@@ -142,7 +125,7 @@ bool HandOutValueList(const HostModel::ParameterValueList& list, API_GetParamVal
             to.upperLimit = from.upperLimit;
             to.stepBeg = from.stepBegin;
             to.stepVal = from.stepValue;
-            CopyText16(GS::Utf16ToUtf8(from.description), to.description);
+            CopyText(from.description, to.description);
         }
         values.realValues = reinterpret_cast<API_ParamValueEntry**>(handle);
         values.nVals = static_cast<Int32>(list.numbers.size());

@@ -11,40 +11,12 @@ namespace HostImplementation {
 namespace {
 
 template <std::size_t N>
-void CopyText(const std::u16string& text, GS::uchar_t (&buffer)[N])
-{
-    const std::size_t count = std::min(text.size(), N - 1);
-    std::memcpy(buffer, text.data(), count * sizeof(GS::uchar_t));
-    buffer[count] = 0;
-}
-
-template <std::size_t N>
 std::u16string TextOf(const GS::uchar_t (&buffer)[N])
 {
     std::size_t length = 0;
     while (length < N && buffer[length] != 0)
         ++length;
     return std::u16string(buffer, length);
-}
-
-// The texts one after the other, each terminated; nullptr for none.
-bool TextsIntoHandle(const std::vector<std::u16string>& texts, GSHandle& handle)
-{
-    handle = nullptr;
-    if (texts.empty())
-        return true;
-    std::size_t units = 0;
-    for (const std::u16string& text : texts)
-        units += text.size() + 1;
-    handle = BMAllocateHandle(static_cast<GSSize>(units * sizeof(GS::uchar_t)), ALLOCATE_CLEAR, 0);
-    if (handle == nullptr)
-        return false;
-    auto* at = reinterpret_cast<GS::uchar_t*>(*handle);
-    for (const std::u16string& text : texts) {
-        std::memcpy(at, text.data(), text.size() * sizeof(GS::uchar_t));
-        at += text.size() + 1;
-    }
-    return true;
 }
 
 // Reads count terminated texts; false when the handle holds fewer.
@@ -77,6 +49,25 @@ void KillHandle(GSHandle& handle)
 }
 
 }  // namespace
+
+bool TextsIntoHandle(const std::vector<std::u16string>& texts, GSHandle& handle)
+{
+    handle = nullptr;
+    if (texts.empty())
+        return true;
+    std::size_t units = 0;
+    for (const std::u16string& text : texts)
+        units += text.size() + 1;
+    handle = BMAllocateHandle(static_cast<GSSize>(units * sizeof(GS::uchar_t)), ALLOCATE_CLEAR, 0);
+    if (handle == nullptr)
+        return false;
+    auto* at = reinterpret_cast<GS::uchar_t*>(*handle);
+    for (const std::u16string& text : texts) {
+        std::memcpy(at, text.data(), text.size() * sizeof(GS::uchar_t));
+        at += text.size() + 1;
+    }
+    return true;
+}
 
 bool HandOutParameters(const HostModel::ParameterList& list, API_AddParType**& handle)
 {

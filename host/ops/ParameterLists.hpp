@@ -7,7 +7,25 @@
 #include "model/LibraryParts.hpp"
 #include "model/Project.hpp"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace HostImplementation {
+
+// The text cut to fit the buffer, terminated.
+template <std::size_t N>
+inline void CopyText(const std::u16string& text, GS::uchar_t (&buffer)[N])
+{
+    const std::size_t count = std::min(text.size(), N - 1);
+    std::memcpy(buffer, text.data(), count * sizeof(GS::uchar_t));
+    buffer[count] = 0;
+}
+
+// A new handle of the texts one after the other, each terminated; nullptr for none. False when
+// memory ran out.
+bool TextsIntoHandle(const std::vector<std::u16string>& texts, GSHandle& handle);
 
 // A fresh handle of the list's records (nullptr for an empty list); false when memory ran out,
 // with nothing handed out.

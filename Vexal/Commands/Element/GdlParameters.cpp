@@ -238,15 +238,19 @@ void AddValueList(GS::ObjectState& object, const API_AddParType& parameter, cons
     API_GetParamValuesType values;
     ZeroFill(values);
     values.index = parameter.index;
-    const ScopeExitAction release([&values] {
+    auto release = [&values] {
         GSHandle texts = reinterpret_cast<GSHandle>(values.strValues);
         GSHandle numbers = reinterpret_cast<GSHandle>(values.realValues);
         BMKillHandle(&texts);
         BMKillHandle(&numbers);
-    });
+        values.strValues = nullptr;
+        values.realValues = nullptr;
+    };
+    const ScopeExitAction releaseAtEnd(release);
     if (HostParameterSessionValueListGet(&values) != NoError) {
+        // A failed read counts as an empty list of an unlocked parameter.
+        release();
         ZeroFill(values);
-        values.index = parameter.index;
     }
     object.Add("isLocked", values.locked);
     object.Add("flags", flags);
