@@ -168,6 +168,7 @@ void Host::ReplaceProject(HostModel::Project newProject)
     readModel.reset();
     currentBody = nullptr;
     modelsHandedOut.clear();
+    parameterSession.reset();
     projectOpen = true;
     MarkProjectSaved();
 }

@@ -181,6 +181,8 @@ public:
     // The elements drawn since HostDrawingDataCaptureBegin, while a capture is open.
     std::optional<std::vector<HostModel::Element>> drawingCapture;
     std::optional<PrimitiveStreamBreak> primitiveStreamBreak;
+    // The library part parameter session open for one element, while one is.
+    std::optional<HostModel::ParameterSession> parameterSession;
     // Prints, rebuilds and IFC file operations asked for, oldest first.
     std::vector<PrintJob> printJobs;
     std::vector<ViewRebuild> viewRebuilds;

@@ -212,3 +212,46 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(RemoveElementNotificationClient, RemoveElementNotificationClientCommand)
+
+// ---- GDL parameters of library part elements (Element/GdlParameters.cpp)
+
+// The name of a host parameter type ("Integer" ... "Dictionary"); "UNKNOWN" for any other id.
+GS::UniString GetGdlParameterTypeName(Int32 typeId);
+
+// Every GDL parameter of each element, read through the host's parameter session, with its
+// value, flags and value list; Separators left out.
+class GetGDLParametersOfElementsCommand : public CommandBase {
+public:
+    GetGDLParametersOfElementsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetGDLParametersOfElements, GetGDLParametersOfElementsCommand)
+
+// Changes GDL parameters of each element in its parameter session, one change at a time, then
+// writes the list the session ends with back to the element; all in one undo step.
+class SetGDLParametersOfElementsCommand : public CommandBase {
+public:
+    // A whole array given as a list, written into the list after every single change.
+    struct ArrayParameterChange {
+        GS::String name;
+        Int32 typeId = 0;
+        Int32 dimension1 = 0;
+        Int32 dimension2 = 0;
+        GS::Array<double> numbers;
+        GS::Array<GS::UniString> texts;  // String and Title arrays
+    };
+
+    SetGDLParametersOfElementsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetGDLParametersOfElements, SetGDLParametersOfElementsCommand)
+
+// The "value" of a request entry as a whole array of a parameter of that type: a list of values
+// (dimension 2 is 1) or a list of equal, non-empty rows; false for anything else.
+bool ReadGdlArrayValue(const GS::ObjectState& entry, Int32 typeId, SetGDLParametersOfElementsCommand::ArrayParameterChange& change);

@@ -350,6 +350,8 @@ Json MemoToJson(const ElementMemo& memo)
         if (!parts.empty())
             out[kind.memoMember] = std::move(parts);
     }
+    if (!memo.parameters.empty())
+        out["parameters"] = ParameterListToJson(memo.parameters);
     return out;
 }
 
@@ -416,6 +418,8 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
         for (const SubElementKind& kind : SubElementKindTable())
             if (in.contains(kind.memoMember) && !SubElementsFromJson(in[kind.memoMember], kind, owner, memo.subElements, error))
                 return false;
+        if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], memo.parameters, error))
+            return false;
     } catch (const std::exception& exception) {
         error = std::string("its memo is malformed: ") + exception.what();
         return false;
@@ -610,6 +614,29 @@ bool DrawingContentFromJson(const Json& in, Json& content, std::string& error)
     }
     content = std::move(result);
     return true;
+}
+
+Int32 LibraryIndexOf(const API_Element& record)
+{
+    switch (record.header.typeID) {
+        case API_WindowID:
+        case API_DoorID: return record.window.openingBase.libInd;
+        case API_ObjectID:
+        case API_LampID: return record.object.libInd;
+        default: return -1;
+    }
+}
+
+double* LibraryPartSizeField(API_Element& record, bool a)
+{
+    switch (record.header.typeID) {
+        case API_WindowID:
+        case API_DoorID: return a ? &record.window.openingBase.width : &record.window.openingBase.height;
+        case API_ObjectID:
+        case API_LampID: return a ? &record.object.xRatio : &record.object.yRatio;
+        case API_SkylightID: return a ? &record.skylight.width : &record.skylight.height;
+        default: return nullptr;
+    }
 }
 
 }  // namespace HostModel

@@ -3,6 +3,7 @@
 // The elements of the open project: each a host record, what its memo holds, and its element ID.
 
 #include "Records/Elements.hpp"
+#include "model/LibraryParts.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,8 @@ struct ElementMemo {
     // its parts are elements of the store. This is the form an element carries them in outside
     // the store (tool defaults, a new element, the project file).
     std::vector<API_Element> subElements;
+    // The parameters of a library part element: its part's defaults as changed for it.
+    ParameterList parameters;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };
@@ -97,5 +100,11 @@ API_Guid OwnerOf(const API_Element& record);
 bool IsDependentElement(const API_Element& record);
 // The element types that take part in the 3D model.
 bool IsModelElementType(API_ElemTypeID type);
+
+// The library part an element is placed from (the index in the catalogue), -1 for an element
+// of a type that has none in its record.
+Int32 LibraryIndexOf(const API_Element& record);
+// The two sizes a library part element gives its part (the parameters A and B).
+double* LibraryPartSizeField(API_Element& record, bool a);
 
 }  // namespace HostModel

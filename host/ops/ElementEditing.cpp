@@ -6,6 +6,7 @@
 #include "ops/HostOperationImplementations.hpp"
 #include "model/ElementTransform.hpp"
 #include "ops/MemoHandles.hpp"
+#include "ops/ParameterLists.hpp"
 
 #include <cmath>
 
@@ -134,6 +135,11 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
         return APIERR_BADPARS;
 
     HostModel::ElementMemo newMemo = found->memo;
+    if ((memoMask & APIMemoMask_AddPars) != 0) {
+        if (memo == nullptr || !TakeElementParameters(host.project, *found, *memo, newMemo.parameters))
+            return APIERR_BADPARS;
+        memoMask &= ~APIMemoMask_AddPars;
+    }
     if (memoMask != 0) {
         if (memo == nullptr || memoMask != APIMemoMask_Polygon)
             return APIERR_BADPARS;  // this host changes a memo's polygon only

@@ -1,5 +1,7 @@
 #include "ops/MemoHandles.hpp"
 
+#include "ops/ParameterLists.hpp"
+
 #include <cstring>
 #include <new>
 
@@ -106,6 +108,8 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
         ok = HandOutSubElements(subElements, type, fresh.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
+        if (ok && (mask & APIMemoMask_AddPars) != 0)
+            ok = HandOutParameters(source.parameters, fresh.params);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -132,6 +136,7 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) take(memo.member, fresh.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
+    take(memo.params, fresh.params);
     return NoError;
 }
 
@@ -158,6 +163,7 @@ void ReleaseMemoHandles(API_ElementMemo& memo)
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) Kill(memo.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
+    ReleaseParameters(memo.params);
 }
 
 }  // namespace HostImplementation

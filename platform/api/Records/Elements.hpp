@@ -503,7 +503,9 @@ struct API_ElemType {
 // Memo parts, as a mask of what to read or write.
 inline constexpr UInt64 APIMemoMask_Polygon = 0x1;
 inline constexpr UInt64 APIMemoMask_TextContent = 0x2;
-inline constexpr UInt64 APIMemoMask_Paragraph = 0x4;
+// The parameter list of a library part element.
+inline constexpr UInt64 APIMemoMask_AddPars = 0x4;
+inline constexpr UInt64 APIMemoMask_Paragraph = 1ull << 49;
 inline constexpr UInt64 APIMemoMask_MeshPolyZ = 0x8;
 inline constexpr UInt64 APIMemoMask_MeshLevel = 0x10;
 inline constexpr UInt64 APIMemoMask_Picture = 0x20;
@@ -599,4 +601,6 @@ struct API_ElementMemo {
 #define SUB_ELEMENT_KIND(member, type, Record, mask) Record** member;
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
+    // The parameters of a library part element (Records/LibraryParts.hpp).
+    struct API_AddParType** params;
 };
