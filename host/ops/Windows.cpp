@@ -2,12 +2,11 @@
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "ops/WindowModel.hpp"
 
 namespace HostImplementation {
 
 using DevHost::TheHost;
-
-namespace {
 
 // Bringing the 3D window to the front, or rebuilding its view, builds its model anew. The old
 // model goes first, and with it every handle to it that nothing reads from any more, so that
@@ -18,6 +17,8 @@ void BuildWindowModel(DevHost::Host& host)
     std::erase_if(host.modelsHandedOut, [&host](const auto& model) { return model != host.readModel; });
     host.windowModel = HostModel::BuildModel3D(host.project);
 }
+
+namespace {
 
 bool FrontIs3D(const DevHost::Host& host)
 {
