@@ -96,19 +96,25 @@ API_Coord Project2D(const API_Coord3D& p, API_PreviewViewKind kind)
     }
 }
 
+API_Box BoundsOf(const std::vector<Ring>& rings)
+{
+    API_Box box{1e300, 1e300, -1e300, -1e300};
+    for (const Ring& ring : rings)
+        for (const API_Coord& p : ring) {
+            box.xMin = std::min(box.xMin, p.x);
+            box.yMin = std::min(box.yMin, p.y);
+            box.xMax = std::max(box.xMax, p.x);
+            box.yMax = std::max(box.yMax, p.y);
+        }
+    return box;
+}
+
 // Model rings into pixel rings: centred, at pixelsPerMetre, y turned down.
 std::vector<Ring> ToPixels(const std::vector<Ring>& rings, double pixelsPerMetre, const NewDisplay::NativeImage& image)
 {
-    double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
-    for (const Ring& ring : rings)
-        for (const API_Coord& p : ring) {
-            xMin = std::min(xMin, p.x);
-            yMin = std::min(yMin, p.y);
-            xMax = std::max(xMax, p.x);
-            yMax = std::max(yMax, p.y);
-        }
-    const double cx = (xMin + xMax) / 2;
-    const double cy = (yMin + yMax) / 2;
+    const API_Box bounds = BoundsOf(rings);
+    const double cx = (bounds.xMin + bounds.xMax) / 2;
+    const double cy = (bounds.yMin + bounds.yMax) / 2;
     std::vector<Ring> pixelRings;
     for (const Ring& ring : rings) {
         Ring& out = pixelRings.emplace_back();
@@ -121,15 +127,8 @@ std::vector<Ring> ToPixels(const std::vector<Ring>& rings, double pixelsPerMetre
 // The scale at which the rings fill 80 per cent of the picture.
 double FittingScale(const std::vector<Ring>& rings, const NewDisplay::NativeImage& image)
 {
-    double xMin = 1e300, yMin = 1e300, xMax = -1e300, yMax = -1e300;
-    for (const Ring& ring : rings)
-        for (const API_Coord& p : ring) {
-            xMin = std::min(xMin, p.x);
-            yMin = std::min(yMin, p.y);
-            xMax = std::max(xMax, p.x);
-            yMax = std::max(yMax, p.y);
-        }
-    const double extent = std::max({xMax - xMin, yMax - yMin, 1e-6});
+    const API_Box bounds = BoundsOf(rings);
+    const double extent = std::max({bounds.xMax - bounds.xMin, bounds.yMax - bounds.yMin, 1e-6});
     return 0.8 * std::min(image.GetWidth(), image.GetHeight()) / extent;
 }
 

@@ -21,6 +21,7 @@ bool DrawElementPreview(const Project& project, const Element& element, API_Prev
 
 // The zone's outline at the view's scale (96 pixels an inch on paper), centred, on the
 // background colour; false when the zone has no outline or the picture no memory for its pixels.
+// The picture holds nothing but the zone, so the clip polygon's offset from it changes nothing.
 bool DrawRoomImage(const Element& zone, const API_RoomImagePars& pars, NewDisplay::NativeImage& image);
 
 }  // namespace HostModel

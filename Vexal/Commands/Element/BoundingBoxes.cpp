@@ -35,14 +35,8 @@ void GrowByBody(API_Box3D& box, const API_BodyType& body)
 
 GS::ObjectState BoxObjectState(const API_Box3D& box)
 {
-    GS::ObjectState members;
-    members.Add("xMin", box.xMin);
-    members.Add("xMax", box.xMax);
-    members.Add("yMin", box.yMin);
-    members.Add("yMax", box.yMax);
-    members.Add("zMin", box.zMin);
-    members.Add("zMax", box.zMax);
-    return GS::ObjectState("boundingBox3D", members);
+    return GS::ObjectState("boundingBox3D", GS::ObjectState("xMin", box.xMin, "xMax", box.xMax, "yMin", box.yMin, "yMax", box.yMax,
+                                                           "zMin", box.zMin, "zMax", box.zMax));
 }
 
 }  // namespace
