@@ -6,8 +6,11 @@
 #include "Vexal/Framework/CommandBase.hpp"
 #include "Vexal/Registration/GeneralCommandTable.hpp"
 
+#include "GSModeler/ModelerAPI.hpp"
 #include "GSRoot/UniString.hpp"
+#include "Graphix/NativeImage.hpp"
 #include "Records/Elements.hpp"
+#include "Records/Model3D.hpp"
 
 #include <optional>
 
@@ -255,3 +258,87 @@ OMBRAVO_GENERAL_COMMAND_CLASS(SetGDLParametersOfElements, SetGDLParametersOfElem
 // The "value" of a request entry as a whole array of a parameter of that type: a list of values
 // (dimension 2 is 1) or a list of equal, non-empty rows; false for anything else.
 bool ReadGdlArrayValue(const GS::ObjectState& entry, Int32 typeId, SetGDLParametersOfElementsCommand::ArrayParameterChange& change);
+
+// ---- 3D bounding boxes and collisions (Element/BoundingBoxes.cpp, Element/Collisions.PerVersion.cpp)
+
+// The box round the element's bodies in the current 3D model, each body's own box taken through
+// its transformation; 0x81060001 when no body could be read.
+GSErrCode Get3DBoundingBoxOfElement(const API_Elem_Head& header, API_Box3D& box);
+
+// Each element's box in model coordinates; roofs and zones measured from their bodies.
+class Get3DBoundingBoxesCommand : public CommandBase {
+public:
+    Get3DBoundingBoxesCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(Get3DBoundingBoxes, Get3DBoundingBoxesCommand)
+
+// The colliding pairs between two groups of elements, as the host finds them.
+class GetCollisionsCommand : public CommandBase {
+public:
+    GetCollisionsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetCollisions, GetCollisionsCommand)
+
+// ---- zones (Element/Zones.cpp, Element/ZoneBoundaries.PerVersion.cpp)
+
+// The outline of a zone boundary: the first vertex of each edge of the polygon, and the second
+// vertex of the last edge read, where an edge index of 0 ends the outline, or after the last
+// edge. False, with the outline incomplete, when the polygon's first edge index is 0 (no edge
+// read yet) or names no edge of the body, or an edge names no vertex of it.
+bool GetZoneBoundaryOutline(const ModelerAPI::MeshBody& body, const ModelerAPI::Polygon& polygon, GS::Array<API_Coord3D>& outline);
+
+// The boundaries of one zone through the host's zone boundary query.
+class GetZoneBoundariesCommand : public CommandBase {
+public:
+    GetZoneBoundariesCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetZoneBoundaries, GetZoneBoundariesCommand)
+
+// Every zone recalculated in the undo step "UpdateZonesCommand".
+class UpdateZonesCommand : public CommandBase {
+public:
+    UpdateZonesCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(UpdateZones, UpdateZonesCommand)
+
+// ---- preview images (Element/PreviewImages.cpp)
+
+// The picture the host drew, encoded as PNG or JPEG and written as Base64 text on one line;
+// nothing when the encoding fails.
+GS::Optional<GS::UniString> EncodeImageAsBase64Line(const NewDisplay::NativeImage& image, NewDisplay::NativeImage::Encoding encoding);
+
+class GetElementPreviewImageCommand : public CommandBase {
+public:
+    GetElementPreviewImageCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetElementPreviewImage, GetElementPreviewImageCommand)
+
+class GetRoomImageCommand : public CommandBase {
+public:
+    GetRoomImageCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetRoomImage, GetRoomImageCommand)

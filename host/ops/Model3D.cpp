@@ -1,6 +1,7 @@
 // Host operations of the 3D window's model and its filter.
 
 #include "Host.hpp"
+#include "model/ElementBodies.hpp"
 #include "ops/HostOperationImplementations.hpp"
 
 #include <algorithm>
@@ -115,6 +116,13 @@ GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
             out.status = 0;
             out.elemHead = read.head;
             std::copy(read.matrix.begin(), read.matrix.end(), out.tranmat);
+            const API_Box3D box = HostModel::LocalBoxOf(read);
+            out.xmin = static_cast<float>(box.xMin);
+            out.ymin = static_cast<float>(box.yMin);
+            out.zmin = static_cast<float>(box.zMin);
+            out.xmax = static_cast<float>(box.xMax);
+            out.ymax = static_cast<float>(box.yMax);
+            out.zmax = static_cast<float>(box.zMax);
             return NoError;
         }
         case API_PgonID: {

@@ -2,12 +2,11 @@
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "ops/WindowModel.hpp"
 
 namespace HostImplementation {
 
 using DevHost::TheHost;
-
-namespace {
 
 // Bringing the 3D window to the front, or rebuilding its view, builds its model anew (see
 // Host::windowModelRequested for when).
@@ -15,6 +14,8 @@ void BuildWindowModel(DevHost::Host& host)
 {
     host.windowModelRequested = true;
 }
+
+namespace {
 
 bool FrontIs3D(const DevHost::Host& host)
 {

@@ -9,6 +9,7 @@
 #include "Records/Application.hpp"
 #include "Records/Attributes.hpp"
 #include "Records/Classification.hpp"
+#include "Records/Collisions.hpp"
 #include "Records/Common.hpp"
 #include "Records/CutPlanes.hpp"
 #include "Records/ElementEditing.hpp"
@@ -21,6 +22,7 @@
 #include "Records/Model3D.hpp"
 #include "Records/Navigator.hpp"
 #include "Records/Palettes.hpp"
+#include "Records/Previews.hpp"
 #include "Records/Place.hpp"
 #include "Records/Primitives.hpp"
 #include "Records/ProjectFiles.hpp"
@@ -30,6 +32,7 @@
 #include "Records/View3D.hpp"
 #include "Records/ViewOptions.hpp"
 #include "Records/Windows.hpp"
+#include "Records/Zones.hpp"
 
 #include "GSRoot/Array.hpp"
 #include "GSRoot/HashTable.hpp"
@@ -39,6 +42,7 @@
 #include <functional>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 // The body of an undo step.
 using API_UndoableCommandBody = std::function<GSErrCode()>;

@@ -30,6 +30,9 @@ struct API_BodyType {
     Int32 status;
     API_Elem_Head elemHead;  // the element the body belongs to
     double tranmat[12];      // 3 x 4 row-major: x' = m0 x + m1 y + m2 z + m3, ...
+    // The body's own box, round its vertices before the transformation.
+    float xmin, ymin, zmin;
+    float xmax, ymax, zmax;
 };
 
 // Polygon status bit: the host found the polygon concave.
@@ -79,6 +82,20 @@ union API_Component3D {
     API_EdgeType edge;
     API_VertType vert;
     API_UmatType umat;
+};
+
+// A box in model coordinates.
+struct API_Box3D {
+    double xMin, yMin, zMin;
+    double xMax, yMax, zMax;
+};
+
+// Where an element stands in the current 3D model: its bodies are those numbered fbody to lbody
+// (none when lbody < fbody), and the box round them.
+struct API_ElemInfo3D {
+    Int32 fbody;
+    Int32 lbody;
+    API_Box3D bounds;
 };
 
 // A 3D model of the host, as the 3D window holds it.
