@@ -79,6 +79,9 @@ GS::ObjectState ExportIfcCommand::Execute(const GS::ObjectState& parameters, GS:
                                APIERR_BADPARS);
     const GS::UniString chosenName = TranslatorName(*chosen);
 
+    // A zero character would end the file's name early, and the host would write some other file.
+    if (path.Contains(u'\0'))
+        return MakeErrorResult(GS::UniString("Archicad would not export the IFC with '") + chosenName + "'.", APIERR_BADPARS);
     const IO::Location location(path);
     API_FileSavePars file;
     ZeroFill(file);

@@ -98,6 +98,14 @@ class IfcExportTest(unittest.TestCase):
                     "message": "Archicad would not export the IFC with 'Solar Study Export'.", "code": ERR_FILE_SYSTEM}})
         self.assertEqual(os.listdir(self.folder.name), [])
 
+    def test_a_path_holding_a_zero_character_writes_nothing(self):
+        for path in (os.path.join(self.folder.name, "sub\u0000", "x.ifc"), self.path + "\u0000.bak"):
+            with self.subTest(path=path):
+                self.assertEqual(self.export("Solar Study Export", path), {"success": False, "error": {
+                    "message": "Archicad would not export the IFC with 'Solar Study Export'.", "code": ERR_BADPARS}})
+        self.assertEqual(os.listdir(self.folder.name), [])
+        self.assertNotIn("HostProjectSaveAs", self.host.log("calls"))
+
     def test_host_refusals_are_answered_with_their_codes(self):
         cases = [
             ("HostIfcExportTranslatorsGet", "GetIfcTranslators", {}, "Failed to list the IFC export translators."),

@@ -91,7 +91,9 @@ TEST_F(ProjectFilesCommandsTest, OnlyPlanFilesAndArchivesOpenWhateverTheCaseOfTh
 TEST_F(ProjectFilesCommandsTest, OpenRefusesWhatIsNoFileName)
 {
     EXPECT_EQ(Run("OpenProject", Json::object()), FailedResult(APIERR_BADPARS, "projectFilePath parameter is missing"));
-    for (const char* path : {"", "/"}) {
+    // The name before a zero character is a project file that must not be opened in its place.
+    const std::string beforeZero = WriteProject("Harbour.pln", "Harbour");
+    for (const std::string& path : {std::string(), std::string("/"), beforeZero + std::string(1, '\0') + "/Other.pln"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Open(path), FailedResult(APIERR_BADPARS, "projectFilePath parameter is invalid"));
     }
@@ -217,12 +219,15 @@ TEST_F(IfcFileOperationTest, WordsAreCheckedExactlyAndInOrder)
         {{{"method", "save"}, {"ifcFilePath", path}, {"fileType", "ifcXML"}}, "fileType parameter is invalid"},
         {{{"method", "save"}, {"ifcFilePath", ""}}, "ifcFilePath parameter is invalid"},
         {{{"method", "save"}, {"ifcFilePath", "/"}}, "ifcFilePath parameter is invalid"},
+        {{{"method", "save"}, {"ifcFilePath", (folder / "sub").string() + std::string(1, '\0') + "/x.ifc"}}, "ifcFilePath parameter is invalid"},
+        {{{"method", "open"}, {"ifcFilePath", path + std::string(1, '\0') + "/x.ifc"}}, "ifcFilePath parameter is invalid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameters.dump());
         EXPECT_EQ(Operation(c.parameters), FailedResult(APIERR_BADPARS, c.message));
     }
     EXPECT_TRUE(Calls("HostAddOnCommandCall").empty());
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(IfcFileOperationTest, TheIfcAddOnGetsTheMethodTheFileTypeAndThePath)

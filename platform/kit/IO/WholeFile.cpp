@@ -87,7 +87,8 @@ bool FolderRefuses(int error)
 
 GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size)
 {
-    if (nativePath.empty())
+    // A zero byte would end the name early and write some other file.
+    if (nativePath.empty() || nativePath.find('\0') != std::string::npos)
         return ErrParam;
     std::string path = nativePath;
     if (!FollowLinks(path))

@@ -19,7 +19,7 @@ namespace IO {
 
 // Writes size bytes as the file's whole content; the path is in the operating system's encoding.
 // NoError only when every byte was written and the file closed (and put in place); ErrParam for
-// an empty path, ErrIO otherwise.
+// an empty path or one holding a zero byte, ErrIO otherwise.
 GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size);
 
 }  // namespace IO
