@@ -1,12 +1,11 @@
 #include "model/Project.hpp"
 
+#include "IO/WholeFile.hpp"
+
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 extern "C" {
 extern const char ombravo_sample_project_begin[];
@@ -436,24 +435,9 @@ bool LoadProjectFile(const std::string& path, Project& project, std::string& err
 
 bool SaveProjectFile(const Project& project, const std::string& path, std::string& error)
 {
-    const std::string temporary = path + ".saving-" + std::to_string(getpid());
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) {
-            error = "Cannot write " + temporary + ".";
-            return false;
-        }
-        file << ProjectToJson(project).dump(2) << '\n';
-        file.flush();
-        if (!file) {
-            error = "Writing " + temporary + " failed.";
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-        error = "Cannot replace " + path + ".";
-        std::remove(temporary.c_str());
+    const std::string text = ProjectToJson(project).dump(2) + '\n';
+    if (IO::WriteWholeFile(path, text.data(), text.size()) != NoError) {
+        error = "Cannot write the project file " + path + ".";
         return false;
     }
     return true;

@@ -174,6 +174,25 @@ TEST_F(ProjectFilesCommandsTest, SaveRefusalsGiveTheCodeInDecimalAndInHexadecima
     EXPECT_TRUE(fs::exists(folder / "Harbour.pln"));
 }
 
+// A save writes the file the way every file is written: through a link, which stays, keeping the
+// file's permission bits, and without a temporary file left beside it.
+TEST_F(ProjectFilesCommandsTest, SavingWritesThroughALinkAndKeepsTheFilesMode)
+{
+    const std::string real = WriteProject("Harbour.pln", "Before");
+    fs::permissions(real, fs::perms(0640), fs::perm_options::replace);
+    fs::create_symlink("Harbour.pln", folder / "Linked.pln");
+    ASSERT_EQ(Open((folder / "Linked.pln").string()), kSucceeded);
+    host->project.name = "After";
+    EXPECT_EQ(Run("SaveProject"), kSucceeded);
+    EXPECT_TRUE(fs::is_symlink(folder / "Linked.pln"));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask, fs::perms(0640));
+    HostModel::Project saved;
+    std::string error;
+    ASSERT_TRUE(HostModel::LoadProjectFile(real, saved, error)) << error;
+    EXPECT_EQ(saved.name, "After");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
 TEST_F(ProjectFilesCommandsTest, HotlinksAreNestedBelowTheirKindsRootsWithWhatEachNodeHas)
 {
     // The sample: a module with a nested module, a module without a file, an external drawing.
