@@ -1,10 +1,33 @@
 """The host's JSON interface over HTTP: liveness, product info, refusals, and serving on."""
 import json
 import os
+import re
 import socket
+import threading
+import time
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost, run_host
+
+
+def exchange(connection, request):
+    """Sends raw request bytes; answers (HTTP status, headers text, parsed answer) of one response."""
+    connection.sendall(request)
+    received = b""
+    while b"\r\n\r\n" not in received:
+        data = connection.recv(65536)
+        if not data:
+            raise ConnectionError(f"the host closed the connection after {received!r}")
+        received += data
+    head, _, body = received.partition(b"\r\n\r\n")
+    length = int(re.search(rb"Content-Length: (\d+)", head).group(1))
+    while len(body) < length:
+        body += connection.recv(65536)
+    return int(head.split()[1]), head.decode(), json.loads(body)
+
+
+def post_request(body, headers=b""):
+    return b"POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + b"\r\n" + body
 
 
 class LargeFormBodyTest(unittest.TestCase):
@@ -106,6 +129,51 @@ class JsonInterfaceTest(unittest.TestCase):
             thread.join()
         self.assertEqual(results, [True] * 160)
 
+
+class SlowClientTest(unittest.TestCase):
+    """Connections that sit idle or trickle their headers on 127.0.0.1, a bounded number for a few seconds."""
+
+    def setUp(self):
+        self.host = RunningHost(control=False)
+        self.addCleanup(self.host.stop)
+
+    def connect(self):
+        connection = socket.create_connection(("127.0.0.1", self.host.port), timeout=10)
+        self.addCleanup(connection.close)
+        return connection
+
+    def test_idle_and_trickling_connections_leave_others_served_and_are_cut_off(self):
+        silent = [self.connect() for _ in range(100)]
+        trickling = [self.connect() for _ in range(14)]
+        header = b"POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + b"y" * 40
+        stop = threading.Event()
+        self.addCleanup(stop.set)
+        started = time.monotonic()
+
+        def trickle():
+            for byte in range(len(header)):
+                for connection in trickling:
+                    try:
+                        connection.send(header[byte:byte + 1])
+                    except OSError:
+                        pass
+                if stop.wait(0.5):
+                    return
+
+        threading.Thread(target=trickle, daemon=True).start()
+        time.sleep(0.3)
+        body = json.dumps({"command": "API.IsAlive"}).encode()
+        asked = time.monotonic()
+        fresh = self.connect()
+        fresh.settimeout(3)
+        self.assertEqual(exchange(fresh, post_request(body, b"Content-Length: %d\r\n" % len(body)))[2],
+                         {"succeeded": True, "result": {"isAlive": True}})
+        self.assertLess(time.monotonic() - asked, 2, "a new client is answered at once")
+        # The host ends a connection whose headers are not in within a few seconds of their first byte.
+        trickling[0].settimeout(8)
+        self.assertEqual(trickling[0].recv(1000), b"")
+        self.assertLess(time.monotonic() - started, 6)
+        self.assertEqual(len(silent), 100)
 
 class StartUpTest(unittest.TestCase):
     def test_control_interface_is_absent_without_the_option(self):
