@@ -157,6 +157,8 @@ public:
         return next_ < end_;
     }
 
+    bool closeAfterAnswer = false;
+
 private:
     std::chrono::milliseconds ReadWait() const
     {
@@ -230,7 +232,7 @@ private:
             stream.RequestBegun();
             bool closed = false;
             served = process_request(stream, left == 1, closed, nullptr);
-            if (!served || closed)
+            if (!served || closed || stream.closeAfterAnswer)
                 break;
         }
         servedConnection = nullptr;
@@ -239,6 +241,22 @@ private:
         return served;
     }
 };
+
+// The Content-Length the library reads as a number: digits only. The library would take "-1"
+// for the largest number there is.
+bool IsByteCount(const std::string& text)
+{
+    return !text.empty() && text.size() <= 19 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void Refuse(const httplib::Request& request, httplib::Response& response, int status, const std::string& message)
+{
+    response.status = status;
+    response.set_content(ErrorBody(APIERR_BADPARS, message), "application/json");
+    // What follows the headers cannot be told apart from the next request: end the connection.
+    const_cast<httplib::Request&>(request).set_header("Connection", "close");
+    servedConnection->closeAfterAnswer = true;
+}
 
 }  // namespace
 
@@ -253,8 +271,12 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
     // would parse a form body (and refuse one over 8 KB) or split a multipart one, so the type is
     // set aside before the body is read; the request object handed over here is the one the body
     // is read into.
-    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
         servedConnection->HeadersArrived();
+        if (request.has_header("Content-Length") && !IsByteCount(request.get_header_value("Content-Length"))) {
+            Refuse(request, response, 400, "The request's Content-Length is not a number of bytes.");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (request.has_header("Content-Type")) {
             auto& headers = const_cast<httplib::Request&>(request).headers;
             headers.erase("Content-Type");
@@ -265,12 +287,43 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
     server.set_keep_alive_max_count(100000);
     // Answers are small and clients wait for each one: send them at once.
     server.set_tcp_nodelay(true);
-    server.Post("/", [handler](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(handler(request.body), "application/json");
-    });
+    // Every body is read here, whatever its path, method or transfer encoding, so the limit holds
+    // for all of them (the library checks only a stated Content-Length). A body over it is read to
+    // its end and dropped, as the library does with a stated one, so the connection stays usable.
+    const auto readBody = [handler, maxBodyBytes](const httplib::Request& request, httplib::Response& response,
+                                                  const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        const bool read = reader([&](const char* data, std::size_t size) {
+            if (tooLarge || size > maxBodyBytes - body.size()) {
+                tooLarge = true;
+                body.clear();
+                return true;
+            }
+            body.append(data, size);
+            return true;
+        });
+        if (!read) {
+            if (response.status == -1)
+                response.status = 400;
+            return;
+        }
+        if (tooLarge)
+            response.status = 413;
+        else if (request.method != "POST" || request.path != "/")
+            response.status = request.path == "/" ? 405 : 404;
+        else
+            response.set_content(handler(body), "application/json");
+    };
+    server.Post(".*", readBody);
+    server.Put(".*", readBody);
+    server.Patch(".*", readBody);
+    server.Delete(".*", readBody);
     // Whatever the library refuses (a body over the limit, another path or method) still
     // answers in the interface's own shape.
     server.set_error_handler([maxBodyBytes](const httplib::Request& request, httplib::Response& response) {
+        if (!response.body.empty())
+            return;
         std::string message;
         if (response.status == 413)
             message = "The request body is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes.";

@@ -1,4 +1,5 @@
 """The host's JSON interface over HTTP: liveness, product info, refusals, and serving on."""
+import gzip
 import json
 import os
 import re
@@ -8,6 +9,12 @@ import time
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost, run_host
+
+
+def chunked(payload, size=16384):
+    """The payload in the chunked transfer encoding."""
+    pieces = [b"%x\r\n%s\r\n" % (len(payload[i:i + size]), payload[i:i + size]) for i in range(0, len(payload), size)]
+    return b"".join(pieces) + b"0\r\n\r\n"
 
 
 def exchange(connection, request):
@@ -109,6 +116,35 @@ class JsonInterfaceTest(unittest.TestCase):
                                         content_type="application/x-www-form-urlencoded")
         self.assertEqual(status, 413)
         self.assertIn("larger than the limit of 65536 bytes", answer["error"]["message"])
+
+    def test_the_limit_holds_for_every_way_of_sending_a_body(self):
+        alive = {"succeeded": True, "result": {"isAlive": True}}
+        small = json.dumps({"command": "API.IsAlive"}).encode()
+        large = b'{"command": "API.IsAlive", "pad": "' + b"x" * 70000 + b'"}'
+        too_large = "The request body is larger than the limit of 65536 bytes."
+        cases = [
+            ("chunked, under the limit", post_request(chunked(small), b"Transfer-Encoding: chunked\r\n"), 200, None),
+            ("chunked, over the limit", post_request(chunked(large), b"Transfer-Encoding: chunked\r\n"), 413, too_large),
+            ("chunked to another path", b"PUT /other HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(large),
+             413, too_large),
+            ("compressed to over the limit", post_request(chunked(gzip.compress(large)),
+                                                          b"Transfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n"), 413, too_large),
+        ]
+        with socket.create_connection(("127.0.0.1", self.host.port), timeout=20) as connection:
+            for name, request, status, message in cases:
+                with self.subTest(name):
+                    answered, _, answer = exchange(connection, request)
+                    self.assertEqual(answered, status)
+                    self.assertEqual(answer, alive if message is None else {"succeeded": False, "error": {"code": ERR_BADPARS, "message": message}})
+            # A body over the limit is read to its end, so the connection serves on.
+            self.assertEqual(exchange(connection, post_request(small, b"Content-Length: %d\r\n" % len(small)))[2], alive)
+        for length in (b"-5", b"12abc", b"99999999999999999999999"):
+            with self.subTest(length=length), socket.create_connection(("127.0.0.1", self.host.port), timeout=20) as connection:
+                status, head, answer = exchange(connection, post_request(b"", b"Content-Length: " + length + b"\r\n"))
+                self.assertEqual((status, answer), (400, {"succeeded": False, "error": {
+                    "code": ERR_BADPARS, "message": "The request's Content-Length is not a number of bytes."}}))
+                self.assertIn("Connection: close", head)
+                self.assertEqual(connection.recv(1), b"", "the connection ends, as what follows cannot be told from a request")
 
     def test_many_connections_at_once_are_all_answered(self):
         import threading
