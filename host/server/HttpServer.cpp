@@ -30,6 +30,8 @@ namespace {
 constexpr std::size_t kMaxWorkers = 256;
 constexpr auto kHeaderTimeout = std::chrono::seconds(3);
 constexpr time_t kReadTimeoutSeconds = 5;
+// Connections the system keeps waiting for a worker's accept (the library's own is 5).
+constexpr int kListenBacklog = 1024;
 
 using Clock = std::chrono::steady_clock;
 
@@ -219,6 +221,10 @@ private:
 thread_local ConnectionStream* servedConnection = nullptr;
 
 class Server final : public httplib::Server {
+public:
+    // The library listens with a backlog of its own; listening again sets ours.
+    bool EnlargeBacklog() { return ::listen(svr_sock_, kListenBacklog) == 0; }
+
 private:
     // The library's own round of requests on a connection, read through a stream of ours.
     bool process_and_close_socket(socket_t socket) override
@@ -266,6 +272,12 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
     Server& server = static_cast<Server&>(*server_);
     server.new_task_queue = [] { return new GrowingWorkerPool(kMaxWorkers); };
     server.set_read_timeout(kReadTimeoutSeconds, 0);
+    // The library's own options would share the port with any other server that asks for it, so
+    // the system would hand each connection to one of them at random.
+    server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     server.set_payload_max_length(maxBodyBytes);
     // The JSON interface reads its body as it stands, whatever the content type says. The library
     // would parse a form body (and refuse one over 8 KB) or split a multipart one, so the type is
@@ -343,7 +355,7 @@ HttpServer::~HttpServer()
 bool HttpServer::Start(const std::string& address, int port, std::string& error)
 {
     port_ = port == 0 ? server_->bind_to_any_port(address.c_str()) : (server_->bind_to_port(address.c_str(), port) ? port : -1);
-    if (port_ <= 0) {
+    if (port_ <= 0 || !static_cast<Server&>(*server_).EnlargeBacklog()) {
         error = "Cannot serve on " + address + ":" + std::to_string(port) + " (is the port in use?).";
         return false;
     }

@@ -3,7 +3,9 @@ import gzip
 import json
 import os
 import re
+import selectors
 import socket
+import subprocess
 import threading
 import time
 import unittest
@@ -211,6 +213,26 @@ class SlowClientTest(unittest.TestCase):
         self.assertLess(time.monotonic() - started, 6)
         self.assertEqual(len(silent), 100)
 
+    def test_a_burst_of_connections_is_taken_at_once(self):
+        # More than the system would queue for a small listen backlog: the rest would wait for a
+        # second before the system tries them again.
+        selector = selectors.DefaultSelector()
+        started = time.monotonic()
+        for _ in range(300):
+            connection = socket.socket()
+            self.addCleanup(connection.close)
+            connection.setblocking(False)
+            connection.connect_ex(("127.0.0.1", self.host.port))
+            selector.register(connection, selectors.EVENT_WRITE)
+        connected = 0
+        while connected < 300 and time.monotonic() - started < 5:
+            for key, _ in selector.select(timeout=0.1):
+                selector.unregister(key.fileobj)
+                connected += 1
+        self.assertEqual(connected, 300)
+        self.assertLess(time.monotonic() - started, 0.8)
+
+
 class StartUpTest(unittest.TestCase):
     def test_control_interface_is_absent_without_the_option(self):
         with RunningHost(control=False) as host:
@@ -226,6 +248,15 @@ class StartUpTest(unittest.TestCase):
             result = run_host("--port", str(port))
         self.assertEqual(result.returncode, 2)
         self.assertIn(f"Cannot serve on 127.0.0.1:{port}", result.stderr)
+        # Nor does it share the port with another host that serves on it.
+        with RunningHost(control=False) as running:
+            try:
+                result = run_host("--port", str(running.port), timeout=10)
+            except subprocess.TimeoutExpired:
+                self.fail("a second host served on the port in use")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(f"Cannot serve on 127.0.0.1:{running.port}", result.stderr)
+        self.assertNotIn("Serving the JSON interface", result.stdout)
 
     def test_add_on_of_another_host_version_is_refused_naming_both(self):
         here = os.path.dirname(os.environ["OMBRAVO_ADDON_PATH"])
