@@ -1,6 +1,7 @@
 #include "model/Elements.hpp"
 
 #include "model/Base64.hpp"
+#include "model/JsonText.hpp"
 #include "model/RecordFields.hpp"
 
 #include "GSRoot/UniString.hpp"
@@ -338,6 +339,9 @@ bool MemoFromJson(const Json& in, ElementMemo& memo, std::string& error)
             return false;
         if (in.contains("columnSegments") && !SegmentsFromJson(in["columnSegments"], API_ColumnSegmentID, memo.columnSegments, error))
             return false;
+    } catch (const Json::exception& exception) {
+        error = "its memo is malformed: " + PlainJsonError(exception);
+        return false;
     } catch (const std::exception& exception) {
         error = std::string("its memo is malformed: ") + exception.what();
         return false;

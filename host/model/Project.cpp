@@ -1,6 +1,7 @@
 #include "model/Project.hpp"
 
 #include "IO/WholeFile.hpp"
+#include "model/JsonText.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -223,7 +224,9 @@ Element* Project::FindElementInCurrentDatabase(const API_Guid& guid)
     return const_cast<Element*>(static_cast<const Project*>(this)->FindElementInCurrentDatabase(guid));
 }
 
-bool ProjectFromJson(const Json& document, Project& project, std::string& error)
+namespace {
+
+bool ReadProject(const Json& document, Project& project, std::string& error)
 {
     Project result;
     RecordReader top(document, "The project", error);
@@ -363,6 +366,18 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
     return true;
 }
 
+}  // namespace
+
+bool ProjectFromJson(const Json& document, Project& project, std::string& error)
+{
+    try {
+        return ReadProject(document, project, error);
+    } catch (const Json::exception& exception) {
+        error = "The project cannot be read: " + PlainJsonError(exception) + ".";
+        return false;
+    }
+}
+
 Json ProjectToJson(const Project& project)
 {
     Json document = Json::object();
@@ -424,10 +439,9 @@ bool LoadProjectFile(const std::string& path, Project& project, std::string& err
     std::stringstream content;
     content << file.rdbuf();
     Json document;
-    try {
-        document = Json::parse(content.str());
-    } catch (const std::exception& exception) {
-        error = "The project file " + path + " is not JSON: " + exception.what();
+    std::string reason;
+    if (!ParseJsonText(content.str(), document, reason)) {
+        error = "The project file " + path + " " + reason + ".";
         return false;
     }
     return ProjectFromJson(document, project, error);

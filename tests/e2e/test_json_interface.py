@@ -85,6 +85,12 @@ class JsonInterfaceTest(unittest.TestCase):
                 "addOnCommandId": {"commandNamespace": 1, "commandName": "X"}}}).encode(), ERR_BADPARS, "commandNamespace"),
             (b"[" * 60000, ERR_BADPARS, "nests deeper"),
             (b'{"command": "API.IsAlive", "x": "\xff"}', ERR_BADPARS, "not valid JSON"),
+            (b'{"command": "API.IsAlive", "pad": [0, {"b": -1e999}]}', ERR_BADPARS,
+             'holds the number -1e999 in "pad[1].b", which is out of range'),
+            (json.dumps({"command": "API.ExecuteAddOnCommand", "parameters": {
+                "addOnCommandId": {"commandNamespace": "Ombravo", "commandName": "SetProjection"},
+                "addOnCommandParameters": {"viewAzimuth": 1, "viewAltitude": 2}}}).encode().replace(b"1,", b"1e999,"),
+             ERR_BADPARS, 'holds the number 1e999 in "parameters.addOnCommandParameters.viewAzimuth"'),
         ]
         for body, code, text in cases:
             with self.subTest(body=body[:60]):
