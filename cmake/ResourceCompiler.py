@@ -78,8 +78,18 @@ def resource_data(entry, base):
     return content
 
 
+# Where the image goes in the library, per object format. A PE image keeps only 8 characters of
+# a section name, so the Windows section has a short one.
+SECTIONS = {
+    "elf": ('\t.section ombravo_rsrc,"a"\n', '\t.section .note.GNU-stack,"",@progbits\n'),
+    "coff": ('\t.section .ombrsrc,"dr"\n', ""),
+}
+
+
 def main():
     manifest_path, image_path, assembly_path = sys.argv[1:4]
+    object_format = sys.argv[4] if len(sys.argv) > 4 else "elf"
+    section, trailer = SECTIONS[object_format]
     base = os.path.dirname(os.path.abspath(manifest_path))
     with open(manifest_path, encoding="utf-8") as f:
         entries = json.load(f)["resources"]
@@ -91,9 +101,12 @@ def main():
     with open(image_path, "wb") as f:
         f.write(image)
     with open(assembly_path, "w", encoding="ascii") as f:
-        f.write('\t.section ombravo_rsrc,"a"\n\t.balign 16\n')
+        # The add-on finds its own image between these two labels.
+        f.write(section + '\t.balign 16\n')
+        f.write('\t.global ombravo_resource_image_begin\nombravo_resource_image_begin:\n')
         f.write(f'\t.incbin "{os.path.abspath(image_path)}"\n')
-        f.write('\t.section .note.GNU-stack,"",@progbits\n')
+        f.write('\t.global ombravo_resource_image_end\nombravo_resource_image_end:\n')
+        f.write(trailer)
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "Host.hpp"
 
 #include "GSRoot/Debug.hpp"
+#include "IO/NativeFiles.hpp"
 
 #include <cassert>
 
@@ -63,7 +64,7 @@ void HostLogs::Debug(const std::string& text)
 void HostLogs::OpenFile(const std::string& path)
 {
     std::lock_guard<std::mutex> guard(lock_);
-    file_.open(path, std::ios::app);
+    file_.open(IO::NativePath(path), std::ios::app);
 }
 
 void HostLogs::WriteFile(const char* kind, const std::string& text)

@@ -3,6 +3,8 @@
 
 #include "Host.hpp"
 #include "model/JsonText.hpp"
+#include "IO/NativeFiles.hpp"
+#include "app/HostPlatform.hpp"
 #include "server/DialogRequests.hpp"
 #include "server/HttpServer.hpp"
 #include "server/JsonInterface.hpp"
@@ -15,8 +17,7 @@
 #include <iostream>
 #include <optional>
 #include <thread>
-
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,17 +57,6 @@ void PrintUsage()
         kDefaultPort, kDefaultMaxBodyBytes);
 }
 
-std::string ProgramFolder()
-{
-    char path[4096];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string text(path, static_cast<std::size_t>(length));
-    const auto slash = text.rfind('/');
-    return slash == std::string::npos ? "." : text.substr(0, slash);
-}
-
 bool ParseNumber(const char* text, long long minimum, long long maximum, long long& value)
 {
     char* end = nullptr;
@@ -75,9 +65,13 @@ bool ParseNumber(const char* text, long long minimum, long long maximum, long lo
     return errno == 0 && end != text && *end == '\0' && value >= minimum && value <= maximum;
 }
 
-bool ParseCommandLine(int argc, char** argv, CommandLine& line)
+bool ParseCommandLine(const std::vector<std::string>& arguments, CommandLine& line)
 {
-    line.host.addOnPath = ProgramFolder() + "/" + DefaultAddOnFileName();
+    const int argc = static_cast<int>(arguments.size());
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(argument.c_str());
+    line.host.addOnPath = IO::Utf8PathText(IO::NativePath(ProgramFolder()) / DefaultAddOnFileName());
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         auto value = [&](const char* name) -> const char* {
@@ -240,9 +234,9 @@ int Serve(Host& host, const CommandLine& line)
 int main(int argc, char** argv)
 {
     CommandLine line;
-    if (!ParseCommandLine(argc, argv, line))
+    if (!ParseCommandLine(CommandLineArguments(argc, argv), line))
         return 2;
-    std::signal(SIGPIPE, SIG_IGN);
+    IgnoreBrokenConnections();
 
     Host host(line.host);
     if (!line.logPath.empty())

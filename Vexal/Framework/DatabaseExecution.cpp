@@ -1,5 +1,7 @@
 #include "Vexal/Framework/DatabaseExecution.hpp"
 
+#include "Vexal/Framework/JsonReaders.hpp"
+#include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
 
 #include "HostOperations.hpp"
@@ -86,4 +88,44 @@ GSErrCode ExecuteActionForEachDatabase(const GS::Array<API_Guid>& databaseIds, c
 
     switchBackOnThrow.Disarm();
     return HostDatabaseMakeCurrent(&startingDatabase);
+}
+
+bool GetDatabaseIdsFromParameters(const GS::ObjectState& parameters, GS::Array<API_Guid>& databaseIds)
+{
+    databaseIds.Clear();
+    GS::Array<GS::ObjectState> items;
+    if (!parameters.Get("databases", items) || items.IsEmpty())
+        return false;
+    databaseIds = GetGuidsFromObjectStates(items, GetDatabaseGuidFromObjectState);
+    return true;
+}
+
+RequestedDatabasesRun ExecuteActionForRequestedDatabases(const GS::Array<API_Guid>& databaseIds, const DatabaseAction& action)
+{
+    RequestedDatabasesRun run;
+    run.code = ExecuteActionForEachDatabase(
+        databaseIds, action, [&run] { run.executionResults.Push(CreateSuccessfulExecutionResult()); },
+        [&run](GSErrCode code, const GS::UniString& message) { run.executionResults.Push(CreateFailedExecutionResult(code, message)); });
+    return run;
+}
+
+GS::ObjectState ListInRequestedDatabases(const GS::ObjectState& parameters, const char* listMember, const DatabaseListing& listing,
+                                         const char* currentDatabaseFailure)
+{
+    GS::Array<GS::ObjectState> items;
+    GS::Array<API_Guid> databaseIds;
+    GS::ObjectState response;
+    if (!GetDatabaseIdsFromParameters(parameters, databaseIds)) {
+        const GSErrCode err = listing(items);
+        if (err != NoError && currentDatabaseFailure != nullptr)
+            return CreateErrorResponse(err, currentDatabaseFailure);
+        response.Add(listMember, items);
+        return response;
+    }
+    const RequestedDatabasesRun run = ExecuteActionForRequestedDatabases(databaseIds, [&] { return listing(items); });
+    if (run.code != NoError)
+        return CreateErrorResponse(run.code, "Failed to retrieve the starting database or to switch back to it after execution.");
+    response.Add(listMember, items);
+    response.Add("executionResultForDatabases", run.executionResults);
+    return response;
 }

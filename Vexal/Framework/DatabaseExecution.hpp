@@ -7,6 +7,7 @@
 #include "ApiTypes.hpp"
 #include "GSRoot/Array.hpp"
 #include "GSRoot/HashTable.hpp"
+#include "GSRoot/ObjectState.hpp"
 #include "GSRoot/UniString.hpp"
 #include "Records/Windows.hpp"
 
@@ -40,3 +41,26 @@ using DatabaseErrorCallback = std::function<void(GSErrCode code, const GS::UniSt
 // carry each database's own outcome.
 GSErrCode ExecuteActionForEachDatabase(const GS::Array<API_Guid>& databaseIds, const DatabaseAction& action,
                                        const DatabaseSuccessCallback& onSuccess, const DatabaseErrorCallback& onError);
+
+// The request's "databases" ([{"databaseId": {"guid"}}]) as identifiers, one per item in order
+// (the null identifier where an item lacks "databaseId"). False, and no identifiers, when the
+// member is missing, not a list of objects, or empty: the request names no database.
+bool GetDatabaseIdsFromParameters(const GS::ObjectState& parameters, GS::Array<API_Guid>& databaseIds);
+
+// The action run in each database of a request, with one execution result per database in
+// request order (the action's refusal: "Failed to execute command for this database.", and
+// the executor's own messages), and the executor's code.
+struct RequestedDatabasesRun {
+    GS::Array<GS::ObjectState> executionResults;
+    GSErrCode code = NoError;
+};
+RequestedDatabasesRun ExecuteActionForRequestedDatabases(const GS::Array<API_Guid>& databaseIds, const DatabaseAction& action);
+
+// A listing run in the current database, or, when the request's "databases" names any, in each
+// of them: the items of all databases in one list under listMember, in database order, followed
+// by "executionResultForDatabases". A listing refused in the current database answers the error
+// currentDatabaseFailure with its code, or, when that is nullptr, the list as it stands; a
+// starting database that cannot be read or restored answers the executor's error.
+using DatabaseListing = std::function<GSErrCode(GS::Array<GS::ObjectState>& items)>;
+GS::ObjectState ListInRequestedDatabases(const GS::ObjectState& parameters, const char* listMember, const DatabaseListing& listing,
+                                         const char* currentDatabaseFailure);

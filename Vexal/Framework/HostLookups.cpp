@@ -49,3 +49,11 @@ bool IsElementOfType(const API_Guid& guid, API_ElemTypeID type)
     API_Elem_Head header;
     return GetElementHeaderByGuid(guid, header) && header.typeID == type;
 }
+
+GS::Array<API_Neig> ElementReferenceList(const API_Guid& guid)
+{
+    API_Neig neig;
+    ZeroFill(neig);
+    neig.guid = guid;
+    return GS::Array<API_Neig>{neig};
+}

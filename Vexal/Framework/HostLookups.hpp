@@ -4,7 +4,10 @@
 // stated sentinel, never an error of its own: the command turns it into its message.
 
 #include "Records/Attributes.hpp"
+#include "Records/ElementEditing.hpp"
 #include "Records/Elements.hpp"
+
+#include "GSRoot/Array.hpp"
 
 // The identifier of the attribute of that type and index; the null identifier when there is none.
 API_Guid GetAttributeGuidFromIndex(API_AttrTypeID type, API_AttributeIndex index);
@@ -18,3 +21,7 @@ API_Attr_Head GetAttributeHeaderByGuid(const API_Guid& guid);
 // The element-exists test: true with the header (type, story, layer, ...) when the host knows it.
 bool GetElementHeaderByGuid(const API_Guid& guid, API_Elem_Head& header);
 bool IsElementOfType(const API_Guid& guid, API_ElemTypeID type);
+
+// The host's reference list naming one element only (reference kind 0, every other field zero),
+// as selection changes and edits take it.
+GS::Array<API_Neig> ElementReferenceList(const API_Guid& guid);

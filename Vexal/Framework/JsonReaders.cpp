@@ -46,6 +46,19 @@ API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item)
     return GetGuidFromField(item, "elementId");
 }
 
+GS::Array<GS::ObjectState> GetObjectListFromField(const GS::ObjectState& object, const GS::String& memberName)
+{
+    GS::Array<GS::ObjectState> list;
+    if (!object.Get(memberName, list))
+        list.Clear();
+    return list;
+}
+
+API_Guid GetDatabaseGuidFromObjectState(const GS::ObjectState& item)
+{
+    return GetGuidFromField(item, "databaseId");
+}
+
 bool GetInt16FromField(const GS::ObjectState& object, const GS::String& memberName, Int16& value)
 {
     Int32 wide = 0;

@@ -21,6 +21,20 @@ API_Guid GetGuidFromField(const GS::ObjectState& object, const GS::String& membe
 // GS::Array::Transform, which keeps length and order.
 API_Guid GetElementGuidFromObjectState(const GS::ObjectState& item);
 
+// The named member as a list of objects; an empty list when it is missing, not a list, or holds
+// anything but objects.
+GS::Array<GS::ObjectState> GetObjectListFromField(const GS::ObjectState& object, const GS::String& memberName);
+
+// A request item's {"databaseId": {"guid"}}; the null identifier without it.
+API_Guid GetDatabaseGuidFromObjectState(const GS::ObjectState& item);
+// One identifier per item, in input order, read by the given reader (GetElementGuidFromObjectState,
+// GetDatabaseGuidFromObjectState, ...): an item the reader finds nothing in gives the null one.
+template <typename Reader>
+GS::Array<API_Guid> GetGuidsFromObjectStates(const GS::Array<GS::ObjectState>& items, Reader&& reader)
+{
+    return items.Transform(reader);
+}
+
 // True and the value, stored as a 16-bit number (the low 16 bits), when the member is an
 // integer; false and the value untouched otherwise.
 bool GetInt16FromField(const GS::ObjectState& object, const GS::String& memberName, Int16& value);

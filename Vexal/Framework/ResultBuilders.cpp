@@ -1,6 +1,7 @@
 #include "Vexal/Framework/ResultBuilders.hpp"
 
 #include "Vexal/Framework/HostLookups.hpp"
+#include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/NameTables.hpp"
 
 namespace {
@@ -34,6 +35,23 @@ GS::ObjectState CreateSuccessfulExecutionResult()
 GS::ObjectState CreateIdObjectState(const GS::String& name, const API_Guid& guid)
 {
     return GS::ObjectState(name, GS::ObjectState("guid", APIGuidToString(guid)));
+}
+
+GS::Array<GS::ObjectState> CreateElementIdList(const GS::Array<API_Guid>& elements)
+{
+    return elements.Transform([](const API_Guid& guid) { return CreateIdObjectState("elementId", guid); });
+}
+
+GS::Array<GS::ObjectState> AnswerEachIdentifiedItem(const GS::Array<GS::ObjectState>& items, const char* idMember,
+                                                    const GS::ObjectState& missing,
+                                                    const std::function<GS::ObjectState(const API_Guid&, const GS::ObjectState&)>& answer)
+{
+    GS::Array<GS::ObjectState> answers;
+    for (const GS::ObjectState& item : items) {
+        GS::ObjectState id;
+        answers.Push(item.Get(idMember, id) ? answer(GetGuidFromObjectState(id), item) : missing);
+    }
+    return answers;
 }
 
 GS::ObjectState Create2DCoordinateObjectState(const API_Coord& coordinate)

@@ -7,11 +7,14 @@
 // null identifier when the host has no such attribute.
 
 #include "ApiTypes.hpp"
+#include "GSRoot/Array.hpp"
 #include "GSRoot/ObjectState.hpp"
 #include "Records/Elements.hpp"
 #include "Records/FillOrientation.hpp"
 #include "Records/OverriddenPen.hpp"
 #include "Records/StoryVisibility.hpp"
+
+#include <functional>
 
 // {"error": {"code", "message"}}
 GS::ObjectState CreateErrorResponse(GSErrCode code, const GS::UniString& message);
@@ -21,6 +24,13 @@ GS::ObjectState CreateFailedExecutionResult(GSErrCode code, const GS::UniString&
 GS::ObjectState CreateSuccessfulExecutionResult();
 // {name: {"guid": text}}; the null identifier is written as its text too.
 GS::ObjectState CreateIdObjectState(const GS::String& name, const API_Guid& guid);
+// [{"elementId": {"guid"}}, ...] in the order given.
+GS::Array<GS::ObjectState> CreateElementIdList(const GS::Array<API_Guid>& elements);
+// One answer per request item, in input order: an item without the identifier object idMember
+// answers missing, the others what answer gives for the identifier (and the item).
+GS::Array<GS::ObjectState> AnswerEachIdentifiedItem(const GS::Array<GS::ObjectState>& items, const char* idMember,
+                                                    const GS::ObjectState& missing,
+                                                    const std::function<GS::ObjectState(const API_Guid&, const GS::ObjectState&)>& answer);
 
 // {"x", "y"} and {"x", "y", "z"}
 GS::ObjectState Create2DCoordinateObjectState(const API_Coord& coordinate);

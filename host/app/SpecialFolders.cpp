@@ -1,26 +1,20 @@
 #include "app/SpecialFolders.hpp"
 
 #include "Host.hpp"
+#include "IO/NativeFiles.hpp"
+#include "app/HostPlatform.hpp"
 #include "ops/HostOperationImplementations.hpp"
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
-#include <unistd.h>
 
 namespace DevHost {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ProgramFolder()
-{
-    std::error_code error;
-    const fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string(".") : program.parent_path().string();
-}
 
 std::string VersionedName(const char* name)
 {
@@ -65,12 +59,13 @@ std::optional<std::string> HostFolders::Home(std::string& error)
     if (home_.empty()) {
         std::error_code failure;
         const fs::path base = fs::temp_directory_path(failure);
-        std::string pattern = ((failure ? fs::path("/tmp") : base) / "ombravo-host-home-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
+        const std::optional<std::string> folder =
+            MakeUniqueFolder(failure ? std::string("/tmp") : IO::Utf8PathText(base), "ombravo-host-home-");
+        if (!folder) {
             error = "Cannot make a temporary home folder.";
             return std::nullopt;
         }
-        home_ = pattern;
+        home_ = *folder;
     }
     return home_;
 }
@@ -92,15 +87,15 @@ std::optional<std::string> HostFolders::SpecialFolder(Int32 folderId, std::strin
     const std::optional<std::string> home = Home(error);
     if (!home)
         return std::nullopt;
-    const fs::path folder = (fs::path(*home) / *relative).lexically_normal();
+    const fs::path folder = (IO::NativePath(*home) / *relative).lexically_normal();
     std::error_code failure;
     fs::create_directories(folder, failure);
     if (failure || !fs::is_directory(folder, failure)) {
-        error = "Cannot make the folder " + folder.string() + ".";
+        error = "Cannot make the folder " + IO::Utf8PathText(folder) + ".";
         return std::nullopt;
     }
-    std::string text = folder.string();
-    if (text.size() > 1 && text.back() == '/')
+    std::string text = IO::Utf8PathText(folder);
+    if (text.size() > 1 && text.back() == static_cast<char>(fs::path::preferred_separator))
         text.pop_back();
     return text;
 }
@@ -133,10 +128,10 @@ void KeepProjectPreviews(Host& host)
         return;
     }
     std::error_code failure;
-    const fs::path folder = fs::path(*preferences) / "Project Previews" / ProjectPreviewsFolderName(hash);
+    const fs::path folder = IO::NativePath(*preferences) / "Project Previews" / ProjectPreviewsFolderName(hash);
     fs::create_directories(folder, failure);
     if (failure)
-        host.logs.Debug("Cannot make the project's previews folder " + folder.string() + ": " + failure.message());
+        host.logs.Debug("Cannot make the project's previews folder " + IO::Utf8PathText(folder) + ": " + failure.message());
 }
 
 }  // namespace DevHost

@@ -1,6 +1,6 @@
 #include "loader/AddOnLibrary.hpp"
 
-#include <dlfcn.h>
+#include "loader/SharedLibrary.hpp"
 
 #include <cstring>
 
@@ -32,14 +32,15 @@ std::unique_ptr<AddOnLibrary> AddOnLibrary::Open(const std::string& path, Int32 
     }
     std::memcpy(library->identity_, identity.data() + 4, sizeof library->identity_);
 
-    library->handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string reason;
+    library->handle_ = LoadSharedLibrary(path, reason);
     if (library->handle_ == nullptr) {
-        const char* reason = dlerror();
-        error = "The add-on " + path + " cannot be loaded: " + (reason != nullptr ? reason : "unknown reason");
+        error = "The add-on " + path + " cannot be loaded: " + reason;
         return nullptr;
     }
-    auto getExported = reinterpret_cast<GetExportedFuncAddrsExport>(dlsym(library->handle_, kGetExportedFuncAddrsName));
-    library->setImported_ = reinterpret_cast<SetImportedFuncAddrsExport>(dlsym(library->handle_, kSetImportedFuncAddrsName));
+    auto getExported = reinterpret_cast<GetExportedFuncAddrsExport>(FindLibraryExport(library->handle_, kGetExportedFuncAddrsName));
+    library->setImported_ =
+        reinterpret_cast<SetImportedFuncAddrsExport>(FindLibraryExport(library->handle_, kSetImportedFuncAddrsName));
     if (getExported == nullptr || library->setImported_ == nullptr) {
         error = "The add-on " + path + " does not export GetExportedFuncAddrs and SetImportedFuncAddrs.";
         return nullptr;
@@ -76,7 +77,7 @@ GSErrCode AddOnLibrary::SetImportedFuncAddrs(const HostFunction* table) const
 void AddOnLibrary::Close()
 {
     if (handle_ != nullptr) {
-        dlclose(handle_);
+        UnloadSharedLibrary(handle_);
         handle_ = nullptr;
     }
 }

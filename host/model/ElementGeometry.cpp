@@ -22,6 +22,19 @@ std::array<double, 12> Placement(double x, double y, double z, double angle = 0.
     return {c, -s, 0, x, s, c, 0, y, 0, 0, 1, z};
 }
 
+// Turned to point along (dx, dy). Taken from the direction itself, with only the operations
+// that IEEE arithmetic rounds exactly, so that the model is the same on every platform whatever
+// its trigonometry gives (an axis-parallel wall gets exact zeros, not cos(pi/2)).
+std::array<double, 12> PlacementAlong(double x, double y, double z, double dx, double dy)
+{
+    const double length = std::sqrt(dx * dx + dy * dy);
+    if (!(length > 0.0))
+        return Placement(x, y, z);
+    const double c = dx / length;
+    const double s = dy / length;
+    return {c, -s, 0, x, s, c, 0, y, 0, 0, 1, z};
+}
+
 const Attribute* SurfaceNamed(const Project& project, const char* name)
 {
     return project.attributes.FindByName(API_MaterialID, name);
@@ -172,7 +185,7 @@ std::vector<Body3D> WallBodies(const Project& project, const OpeningsByWall& ope
         y0 = -t - y0;
     const double y1 = y0 + t;
     const double level = StoryLevel(project, wall.head.floorInd) + wall.bottomOffset;
-    BodyBuilder builder(wall.head, Placement(wall.begC.x, wall.begC.y, level, std::atan2(dy, dx)));
+    BodyBuilder builder(wall.head, PlacementAlong(wall.begC.x, wall.begC.y, level, dx, dy));
     const Int32 refSurface = SurfaceOf(project, wall.refMat, wall.buildingMaterial);
     const Int32 oppSurface = SurfaceOf(project, wall.oppMat, wall.buildingMaterial);
     const Int32 sideSurface = SurfaceOf(project, wall.sidMat, wall.buildingMaterial);
@@ -281,7 +294,7 @@ std::vector<Body3D> OpeningBodies(const Project& project, const OpeningsByWall& 
     }
     if (wall.flipped)
         middle = -middle;
-    const auto placement = Placement(wall.begC.x, wall.begC.y, StoryLevel(project, wall.head.floorInd) + wall.bottomOffset, std::atan2(dy, dx));
+    const auto placement = PlacementAlong(wall.begC.x, wall.begC.y, StoryLevel(project, wall.head.floorInd) + wall.bottomOffset, dx, dy);
     const Int32 fallback = SurfaceOf(project, opening.mat, 0);
     std::vector<Body3D> bodies;
     if (element.record.header.typeID == API_DoorID) {

@@ -6,7 +6,9 @@
 
 #include "GSRoot/UniString.hpp"
 
+#include <array>
 #include <cstring>
+#include <type_traits>
 #include <map>
 
 namespace HostModel {
@@ -23,6 +25,7 @@ const std::vector<RecordField>& HeadFields()
         OMBRAVO_RECORD_FIELD(API_Elem_Head, "groupGuid", groupGuid),
         OMBRAVO_RECORD_FIELD(API_Elem_Head, "hotlinkGuid", hotlinkGuid),
         OMBRAVO_RECORD_FIELD(API_Elem_Head, "locked", locked),
+        OMBRAVO_RECORD_FIELD(API_Elem_Head, "renovationStatus", renovationStatus),
     };
     return fields;
 }
@@ -73,6 +76,67 @@ const std::vector<RecordField>& SegmentFields()
                                                     F(T, nominalWidth),           F(T, nominalHeight),    F(T, isWidthAndHeightLinked),
                                                     F(T, circleBased)};
     return fields;
+}
+
+std::vector<RecordField> ObjectFields()
+{
+    using T = API_ObjectType;
+    return {OMBRAVO_RECORD_FIELD(T, "owner", owner), F(T, pos), F(T, level), F(T, angle), F(T, xRatio), F(T, yRatio),
+            F(T, libInd), F(T, reflected)};
+}
+
+template <typename Record>
+constexpr PartLayout LayoutOf()
+{
+    if constexpr (std::is_same_v<Record, API_PointPartType>)
+        return PartLayout::Point;
+    else if constexpr (std::is_same_v<Record, API_PanelPartType>)
+        return PartLayout::Panel;
+    else if constexpr (std::is_same_v<Record, API_LinearPartType>)
+        return PartLayout::Linear;
+    else {
+        static_assert(std::is_same_v<Record, API_BeamSegmentType> || std::is_same_v<Record, API_ColumnSegmentType>);
+        return PartLayout::Segment;
+    }
+}
+
+const std::vector<SubElementKind>& SubElementKindTable()
+{
+    static const std::vector<SubElementKind> kinds = {
+#define SUB_ELEMENT_KIND(member, type, Record, mask) {#member, type, sizeof(Record), mask, LayoutOf<Record>()},
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
+    };
+    return kinds;
+}
+
+// The record's fields of a part, after its head; its owner is the element whose memo holds it.
+const std::vector<RecordField>& SubElementFields(API_ElemTypeID type)
+{
+    static const std::vector<RecordField> linear = {F(API_LinearPartType, begC), F(API_LinearPartType, endC)};
+    static const std::vector<RecordField> point = {F(API_PointPartType, pos)};
+    static const std::vector<RecordField> panel = {F(API_PanelPartType, corner1), F(API_PanelPartType, corner2),
+                                                   F(API_PanelPartType, corner3), F(API_PanelPartType, corner4)};
+    // Beam and column segments share their layout.
+    static const std::vector<RecordField> segment = [] {
+        std::vector<RecordField> fields;
+        for (RecordField field : SegmentFields()) {
+            field.offset += offsetof(API_BeamSegmentType, assemblySegmentData);
+            fields.push_back(field);
+        }
+        return fields;
+    }();
+    static const std::vector<RecordField> none;
+    const SubElementKind* kind = FindSubElementKind(type);
+    if (kind == nullptr)
+        return none;
+    switch (kind->layout) {
+        case PartLayout::Point: return point;
+        case PartLayout::Panel: return panel;
+        case PartLayout::Segment: return segment;
+        case PartLayout::Linear: break;
+    }
+    return linear;
 }
 
 // The fields of each element type after the head.
@@ -138,9 +202,26 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
                  F(API_ColumnType, slantDirectionAngle), F(API_ColumnType, isFlipped), F(API_ColumnType, wrapping),
                  F(API_ColumnType, cutFillPen), F(API_ColumnType, cutFillBackgroundPen)},
                 CoverFillFields<API_ColumnType>())},
+        {API_ObjectID, ObjectFields()},
+        {API_LampID, ObjectFields()},
+        {API_SectElemID, {F(API_SectElemType, parentGuid), F(API_SectElemType, parentID)}},
+        {API_CurtainWallID,
+         {F(API_CurtainWallType, begC), F(API_CurtainWallType, endC), F(API_CurtainWallType, bottomOffset),
+          F(API_CurtainWallType, height), F(API_CurtainWallType, thickness)}},
+        {API_StairID,
+         {F(API_StairType, begC), F(API_StairType, endC), F(API_StairType, bottomOffset), F(API_StairType, height),
+          F(API_StairType, width)}},
+        {API_RailingID,
+         {F(API_RailingType, begC), F(API_RailingType, endC), F(API_RailingType, bottomOffset), F(API_RailingType, height)}},
+        {API_ShellID, {F(API_ShellType, origin), F(API_ShellType, thickness), F(API_ShellType, angle)}},
+        {API_SkylightID,
+         {OMBRAVO_RECORD_FIELD(API_SkylightType, "owner", owner), F(API_SkylightType, pos), F(API_SkylightType, width),
+          F(API_SkylightType, height), F(API_SkylightType, angle)}},
     };
     return tables;
 }
+
+
 
 #undef F
 
@@ -151,45 +232,39 @@ constexpr const char* kTypeNames[] = {
 #undef ELEMENT_TYPE
 };
 
-// Segments are elements of their own: their identifier, then their cross section.
-const std::vector<RecordField>& SegmentHeadFields()
+// A part in its owner's memo: its head, then its own fields; the owner is implied.
+Json SubElementToJson(const API_Element& record)
 {
-    static const std::vector<RecordField> fields = {OMBRAVO_RECORD_FIELD(API_Elem_Head, "guid", guid)};
-    return fields;
+    Json item = Json::object();
+    WriteFields(&record, HeadFields(), item);
+    WriteFields(&record, SubElementFields(record.header.typeID), item);
+    return item;
 }
 
-template <typename Segment>
-Json SegmentsToJson(const std::vector<Segment>& segments)
-{
-    Json list = Json::array();
-    for (const Segment& segment : segments) {
-        Json item = Json::object();
-        WriteFields(&segment.head, SegmentHeadFields(), item);
-        WriteFields(&segment.assemblySegmentData, SegmentFields(), item);
-        list.push_back(std::move(item));
-    }
-    return list;
-}
-
-template <typename Segment>
-bool SegmentsFromJson(const Json& in, API_ElemTypeID type, std::vector<Segment>& segments, std::string& error)
+// A missing head member takes the owner's story, layer and draw index.
+bool SubElementsFromJson(const Json& in, const SubElementKind& kind, const API_Elem_Head& owner, std::vector<API_Element>& parts,
+                         std::string& error)
 {
     if (!in.is_array()) {
-        error = "its segments are not a list";
+        error = std::string("its ") + kind.memoMember + " are not a list";
         return false;
     }
     for (const Json& item : in) {
-        Segment segment;
-        ZeroFill(segment);
-        segment.head.typeID = type;
+        API_Element part;
+        ZeroFill(part);
+        part.header.typeID = kind.type;
+        part.header.floorInd = owner.floorInd;
+        part.header.layer = owner.layer;
+        part.header.drwIndex = owner.drwIndex;
         if (!item.is_object()) {
-            error = "one of its segments is not an object";
+            error = std::string("one of its ") + kind.memoMember + " is not an object";
             return false;
         }
-        if (!ReadFields(item, SegmentHeadFields(), &segment.head, error) ||
-            !ReadFields(item, SegmentFields(), &segment.assemblySegmentData, error))
+        if (!ReadFields(item, HeadFields(), &part, error) || !ReadFields(item, SubElementFields(kind.type), &part, error))
             return false;
-        segments.push_back(segment);
+        part.header.typeID = kind.type;
+        part.subElement.owner = owner.guid;
+        parts.push_back(part);
     }
     return true;
 }
@@ -268,14 +343,18 @@ Json MemoToJson(const ElementMemo& memo)
         }
         out["beamHoles"] = holes;
     }
-    if (!memo.beamSegments.empty())
-        out["beamSegments"] = SegmentsToJson(memo.beamSegments);
-    if (!memo.columnSegments.empty())
-        out["columnSegments"] = SegmentsToJson(memo.columnSegments);
+    for (const SubElementKind& kind : SubElementKindTable()) {
+        Json parts = Json::array();
+        for (const API_Element& part : memo.subElements)
+            if (part.header.typeID == kind.type)
+                parts.push_back(SubElementToJson(part));
+        if (!parts.empty())
+            out[kind.memoMember] = std::move(parts);
+    }
     return out;
 }
 
-bool MemoFromJson(const Json& in, ElementMemo& memo, std::string& error)
+bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo, std::string& error)
 {
     try {
         if (in.contains("coords")) {
@@ -335,10 +414,9 @@ bool MemoFromJson(const Json& in, ElementMemo& memo, std::string& error)
             return false;
         if (in.contains("beamHoles") && !BeamHolesFromJson(in["beamHoles"], memo.beamHoles, error))
             return false;
-        if (in.contains("beamSegments") && !SegmentsFromJson(in["beamSegments"], API_BeamSegmentID, memo.beamSegments, error))
-            return false;
-        if (in.contains("columnSegments") && !SegmentsFromJson(in["columnSegments"], API_ColumnSegmentID, memo.columnSegments, error))
-            return false;
+        for (const SubElementKind& kind : SubElementKindTable())
+            if (in.contains(kind.memoMember) && !SubElementsFromJson(in[kind.memoMember], kind, owner, memo.subElements, error))
+                return false;
     } catch (const Json::exception& exception) {
         error = "its memo is malformed: " + PlainJsonError(exception);
         return false;
@@ -354,6 +432,68 @@ bool MemoFromJson(const Json& in, ElementMemo& memo, std::string& error)
 const char* ElementTypeName(API_ElemTypeID type)
 {
     return type >= 1 && type <= API_LastElemType ? kTypeNames[type] : "Unknown";
+}
+
+const std::vector<SubElementKind>& SubElementKinds()
+{
+    return SubElementKindTable();
+}
+
+const SubElementKind* FindSubElementKind(API_ElemTypeID type)
+{
+    static const std::array<const SubElementKind*, API_LastElemType + 1> byType = [] {
+        std::array<const SubElementKind*, API_LastElemType + 1> table{};
+        for (const SubElementKind& kind : SubElementKindTable())
+            table[static_cast<std::size_t>(kind.type)] = &kind;
+        return table;
+    }();
+    return type >= 0 && type <= API_LastElemType ? byType[static_cast<std::size_t>(type)] : nullptr;
+}
+
+API_Guid OwnerOf(const API_Element& record)
+{
+    switch (record.header.typeID) {
+        case API_WindowID:
+        case API_DoorID: return record.window.openingBase.owner;
+        case API_SkylightID: return record.skylight.owner;
+        case API_ObjectID:
+        case API_LampID: return record.object.owner;
+        default: return IsSubElementType(record.header.typeID) ? record.subElement.owner : APINULLGuid;
+    }
+}
+
+bool IsDependentElement(const API_Element& record)
+{
+    switch (record.header.typeID) {
+        case API_ObjectID:
+        case API_LampID: return record.object.owner != APINULLGuid;
+        default: return IsSubElementType(record.header.typeID);
+    }
+}
+
+bool IsModelElementType(API_ElemTypeID type)
+{
+    switch (type) {
+        case API_WallID:
+        case API_ColumnID:
+        case API_BeamID:
+        case API_WindowID:
+        case API_DoorID:
+        case API_ObjectID:
+        case API_LampID:
+        case API_SlabID:
+        case API_RoofID:
+        case API_MeshID:
+        case API_ZoneID:
+        case API_CurtainWallID:
+        case API_ShellID:
+        case API_SkylightID:
+        case API_MorphID:
+        case API_StairID:
+        case API_RailingID:
+        case API_OpeningID: return true;
+        default: return IsSubElementType(type);
+    }
 }
 
 API_ElemTypeID ElementTypeFromName(const std::string& name)
@@ -408,6 +548,10 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
     }
     const std::string typeName = document.value("type", std::string());
     const API_ElemTypeID type = ElementTypeFromName(typeName);
+    if (IsSubElementType(type)) {
+        error = "is a part (\"" + typeName + "\"), which its owner's memo holds";
+        return false;
+    }
     if (!IsSupportedElementType(type)) {
         error = "has the type \"" + typeName + "\", which this host keeps no records of";
         return false;
@@ -433,7 +577,7 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
         }
         result.database = GSGuid2APIGuid(database);
     }
-    if (document.contains("memo") && !MemoFromJson(document["memo"], result.memo, error))
+    if (document.contains("memo") && !MemoFromJson(document["memo"], result.record.header, result.memo, error))
         return false;
     // The record's polygon counts always describe its memo.
     if (API_Polygon* poly = PolygonCountsOf(result.record)) {
@@ -445,13 +589,9 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
         result.record.mesh.levelLines.nCoords = static_cast<Int32>(result.memo.meshLevelCoords.size());
         result.record.mesh.levelLines.nSubLines = static_cast<Int32>(result.memo.meshLevelEnds.size());
     }
-    for (API_BeamSegmentType& segment : result.memo.beamSegments)
-        segment.owner = result.record.header.guid;
-    for (API_ColumnSegmentType& segment : result.memo.columnSegments)
-        segment.owner = result.record.header.guid;
     result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty() ||
                                    !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
-                                   !result.memo.beamSegments.empty() || !result.memo.columnSegments.empty();
+                                   !result.memo.subElements.empty();
     element = std::move(result);
     return true;
 }
@@ -474,48 +614,6 @@ bool DrawingContentFromJson(const Json& in, Json& content, std::string& error)
     }
     content = std::move(result);
     return true;
-}
-
-Element* ElementStore::Find(const API_Guid& guid)
-{
-    const auto found = index_.find(guid);
-    return found == index_.end() ? nullptr : &elements_[found->second];
-}
-
-const Element* ElementStore::Find(const API_Guid& guid) const
-{
-    const auto found = index_.find(guid);
-    return found == index_.end() ? nullptr : &elements_[found->second];
-}
-
-Element& ElementStore::Add(Element element)
-{
-    index_[element.record.header.guid] = elements_.size();
-    elements_.push_back(std::move(element));
-    return elements_.back();
-}
-
-bool ElementStore::Remove(const API_Guid& guid)
-{
-    const auto found = index_.find(guid);
-    if (found == index_.end())
-        return false;
-    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(found->second));
-    Reindex();
-    return true;
-}
-
-void ElementStore::Clear()
-{
-    elements_.clear();
-    index_.clear();
-}
-
-void ElementStore::Reindex()
-{
-    index_.clear();
-    for (std::size_t i = 0; i < elements_.size(); ++i)
-        index_[elements_[i].record.header.guid] = i;
 }
 
 }  // namespace HostModel

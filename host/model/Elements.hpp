@@ -8,7 +8,6 @@
 
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace HostModel {
@@ -36,8 +35,11 @@ struct ElementMemo {
     // A drawing's content: the elements drawn into it, in the project file's form (null: none).
     nlohmann::ordered_json drawingContent;
     std::vector<API_BeamHoleType> beamHoles;
-    std::vector<API_BeamSegmentType> beamSegments;
-    std::vector<API_ColumnSegmentType> columnSegments;
+    // The records of the element's parts (curtain wall, stair and railing parts, beam and column
+    // segments), each with the part's type in its head. An element the store keeps holds none:
+    // its parts are elements of the store. This is the form an element carries them in outside
+    // the store (tool defaults, a new element, the project file).
+    std::vector<API_Element> subElements;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };
@@ -68,22 +70,32 @@ bool DrawingContentFromJson(const nlohmann::ordered_json& in, nlohmann::ordered_
 // Where a record keeps the counts of its memo polygon (nullptr for types without one).
 API_Polygon* PolygonCountsOf(API_Element& record);
 
-// The elements of the project in creation order, found by identifier.
-class ElementStore {
-public:
-    Element* Find(const API_Guid& guid);
-    const Element* Find(const API_Guid& guid) const;
-    Element& Add(Element element);
-    bool Remove(const API_Guid& guid);
-    const std::vector<Element>& All() const { return elements_; }
-    std::vector<Element>& All() { return elements_; }
-    std::size_t Size() const { return elements_.size(); }
-    void Clear();
-
-private:
-    void Reindex();
-    std::vector<Element> elements_;
-    std::unordered_map<API_Guid, std::size_t> index_;
+// The kinds of parts a memo carries (Records/SubElementKinds.def), in memo order, and the
+// layout of their records.
+enum class PartLayout { Linear, Point, Panel, Segment };
+struct SubElementKind {
+    const char* memoMember;
+    API_ElemTypeID type;
+    std::size_t recordSize;
+    UInt64 memoMask;
+    PartLayout layout;
 };
+const std::vector<SubElementKind>& SubElementKinds();
+// The kind of a part type; nullptr for a type that is no part.
+const SubElementKind* FindSubElementKind(API_ElemTypeID type);
+// A part of a hierarchical element (kept inside its owner's memo in the project file).
+inline bool IsSubElementType(API_ElemTypeID type)
+{
+    return FindSubElementKind(type) != nullptr;
+}
+
+// The element that hosts or owns this one: the wall of a window or door, the roof of a skylight,
+// the owner of a sub-element object, the hierarchical element of a part; null for none.
+API_Guid OwnerOf(const API_Element& record);
+// Whether the element is part of another one (a sub-element or a sub-element object), so not
+// independent; openings in walls are independent elements.
+bool IsDependentElement(const API_Element& record);
+// The element types that take part in the 3D model.
+bool IsModelElementType(API_ElemTypeID type);
 
 }  // namespace HostModel

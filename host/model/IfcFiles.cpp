@@ -1,5 +1,7 @@
 #include "model/IfcFiles.hpp"
 
+#include "IO/NativeFiles.hpp"
+
 #include "IO/Location.hpp"
 #include "IO/WholeFile.hpp"
 
@@ -66,6 +68,20 @@ const Json* ElementRecords(const Json& file, std::string& error)
     return &*elements;
 }
 
+// A part's entry: the part comes with its owner's record.
+bool IsPartEntry(const Json& record)
+{
+    return IsSubElementType(ElementTypeFromName(record.value("type", std::string())));
+}
+
+// An element's record as the project takes it: the file keeps no groups, so it joins none.
+Json RecordToTake(const Json& record)
+{
+    Json taken = record;
+    taken.erase("groupGuid");
+    return taken;
+}
+
 // The model's elements name their story by its index.
 bool StandsOnOneOf(const Json& record, const std::set<Int64>& stories, std::string& error)
 {
@@ -88,6 +104,9 @@ Json IfcFileOf(const Project& project, const IfcFileOptions& options)
     for (const Element& element : project.elements.All()) {
         if (!GoesIntoIfc(project, element, options.entireModel))
             continue;
+        // A part is a building element of the file too; its record also rides in its owner's.
+        std::optional<Json> listed = project.elements.FileFormOf(element);
+        Json record = listed ? std::move(*listed) : ElementToJson(element);
         Json properties = Json::array();
         if (const auto* kept = project.ifc.PropertiesOf(element.record.header.guid))
             for (const IfcProperty& property : *kept)
@@ -97,7 +116,7 @@ Json IfcFileOf(const Project& project, const IfcFileOptions& options)
                             {"type", ElementTypeName(element.record.header.typeID)},
                             {"elementId", element.elementId},
                             {"properties", properties},
-                            {"record", ElementToJson(element)}});
+                            {"record", std::move(record)}});
     }
     Json document = {{"format", kIfcFormat}, {"version", 1}};
     if (!options.translator.empty())
@@ -119,9 +138,9 @@ GSErrCode WriteIfcFile(const std::string& path, const Json& document)
 GSErrCode ReadIfcFile(const std::string& path, Json& document)
 {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(IO::NativePath(path), error))
         return APIERR_NOTFOUND;
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(IO::NativePath(path), std::ios::binary);
     std::stringstream content;
     content << file.rdbuf();
     if (!file)
@@ -154,9 +173,11 @@ bool ProjectFromIfcFile(const Json& file, Project& project, std::string& error)
     }
     Json records = Json::array();
     for (const Json& element : *elements) {
+        if (IsPartEntry(element["record"]))
+            continue;
         if (!StandsOnOneOf(element["record"], stories, error))
             return false;
-        records.push_back(element["record"]);
+        records.push_back(RecordToTake(element["record"]));
     }
     document["elements"] = records;
     return ProjectFromJson(document, project, error);
@@ -176,11 +197,13 @@ bool MergeIfcFile(const Json& file, Project& project, std::string& error)
         stories.insert(story.index);
     for (const Json& element : *elements) {
         const Json& record = element["record"];
+        if (IsPartEntry(record))
+            continue;
         if (!present.insert(record.value("guid", "")).second)
             continue;
         if (!StandsOnOneOf(record, stories, error))
             return false;
-        document["elements"].push_back(record);
+        document["elements"].push_back(RecordToTake(record));
     }
     Project merged;
     if (!ProjectFromJson(document, merged, error))

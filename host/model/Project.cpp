@@ -2,6 +2,7 @@
 
 #include "IO/WholeFile.hpp"
 #include "model/JsonText.hpp"
+#include "IO/NativeFiles.hpp"
 
 #include <algorithm>
 #include <fstream>
@@ -164,6 +165,37 @@ bool StoryNumbersAreValid(std::vector<Story>& stories, std::string& error)
     return true;
 }
 
+// The groups, relations and solid links between the elements just read. An element's group
+// is the one whose members name it; an element of the file that names another is refused.
+bool ElementModelFromJson(const Json& document, Project& project, std::string& error)
+{
+    ElementStore& store = project.elements;
+    const auto isElement = [&store](const API_Guid& guid) { return store.Contains(guid); };
+    const auto typeOf = [&store](const API_Guid& guid) {
+        const Element* element = store.Find(guid);
+        return element == nullptr ? API_ZombieElemID : element->record.header.typeID;
+    };
+    ElementGroups groups;
+    ElementRelations relations;
+    SolidLinks links;
+    if (!ElementGroupsFromJson(document, isElement, groups, error) || !ElementRelationsFromJson(document, typeOf, relations, error) ||
+        !SolidLinksFromJson(document, isElement, links, error))
+        return false;
+    for (Element& element : store.All()) {
+        API_Elem_Head& head = element.record.header;
+        const API_Guid group = groups.GroupOf(head.guid);
+        if (head.groupGuid != APINULLGuid && head.groupGuid != group) {
+            error = "The element " + GuidText(head.guid) + " names a group that does not hold it.";
+            return false;
+        }
+        head.groupGuid = group;
+    }
+    store.groups = std::move(groups);
+    store.relations = std::move(relations);
+    store.solidLinks = std::move(links);
+    return true;
+}
+
 }  // namespace
 
 const char* WindowTypeName(WindowType type)
@@ -204,6 +236,9 @@ API_Guid Project::CurrentElementDatabase() const
     if (current == nullptr)
         return APINULLGuid;
     switch (current->type) {
+        case WindowType::Section:
+        case WindowType::Elevation:
+        case WindowType::InteriorElevation:
         case WindowType::Layout:
         case WindowType::MasterLayout:
         case WindowType::Worksheet:
@@ -216,7 +251,15 @@ API_Guid Project::CurrentElementDatabase() const
 const Element* Project::FindElementInCurrentDatabase(const API_Guid& guid) const
 {
     const Element* element = elements.Find(guid);
-    return element != nullptr && element->database == CurrentElementDatabase() ? element : nullptr;
+    if (element == nullptr)
+        return nullptr;
+    if (element->database == CurrentElementDatabase())
+        return element;
+    // A view of the model reaches the model elements it shows.
+    const Database* current = FindDatabase(currentDatabase);
+    const bool viewOfModel = current != nullptr && (current->type == WindowType::Section || current->type == WindowType::Elevation ||
+                                                    current->type == WindowType::InteriorElevation);
+    return viewOfModel && element->database == APINULLGuid ? element : nullptr;
 }
 
 Element* Project::FindElementInCurrentDatabase(const API_Guid& guid)
@@ -286,9 +329,17 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
                 error = "Element " + std::to_string(i + 1) + " lies in a database the project does not have.";
                 return false;
             }
+            for (const API_Element& part : element.memo.subElements)
+                if (part.header.guid != APINULLGuid &&
+                    (result.elements.Contains(part.header.guid) || part.header.guid == element.record.header.guid)) {
+                    error = "A part of element " + std::to_string(i + 1) + " needs an identifier of its own.";
+                    return false;
+                }
             result.elements.Add(std::move(element));
         }
     }
+    if (!ElementModelFromJson(document, result, error))
+        return false;
     if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.toolDefaults, error))
         return false;
     if (document.contains("addOnObjects") && !AddOnObjectsFromJson(document["addOnObjects"], result.addOnObjects, error))
@@ -340,7 +391,7 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         }
     }
     if (!top.Ok() || !Views3DFromJson(document, result, error) || !ViewOptionsFromJson(document, result, error) ||
-        !NavigatorFromJson(document, result, error))
+        !NavigatorFromJson(document, result, error) || !RenovationRulesFromJson(document, result, error))
         return false;
     result.currentDatabase = top.Guid("currentDatabase", true);
     result.frontWindow = top.Guid("frontWindow", true);
@@ -419,8 +470,13 @@ Json ProjectToJson(const Project& project)
     NavigatorToJson(project.navigator, document);
     Json elements = Json::array();
     for (const Element& element : project.elements.All())
-        elements.push_back(ElementToJson(element));
+        if (auto listed = project.elements.FileFormOf(element))
+            elements.push_back(std::move(*listed));
     document["elements"] = elements;
+    ElementGroupsToJson(project.elements.groups, document);
+    ElementRelationsToJson(project.elements.relations, document);
+    SolidLinksToJson(project.elements.solidLinks, document);
+    RenovationRulesToJson(project.renovationRules, document);
     document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults);
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
@@ -431,7 +487,7 @@ Json ProjectToJson(const Project& project)
 
 bool LoadProjectFile(const std::string& path, Project& project, std::string& error)
 {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(IO::NativePath(path), std::ios::binary);
     if (!file) {
         error = "Cannot open the project file " + path + ".";
         return false;

@@ -8,6 +8,9 @@
 #include "model/AddOnObjects.hpp"
 #include "model/Attributes.hpp"
 #include "model/Classifications.hpp"
+#include "model/ElementFilters.hpp"
+#include "model/ElementSelection.hpp"
+#include "model/ElementStore.hpp"
 #include "model/Elements.hpp"
 #include "model/Ifc.hpp"
 #include "model/Navigator.hpp"
@@ -18,6 +21,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,14 +95,20 @@ struct Project {
     // a project shared through the teamwork server.
     ProjectSettings settings;
     Teamwork teamwork;
+    // How each renovation filter shows the renovation statuses; the selection, highlight and
+    // redraws of the views (not written to the project file).
+    std::map<API_Guid, RenovationRule> renovationRules;
+    ElementViewState viewState;
 
     const Database* FindDatabase(const API_Guid& guid) const;
     const Database* FindDatabaseOfType(WindowType type) const;
-    // Where the elements the current database shows are kept: null (the model) for the floor
-    // plan and every view of the model, else the current database itself (a layout, worksheet,
-    // detail or drawing).
+    // Where the elements the current database lists are kept: null (the model) for the floor
+    // plan and the 3D views, else the current database itself (a section, elevation, interior
+    // elevation, layout, worksheet, detail or drawing).
     API_Guid CurrentElementDatabase() const;
-    // The element when the current database shows it, else null.
+    // The element when it can be reached from the current database, else null: the database's
+    // own elements and, from a section, elevation or interior elevation, the model's elements
+    // it shows.
     Element* FindElementInCurrentDatabase(const API_Guid& guid);
     const Element* FindElementInCurrentDatabase(const API_Guid& guid) const;
 };

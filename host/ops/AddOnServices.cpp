@@ -4,6 +4,8 @@
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
 
+#include "IO/NativeFiles.hpp"
+
 #include <filesystem>
 #include <memory>
 
@@ -34,10 +36,10 @@ GSErrCode HostOwnLocationGet(API_Token, IO::Location* ownFileLoc)
         return APIERR_BADPARS;
     // The file as loaded, made absolute: the add-on finds what lies beside it from here.
     std::error_code error;
-    const std::filesystem::path path = std::filesystem::absolute(host.AddOn()->Path(), error);
+    const std::filesystem::path path = std::filesystem::absolute(IO::NativePath(host.AddOn()->Path()), error);
     if (error)
         return APIERR_GENERAL;
-    *ownFileLoc = IO::Location(path.lexically_normal().string());
+    *ownFileLoc = IO::Location(IO::Utf8PathText(path.lexically_normal()));
     return NoError;
 }
 

@@ -1,9 +1,13 @@
-// Host operations that list and change the elements of the current database: element lists,
-// changes through a change mask, and tool commands (draw order).
+// Host operations that list and change the elements of the current database: element lists and
+// filters, changes through a change mask, tool commands (draw order, locks), deletion, and
+// moves and rotations.
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "model/ElementTransform.hpp"
 #include "ops/MemoHandles.hpp"
+
+#include <cmath>
 
 #include <cstring>
 
@@ -64,18 +68,36 @@ bool RecordIsUsable(const API_Element& record)
 
 }  // namespace
 
-GSErrCode HostElementList(API_Token, const API_ElemType* type, GS::Array<API_Guid>* elements, UInt32 /*filterBits*/,
-                          const API_Guid* /*renovationFilter*/)
+// The current database's own elements of the type (0: every type), in creation order, that
+// pass the filter bits under the renovation filter (null: the active one).
+GSErrCode HostElementList(API_Token, const API_ElemType* type, GS::Array<API_Guid>* elements, UInt32 filterBits,
+                          const API_Guid* renovationFilter)
 {
     if (type == nullptr || elements == nullptr)
         return APIERR_BADPARS;
     const HostModel::Project& project = TheHost().project;
     const API_Guid database = project.CurrentElementDatabase();
+    const HostModel::ElementFilter filter(project, filterBits, renovationFilter != nullptr ? *renovationFilter : APINULLGuid);
     GS::Array<API_Guid> listed;
     for (const HostModel::Element& element : project.elements.All())
-        if (element.database == database && (type->typeID == API_ZombieElemID || element.record.header.typeID == type->typeID))
+        if (element.database == database && (type->typeID == API_ZombieElemID || element.record.header.typeID == type->typeID) &&
+            (filterBits == 0 || filter.Passes(element)))
             listed.Push(element.record.header.guid);
     *elements = std::move(listed);
+    return NoError;
+}
+
+GSErrCode HostElementFilter(API_Token, const API_Guid* element, UInt32 filterBits, Int32 /*variation*/, const API_Guid* renovationFilter,
+                            bool* passes)
+{
+    if (element == nullptr || passes == nullptr)
+        return APIERR_BADPARS;
+    *passes = false;
+    const HostModel::Project& project = TheHost().project;
+    const HostModel::Element* found = project.FindElementInCurrentDatabase(*element);
+    if (found == nullptr)
+        return APIERR_NOTFOUND;
+    *passes = HostModel::ElementFilter(project, filterBits, renovationFilter != nullptr ? *renovationFilter : APINULLGuid).Passes(*found);
     return NoError;
 }
 
@@ -128,29 +150,226 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
     } else if (API_Polygon* counts = HostModel::PolygonCountsOf(changed)) {
         *counts = *HostModel::PolygonCountsOf(found->record);  // the counts always describe the memo
     }
-    found->record = changed;
+    host.project.elements.ReplaceRecord(*found, changed);
     found->memo = std::move(newMemo);
     *element = changed;
     return NoError;
 }
 
 // 'OFR0' brings each element to the front: the front draw index, and drawn after every other
-// element of that index.
+// element of that index. 'LOCK' and 'ULCK' set and clear the manual lock.
 GSErrCode HostElementsToolApply(API_Token, const GS::Array<API_Guid>* elements, GSType toolCode, Int32 /*reserved*/)
 {
     DevHost::Host& host = TheHost();
     if (elements == nullptr || elements->IsEmpty())
         return APIERR_BADPARS;
-    if (toolCode != MakeFourCharCode("OFR0"))
+    if (toolCode != APITool_BringToFront && toolCode != APITool_Lock && toolCode != APITool_Unlock)
         return APIERR_BADPARS;
     for (const API_Guid& guid : *elements)
         if (host.project.FindElementInCurrentDatabase(guid) == nullptr)
             return APIERR_NOTFOUND;
     for (const API_Guid& guid : *elements) {
-        HostModel::Element moved = *host.project.elements.Find(guid);
-        moved.record.header.drwIndex = kFrontDrawIndex;
-        host.project.elements.Remove(guid);
-        host.project.elements.Add(std::move(moved));
+        HostModel::Element& element = *host.project.elements.Find(guid);
+        if (toolCode == APITool_BringToFront) {
+            element.record.header.drwIndex = kFrontDrawIndex;
+            host.project.elements.MoveToEnd(guid);
+        } else {
+            element.record.header.locked = toolCode == APITool_Lock;
+            ++element.record.header.modiStamp;
+        }
+    }
+    return NoError;
+}
+
+namespace {
+
+// An element of the current database itself (a view does not delete or move the model's
+// elements) that can be changed; the refusal otherwise.
+GSErrCode ChangeableElement(const HostModel::Project& project, const API_Guid& guid, const HostModel::Element*& element)
+{
+    element = project.elements.Find(guid);
+    if (element == nullptr || element->database != project.CurrentElementDatabase())
+        return APIERR_NOTFOUND;
+    if (!HostModel::IsEditableElement(project, *element))
+        return APIERR_REFUSEDCMD;
+    // A part goes and moves with its owner only.
+    if (HostModel::IsSubElementType(element->record.header.typeID))
+        return APIERR_BADPARS;
+    return NoError;
+}
+
+}  // namespace
+
+// Inside an undo step, all or nothing: each element goes with what it hosts and the section
+// elements drawn of it.
+GSErrCode HostElementsDelete(API_Token, const GS::Array<API_Guid>* elements)
+{
+    DevHost::Host& host = TheHost();
+    if (elements == nullptr || elements->IsEmpty())
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    for (const API_Guid& guid : *elements) {
+        const HostModel::Element* element = nullptr;
+        if (const GSErrCode refusal = ChangeableElement(host.project, guid, element); refusal != NoError)
+            return refusal;
+    }
+    host.project.elements.Remove(elements->AsStdVector());
+    HostModel::ElementSelection& selection = host.project.viewState.selection;
+    const std::vector<API_Guid> selected = selection.InOrder();
+    for (const API_Guid& guid : selected)
+        if (!host.project.elements.Contains(guid))
+            selection.Remove(guid);
+    return NoError;
+}
+
+namespace {
+
+using HostModel::PlanMotion;
+
+bool Finite(const API_Coord3D& c)
+{
+    return std::isfinite(c.x) && std::isfinite(c.y) && std::isfinite(c.z);
+}
+
+// The motion of an edit record; false for an edit this host does not make.
+bool MotionOf(const API_EditPars& edit, PlanMotion& motion)
+{
+    if (!Finite(edit.origC) || !Finite(edit.begC) || !Finite(edit.endC))
+        return false;
+    if (edit.typeID == APIEdit_Drag) {
+        motion.shift = API_Coord3D{edit.endC.x - edit.begC.x, edit.endC.y - edit.begC.y, edit.endC.z - edit.begC.z};
+        return true;
+    }
+    if (edit.typeID == APIEdit_RotateZ) {
+        const double bx = edit.begC.x - edit.origC.x;
+        const double by = edit.begC.y - edit.origC.y;
+        const double ex = edit.endC.x - edit.origC.x;
+        const double ey = edit.endC.y - edit.origC.y;
+        if (std::hypot(bx, by) < 1e-9 || std::hypot(ex, ey) < 1e-9)
+            return false;  // no arc to turn along
+        motion.centre = API_Coord{edit.origC.x, edit.origC.y};
+        motion.angle = std::atan2(ey, ex) - std::atan2(by, bx);
+        return true;
+    }
+    return false;
+}
+
+// Where a window or door dragged by itself ends up along its wall: the move's component along
+// the wall shifts it, the lift raises its sill. False when it would leave the wall.
+bool SlideOpening(const HostModel::Project& project, API_OpeningBaseType& opening, const PlanMotion& motion)
+{
+    const HostModel::Element* wall = project.elements.Find(opening.owner);
+    if (wall == nullptr || wall->record.header.typeID != API_WallID)
+        return false;
+    const API_WallType& w = wall->record.wall;
+    const double length = std::hypot(w.endC.x - w.begC.x, w.endC.y - w.begC.y);
+    if (length < 1e-9)
+        return false;
+    const double along = (motion.shift.x * (w.endC.x - w.begC.x) + motion.shift.y * (w.endC.y - w.begC.y)) / length;
+    const double location = opening.objLoc + along;
+    if (location - opening.width / 2 < -1e-9 || location + opening.width / 2 > length + 1e-9)
+        return false;
+    opening.objLoc = location;
+    opening.lower += motion.shift.z;
+    return true;
+}
+
+// The element moved by the motion with what moves along with it: its parts and the objects and
+// skylights it owns (openings keep their place in their wall).
+void MoveWithHosted(HostModel::ElementStore& store, const API_Guid& guid, const PlanMotion& motion)
+{
+    HostModel::Element& element = *store.Find(guid);
+    API_Element record = element.record;
+    if (!HostModel::IsPlacedByOwner(record.header.typeID))
+        HostModel::MoveElementGeometry(record, element.memo, motion);
+    ++record.header.modiStamp;
+    store.ReplaceRecord(element, record);
+    const std::vector<API_Guid> hosted = store.HostedBy(guid);
+    for (const API_Guid& child : hosted)
+        MoveWithHosted(store, child, motion);
+}
+
+// A copy of the element and of everything it hosts, with new identifiers, in no group.
+API_Guid CopyWithHosted(HostModel::ElementStore& store, const API_Guid& guid, const API_Guid& newOwner)
+{
+    HostModel::Element copy = *store.Find(guid);
+    const API_Guid copyGuid = GSGuid2APIGuid(GS::Guid::Generate());
+    copy.record.header.guid = copyGuid;
+    copy.record.header.groupGuid = APINULLGuid;
+    copy.record.header.modiStamp = 0;
+    if (newOwner != APINULLGuid)
+        HostModel::SetOwner(copy.record, newOwner);
+    const std::vector<API_Guid> hosted = store.HostedBy(guid);
+    // Parts come along in the copy's memo, with new identifiers from the store.
+    for (const API_Element* part : store.PartRecordsOf(guid)) {
+        API_Element record = *part;
+        record.header.guid = APINULLGuid;
+        record.header.groupGuid = APINULLGuid;
+        copy.memo.subElements.push_back(record);
+    }
+    store.Add(std::move(copy));
+    for (const API_Guid& child : hosted)
+        if (!HostModel::IsSubElementType(store.Find(child)->record.header.typeID))
+            CopyWithHosted(store, child, copyGuid);
+    return copyGuid;
+}
+
+}  // namespace
+
+// Inside an undo step, all or nothing: 'DRAG' moves each element by the edit's vector, 'ROTZ'
+// turns it about the edit's centre. Without withDelete a copy is edited instead and the
+// element stays. A window or door dragged by itself slides along its wall; turning one by itself
+// is refused, as are parts and section elements.
+GSErrCode HostElementsEdit(API_Token, const GS::Array<API_Neig>* elements, const API_EditPars* edit)
+{
+    DevHost::Host& host = TheHost();
+    if (elements == nullptr || edit == nullptr || elements->IsEmpty())
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    PlanMotion motion;
+    if (!MotionOf(*edit, motion))
+        return APIERR_BADPARS;
+    HostModel::Project& project = host.project;
+    std::vector<API_Guid> edited;
+    std::vector<API_Element> slid;  // the new records of openings dragged by themselves
+    for (const API_Neig& neig : *elements) {
+        const HostModel::Element* element = nullptr;
+        if (const GSErrCode refusal = ChangeableElement(project, neig.guid, element); refusal != NoError)
+            return refusal;
+        if (std::find(edited.begin(), edited.end(), neig.guid) != edited.end())
+            continue;
+        const API_ElemTypeID type = element->record.header.typeID;
+        if (type == API_SectElemID)
+            return APIERR_BADPARS;
+        if (type == API_WindowID || type == API_DoorID) {
+            API_Element record = element->record;
+            if (edit->typeID != APIEdit_Drag || !SlideOpening(project, record.window.openingBase, motion))
+                return APIERR_BADPARS;
+            slid.push_back(record);
+        } else {
+            API_Element record = element->record;
+            HostModel::ElementMemo memo;
+            if (!HostModel::MoveElementGeometry(record, memo, motion))
+                return APIERR_BADPARS;
+        }
+        edited.push_back(neig.guid);
+    }
+    std::size_t nextSlid = 0;
+    for (const API_Guid& guid : edited) {
+        const API_Guid target = edit->withDelete ? guid : CopyWithHosted(project.elements, guid, APINULLGuid);
+        HostModel::Element& element = *project.elements.Find(target);
+        const API_ElemTypeID type = element.record.header.typeID;
+        if (type == API_WindowID || type == API_DoorID) {
+            API_Element record = slid[nextSlid++];
+            record.header.guid = target;
+            record.header.groupGuid = element.record.header.groupGuid;
+            record.header.modiStamp = element.record.header.modiStamp + 1;
+            project.elements.ReplaceRecord(element, record);
+        } else {
+            MoveWithHosted(project.elements, target, motion);
+        }
     }
     return NoError;
 }

@@ -35,10 +35,11 @@ GSErrCode HostElementMemoGet(API_Token, const API_Guid* guid, API_ElementMemo* m
 {
     if (guid == nullptr || memo == nullptr)
         return APIERR_BADPARS;
-    const HostModel::Element* found = TheHost().project.FindElementInCurrentDatabase(*guid);
+    const HostModel::Project& project = TheHost().project;
+    const HostModel::Element* found = project.FindElementInCurrentDatabase(*guid);
     if (found == nullptr)
         return APIERR_NOTFOUND;
-    return HandOutMemo(found->memo, mask, *memo);
+    return HandOutMemo(found->memo, project.elements.PartRecordsOf(*guid), mask, *memo);
 }
 
 GSErrCode HostElementMemoDispose(API_Token, API_ElementMemo* memo)

@@ -49,9 +49,32 @@ bool HandOutParagraphs(const std::vector<HostModel::Paragraph>& source, API_Elem
     return true;
 }
 
+// The records of one kind of sub-element, each cut to that kind's record layout.
+template <typename Record>
+bool HandOutSubElements(const std::vector<const API_Element*>& subElements, API_ElemTypeID type, Record**& handle)
+{
+    std::vector<Record> records;
+    for (const API_Element* part : subElements)
+        if (part->header.typeID == type) {
+            Record record;
+            std::memcpy(static_cast<void*>(&record), part, sizeof(Record));
+            records.push_back(record);
+        }
+    return CopyIntoHandle(records.data(), records.size(), handle);
+}
+
 }  // namespace
 
 GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_ElementMemo& memo)
+{
+    std::vector<const API_Element*> parts;
+    for (const API_Element& part : source.subElements)
+        parts.push_back(&part);
+    return HandOutMemo(source, parts, mask, memo);
+}
+
+GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<const API_Element*>& subElements, UInt64 mask,
+                      API_ElementMemo& memo)
 {
     API_ElementMemo fresh;
     ZeroFill(fresh);
@@ -78,10 +101,11 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_Ele
         }
         if (ok && (mask & APIMemoMask_BeamHole) != 0)
             ok = CopyIntoHandle(source.beamHoles.data(), source.beamHoles.size(), fresh.beamHoles);
-        if (ok && (mask & APIMemoMask_BeamSegment) != 0)
-            ok = CopyIntoHandle(source.beamSegments.data(), source.beamSegments.size(), fresh.beamSegments);
-        if (ok && (mask & APIMemoMask_ColumnSegment) != 0)
-            ok = CopyIntoHandle(source.columnSegments.data(), source.columnSegments.size(), fresh.columnSegments);
+#define SUB_ELEMENT_KIND(member, type, Record, kindMask) \
+    if (ok && (mask & kindMask) != 0)                   \
+        ok = HandOutSubElements(subElements, type, fresh.member);
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -105,8 +129,9 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_Ele
     take(memo.pictHdl, fresh.pictHdl);
     take(memo.drawingData, fresh.drawingData);
     take(memo.beamHoles, fresh.beamHoles);
-    take(memo.beamSegments, fresh.beamSegments);
-    take(memo.columnSegments, fresh.columnSegments);
+#define SUB_ELEMENT_KIND(member, type, Record, kindMask) take(memo.member, fresh.member);
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
     return NoError;
 }
 
@@ -130,8 +155,9 @@ void ReleaseMemoHandles(API_ElementMemo& memo)
     Kill(memo.pictHdl);
     Kill(memo.drawingData);
     Kill(memo.beamHoles);
-    Kill(memo.beamSegments);
-    Kill(memo.columnSegments);
+#define SUB_ELEMENT_KIND(member, type, Record, kindMask) Kill(memo.member);
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
 }
 
 }  // namespace HostImplementation

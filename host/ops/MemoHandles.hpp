@@ -7,10 +7,16 @@
 
 #include "GSRoot/MemoryHandles.hpp"
 
+#include <vector>
+
 namespace HostImplementation {
 
-// Copies the parts the mask names into fresh handles of the memo. When memory runs out nothing
-// stays handed out and the answer is APIERR_MEMFULL.
+// Copies the parts the mask names into fresh handles of the memo; the records of the element's
+// sub-elements go into one block per kind. When memory runs out nothing stays handed out and
+// the answer is APIERR_MEMFULL.
+GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<const API_Element*>& subElements, UInt64 mask,
+                      API_ElementMemo& memo);
+// The same for an element outside the store, whose memo carries its sub-elements.
 GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_ElementMemo& memo);
 
 // Releases every handle of the memo and nulls its members.

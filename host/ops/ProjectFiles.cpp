@@ -5,6 +5,7 @@
 
 #include "GSRoot/MemoryHandles.hpp"
 #include "IO/Location.hpp"
+#include "IO/NativeFiles.hpp"
 
 #include <cstring>
 #include <filesystem>
@@ -60,7 +61,7 @@ GSErrCode HostProjectOpen(API_Token, const API_FileOpenPars* file)
         return APIERR_BADPARS;
     const std::string path = file->file->ToNativePath();
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(IO::NativePath(path), error))
         return APIERR_NOTFOUND;
     HostModel::Project project;
     std::string why;

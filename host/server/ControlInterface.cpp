@@ -357,6 +357,24 @@ Json SetUser(Host& host, const Json& parameters)
     return Json::object();
 }
 
+// What the views show of the elements: {"elements": [{"guid", "color": {"red", "green",
+// "blue", "alpha"}}] as the last highlight gave them, "wireframe3D" and "nonHighlightedColor"
+// (null when the highlight did not say), "redrawCount": how often the windows were redrawn}.
+Json GetHighlight(Host& host, const Json&)
+{
+    const HostModel::ElementViewState& view = host.project.viewState;
+    auto color = [](const API_RGBAColor& c) {
+        return Json{{"red", c.f_red}, {"green", c.f_green}, {"blue", c.f_blue}, {"alpha", c.f_alpha}};
+    };
+    Json elements = Json::array();
+    for (const auto& [guid, c] : view.highlight.colors)
+        elements.push_back({{"guid", APIGuid2GSGuid(guid).ToString().ToStdString()}, {"color", color(c)}});
+    return {{"elements", elements},
+            {"wireframe3D", view.highlight.wireframe3D ? Json(*view.highlight.wireframe3D) : Json()},
+            {"nonHighlightedColor", view.highlight.nonHighlightedColor ? color(*view.highlight.nonHighlightedColor) : Json()},
+            {"redrawCount", view.redrawCount}};
+}
+
 // What is handed out and not given back: the kit's memory handles and pointers, and the tables,
 // pen lists and drawings of attribute definitions.
 Json GetLiveCounts(Host&, const Json&)
@@ -380,6 +398,7 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.AnswerAlert", AnswerAlert},     {"Host.GetAlerts", GetAlerts},
         {"Host.SetUser", SetUser},
         {"Host.GetProjectState", GetProjectState},
+        {"Host.GetHighlight", GetHighlight},
         {"Host.GetLiveCounts", GetLiveCounts},
     };
     return commands;

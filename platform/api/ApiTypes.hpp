@@ -25,6 +25,8 @@ inline constexpr GSErrCode APIERR_REFUSEDCMD = static_cast<GSErrCode>(0x810600CB
 inline constexpr GSErrCode APIERR_NAMEALREADYUSED = static_cast<GSErrCode>(0x81060131);
 // No project is open (after one was closed).
 inline constexpr GSErrCode APIERR_NOPLAN = static_cast<GSErrCode>(0x81060003);
+// Nothing is selected.
+inline constexpr GSErrCode APIERR_NOSEL = static_cast<GSErrCode>(0x810600CE);
 
 // Opaque pointers the host hands to the add-on: the token (at Initialize) that every host
 // operation takes first, and the registration context (at RegisterMenus).

@@ -8,9 +8,9 @@
 
 extern "C" {
 // Bounds of the resource image linked into the add-on (section named kResourceSectionName),
-// provided by the linker. Weak, so that test programs without the image still link.
-extern const unsigned char __start_ombravo_rsrc[] __attribute__((weak));
-extern const unsigned char __stop_ombravo_rsrc[] __attribute__((weak));
+// labelled by the resource compiler's output.
+extern const unsigned char ombravo_resource_image_begin[];
+extern const unsigned char ombravo_resource_image_end[];
 }
 
 namespace HostInterface {
@@ -95,9 +95,8 @@ LoadedLibrary::LoadedLibrary()
 {
     State& state = TheState();
     IO::GetModulePathOfAddress(reinterpret_cast<const void*>(&HostFunctionEntry), state.libraryPath);
-    if (__start_ombravo_rsrc != nullptr && __stop_ombravo_rsrc != nullptr)
-        state.resources = RSOpenModuleFromImage(__start_ombravo_rsrc,
-                                                static_cast<USize>(__stop_ombravo_rsrc - __start_ombravo_rsrc));
+    state.resources = RSOpenModuleFromImage(ombravo_resource_image_begin,
+                                            static_cast<USize>(ombravo_resource_image_end - ombravo_resource_image_begin));
 }
 
 LoadedLibrary::~LoadedLibrary()

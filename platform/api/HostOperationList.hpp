@@ -11,6 +11,8 @@
 #include "Records/Classification.hpp"
 #include "Records/Common.hpp"
 #include "Records/CutPlanes.hpp"
+#include "Records/ElementEditing.hpp"
+#include "Records/ElementRelations.hpp"
 #include "Records/Elements.hpp"
 #include "Records/Ifc.hpp"
 #include "Records/Menus.hpp"

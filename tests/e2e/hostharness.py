@@ -30,13 +30,16 @@ def free_port():
 class RunningHost:
     """One ombravo-host process serving on a free port; use as a context manager."""
 
-    def __init__(self, *options, control=True, port=None):
+    def __init__(self, *options, control=True, port=None, program=None, launcher=(), host_path=lambda path: path):
+        """program: another host program than the variant's; launcher: what runs it (wine for a
+        Windows host); host_path: a local path as that host spells it."""
         self.port = port or free_port()
         self.workdir = tempfile.TemporaryDirectory(prefix="ombravo-e2e-")
         self.log_path = os.path.join(self.workdir.name, "host.log")
         # The host application's own folders stay inside the test's folder.
         self.home = os.path.join(self.workdir.name, "home")
-        arguments = [HOST_PROGRAM, "--port", str(self.port), "--log", self.log_path, "--home", self.home]
+        arguments = [*launcher, program or HOST_PROGRAM, "--port", str(self.port), "--log", host_path(self.log_path),
+                     "--home", host_path(self.home)]
         if control:
             arguments.append("--control")
         arguments += list(options)

@@ -20,6 +20,17 @@ def element_ids(project):
     return {e["elementId"]: e["guid"] for e in project["elements"] if e.get("elementId")}
 
 
+def model_element_guids(project):
+    """The model's elements (those of no other database) and their parts, which their memos list."""
+    for element in project["elements"]:
+        if "database" in element:
+            continue
+        yield element["guid"]
+        for parts in element.get("memo", {}).values():
+            if isinstance(parts, list):
+                yield from (part["guid"] for part in parts if isinstance(part, dict) and "guid" in part)
+
+
 class IfcExportTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -60,8 +71,7 @@ class IfcExportTest(unittest.TestCase):
         with open(self.path, encoding="utf-8") as file:
             written = json.load(file)
         self.assertEqual(written["translator"], "IFC4 Reference View")
-        building = [e for e in self.sample["elements"] if e["type"] in ("Wall", "Window", "Door", "Slab", "Roof", "Zone")]
-        self.assertEqual({e["guid"] for e in written["elements"]}, {e["guid"] for e in building})
+        self.assertEqual({e["guid"] for e in written["elements"]}, set(model_element_guids(self.sample)))
         self.assertEqual(os.listdir(self.folder.name), ["model.ifc"], "no temporary file is left")
 
     def test_the_last_translator_of_a_name_is_chosen(self):

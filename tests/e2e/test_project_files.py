@@ -168,7 +168,10 @@ class IfcFileOperationTest(SampleHostTestCase):
         self.assertEqual(open_, dict(save, fileType=1, method=1))
 
         opened = self.host.control("DumpProject")["project"]
-        building = [e for e in self.sample["elements"] if "database" not in e and e["type"] not in ("Text", "Drawing")]
+        # The file keeps no groups, so the opened elements belong to none.
+        ungrouped = "00000000-0000-0000-0000-000000000000"
+        building = [dict(e, groupGuid=ungrouped) if "groupGuid" in e else e
+                    for e in self.sample["elements"] if "database" not in e and e["type"] not in ("Text", "Drawing")]
         self.assertEqual(opened["name"], self.sample["name"])
         self.assertEqual(opened["elements"], building)
         self.assertEqual(opened["stories"], self.sample["stories"])

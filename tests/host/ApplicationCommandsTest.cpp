@@ -2,6 +2,7 @@
 // loaded add-on against the sample project; the host's state is read back directly.
 
 #include "HostTestSupport.hpp"
+#include "TestPlatform.hpp"
 
 #include "GSRoot/MemoryHandles.hpp"
 
@@ -212,7 +213,7 @@ TEST_F(ApplicationCommandsTest, SpecialFoldersAnswerOneEntryPerNameInOrder)
         EXPECT_TRUE(fs::is_directory(entry["path"].get<std::string>())) << entry.dump();
     }
     EXPECT_NE(answer["folderPaths"][0], answer["folderPaths"][1]);
-    EXPECT_EQ(fs::path(answer["folderPaths"][2]["path"].get<std::string>()), fs::read_symlink("/proc/self/exe").parent_path());
+    EXPECT_EQ(fs::path(answer["folderPaths"][2]["path"].get<std::string>()), TestSupport::RunningProgramFile().parent_path());
 
     // On the untitled sample project: a path, the unknown name, the unsaved project.
     host->options.checkInput = false;
@@ -353,7 +354,7 @@ TEST_F(ApplicationCommandsTest, QuitAsksTheHostAndHidesItsReason)
 
 TEST_F(ApplicationCommandsTest, ArchicadLocationIsTheRunningProgram)
 {
-    EXPECT_EQ(Vexal("GetArchicadLocation"), Json({{"archicadLocation", fs::read_symlink("/proc/self/exe").string()}}));
+    EXPECT_EQ(Vexal("GetArchicadLocation"), Json({{"archicadLocation", TestSupport::RunningProgramFile().string()}}));
 }
 
 TEST_F(ApplicationCommandsTest, UserIdentityOfTheSignedInUser)

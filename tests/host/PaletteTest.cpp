@@ -2,6 +2,7 @@
 // the close box, its resources, the launcher's reports, and its end at unload.
 
 #include "HostTestSupport.hpp"
+#include "TestPlatform.hpp"
 
 #include "DG/Button.hpp"
 #include "loader/PaletteControl.hpp"
@@ -192,7 +193,8 @@ TEST_F(PaletteTest, UnloadingTheAddOnDestroysItsPalette)
 TEST_F(PaletteTest, LauncherReportsWhatStopsItToTheUser)
 {
     const std::string folder = std::filesystem::path(kAddOnPath).parent_path().string();
-    const std::string missing = "Ombravo: " + folder + "/Ombravo.exe is not there. Copy Ombravo.exe into the same folder as the add-on.";
+    const std::string missing = "Ombravo: " + TestSupport::NativeSpelling(folder + "/Ombravo.exe") +
+                                " is not there. Copy Ombravo.exe into the same folder as the add-on.";
     const std::string nowhere = "Ombravo: could not work out where the add-on is installed.";
     const struct {
         const char* what;

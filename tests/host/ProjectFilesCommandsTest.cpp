@@ -3,6 +3,7 @@
 // its commands keep serving whatever project the host has open.
 
 #include "ProjectCommandsSupport.hpp"
+#include "TestPlatform.hpp"
 
 #include "ops/HostOperationImplementations.hpp"
 
@@ -198,10 +199,10 @@ TEST_F(ProjectFilesCommandsTest, HotlinksAreNestedBelowTheirKindsRootsWithWhatEa
     // The sample: a module with a nested module, a module without a file, an external drawing.
     EXPECT_EQ(Run("GetHotlinks"),
               Json({{"hotlinks",
-                     {{{"location", "/projects/harbour-lane/site/Neighbours.mod"},
-                       {"children", {{{"location", "/projects/harbour-lane/site/Terraces.mod"}}}}},
+                     {{{"location", TestSupport::NativeSpelling("/projects/harbour-lane/site/Neighbours.mod")},
+                       {"children", {{{"location", TestSupport::NativeSpelling("/projects/harbour-lane/site/Terraces.mod")}}}}},
                       Json::object(),
-                      {{"location", "/projects/harbour-lane/survey/Survey.dwg"}}}}}));
+                      {{"location", TestSupport::NativeSpelling("/projects/harbour-lane/survey/Survey.dwg")}}}}}));
 
     LoadChangedSample([](Json& project) { project.erase("hotlinks"); });
     EXPECT_EQ(Run("GetHotlinks"), Json({{"hotlinks", Json::array()}}));
@@ -210,12 +211,13 @@ TEST_F(ProjectFilesCommandsTest, HotlinksAreNestedBelowTheirKindsRootsWithWhatEa
 TEST_F(ProjectFilesCommandsTest, AKindTheHostCannotListIsLeftOut)
 {
     Fail(HostOpId::HostHotlinkRootNodeGet);  // the modules
-    EXPECT_EQ(Run("GetHotlinks"), Json({{"hotlinks", {{{"location", "/projects/harbour-lane/survey/Survey.dwg"}}}}}));
+    EXPECT_EQ(Run("GetHotlinks"), Json({{"hotlinks", {{{"location", TestSupport::NativeSpelling("/projects/harbour-lane/survey/Survey.dwg")}}}}}));
     Fail(HostOpId::HostHotlinkNodeTreeGet, kInjected, 1);  // the external drawings
     EXPECT_EQ(Run("GetHotlinks")["hotlinks"].size(), 2u);
     // A node the host cannot read is written without its location.
     Fail(HostOpId::HostHotlinkNodeGet);
-    EXPECT_EQ(Run("GetHotlinks")["hotlinks"][0], Json({{"children", {{{"location", "/projects/harbour-lane/site/Terraces.mod"}}}}}));
+    EXPECT_EQ(Run("GetHotlinks")["hotlinks"][0],
+              Json({{"children", {{{"location", TestSupport::NativeSpelling("/projects/harbour-lane/site/Terraces.mod")}}}}}));
 }
 
 class IfcFileOperationTest : public ProjectFilesCommandsTest {

@@ -4,6 +4,7 @@
 // build the two batch commands change nothing).
 
 #include "ProjectCommandsSupport.hpp"
+#include "TestPlatform.hpp"
 
 #include <algorithm>
 
@@ -44,7 +45,7 @@ TEST_F(ProjectInfoCommandsTest, ProjectInfoOfASavedAndOfASharedProjectSaysWhereI
     host->projectPath = "/projects/harbour-lane/Harbour Lane.pln";
     EXPECT_EQ(Run("GetProjectInfo"), Json({{"isUntitled", false},
                                            {"isTeamwork", false},
-                                           {"projectLocation", "/projects/harbour-lane/Harbour Lane.pln"},
+                                           {"projectLocation", TestSupport::NativeSpelling("/projects/harbour-lane/Harbour Lane.pln")},
                                            {"projectPath", "/projects/harbour-lane/Harbour Lane.pln"},
                                            {"projectName", "Harbour Lane Apartments"}}));
 

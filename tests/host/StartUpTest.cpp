@@ -1,11 +1,16 @@
 // The hand-shake and the four entry points, as the host sees them.
 
 #include "HostTestSupport.hpp"
+#include "TestPlatform.hpp"
 
 #include "GSRoot/Debug.hpp"
 #include "RS/Resources.hpp"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <elf.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -146,7 +151,7 @@ TEST_F(StartUpTest, UnloadWithoutCleanUpNotesAbnormalTermination)
     host->registries.Clear();
     host->AddOn()->Close();
     const auto texts = host->logs.DebugTexts(false);
-    const std::string expected = "Abnormal add-on termination (\"" + path + "\")\n";
+    const std::string expected = "Abnormal add-on termination (\"" + TestSupport::NativeSpelling(path) + "\")\n";
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << "expected " << expected;
 }
 
@@ -170,6 +175,31 @@ TEST_F(StartUpTest, AddOnCanBeLoadedAgainAfterUnload)
     EXPECT_EQ(host->initializeResult, NoError);
 }
 
+#ifdef _WIN32
+// Reads the names in the library's export table.
+std::vector<std::string> DefinedDynamicSymbols(const std::string& path)
+{
+    // Mapped as an image but not started: no entry point runs, nothing it needs is loaded.
+    const std::u16string units = GS::Utf8ToUtf16(path);
+    HMODULE library = LoadLibraryExW(std::wstring(units.begin(), units.end()).c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    std::vector<std::string> names;
+    if (library == nullptr)
+        return names;
+    const auto* base = reinterpret_cast<const unsigned char*>(library);
+    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS64*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (directory.Size != 0) {
+        const auto* exports = reinterpret_cast<const IMAGE_EXPORT_DIRECTORY*>(base + directory.VirtualAddress);
+        const auto* nameTable = reinterpret_cast<const DWORD*>(base + exports->AddressOfNames);
+        for (DWORD i = 0; i < exports->NumberOfNames; ++i)
+            names.emplace_back(reinterpret_cast<const char*>(base + nameTable[i]));
+    }
+    FreeLibrary(library);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+#else
 // Reads the names of the symbols the library defines in its dynamic symbol table.
 std::vector<std::string> DefinedDynamicSymbols(const std::string& path)
 {
@@ -199,6 +229,7 @@ std::vector<std::string> DefinedDynamicSymbols(const std::string& path)
     std::sort(names.begin(), names.end());
     return names;
 }
+#endif
 
 TEST(AddOnLibraryTest, ExportsExactlyTheTwoHandShakeFunctions)
 {

@@ -151,9 +151,10 @@ TEST_F(StoriesCommandsTest, SurplusStoriesAreDeletedFromTheTopWithWhatStandsOnTh
 {
     LoadThreeStories();
     ASSERT_GT(ElementsOnStory(2), 0u);
+    const std::size_t onGroundFloor = ElementsOnStory(0);
     EXPECT_EQ(SetStories(Json::array({StorySettings("Site", 0.0)})), kSucceeded);
     EXPECT_EQ(Stories(), (std::vector<std::tuple<std::string, double, Int16>>{{"Site", 0.0, 1}}));
-    EXPECT_EQ(ElementsOnStory(0), 18u);
+    EXPECT_EQ(ElementsOnStory(0), onGroundFloor);
     EXPECT_EQ(ElementsOnStory(1) + ElementsOnStory(2), 0u);
     EXPECT_EQ(StoryCommands(), 3u) << "two deletions, then one rename";
 }

@@ -6,6 +6,8 @@
 
 #include "DG/Alert.hpp"
 #include "IO/Folder.hpp"
+#include "IO/NativeFiles.hpp"
+#include "TestPlatform.hpp"
 #include "Vexal/Commands/ApplicationCommands.hpp"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,13 @@ TEST(FolderTest, EntriesComeInNameOrderAndSayWhetherTheyAreFolders)
     fs::create_directories(scratch.Path() / "b-folder");
     fs::create_directories(scratch.Path() / "A-folder");
     Touch(scratch.Path() / "c-file");
+#ifdef _WIN32
+    // (the Windows build's standard library makes no symbolic links, so the link is left out)
+    const std::vector<std::pair<std::string, bool>> expected{{"A-folder", true}, {"b-folder", true}, {"c-file", false}};
+#else
     fs::create_directory_symlink(scratch.Path() / "b-folder", scratch.Path() / "0-link");
+    const std::vector<std::pair<std::string, bool>> expected{{"0-link", true}, {"A-folder", true}, {"b-folder", true}, {"c-file", false}};
+#endif
 
     const IO::Folder folder(scratch.Location());
     ASSERT_EQ(folder.GetStatus(), NoError);
@@ -59,7 +67,7 @@ TEST(FolderTest, EntriesComeInNameOrderAndSayWhetherTheyAreFolders)
         return true;
     }),
               NoError);
-    EXPECT_EQ(entries, (std::vector<std::pair<std::string, bool>>{{"0-link", true}, {"A-folder", true}, {"b-folder", true}, {"c-file", false}}));
+    EXPECT_EQ(entries, expected);
 
     // A visitor that answers false stops the walk.
     int visited = 0;
@@ -94,7 +102,7 @@ TEST(SpecialLocationTest, ApplicationFileIsTheRunningProgram)
 {
     IO::Location location;
     ASSERT_EQ(IO::fileSystem.GetSpecialLocation(IO::FileSystem::ApplicationFile, &location), NoError);
-    EXPECT_EQ(location, IO::Location(fs::read_symlink("/proc/self/exe").string()));
+    EXPECT_EQ(location, IO::Location(IO::Utf8PathText(TestSupport::RunningProgramFile())));
     EXPECT_EQ(IO::fileSystem.GetSpecialLocation(static_cast<IO::FileSystem::SpecialLocation>(2), &location), IO::ErrParam);
 }
 

@@ -124,6 +124,16 @@ protected:
         return {{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}, {x, y}};
     }
 
+    // A beam or column segment as a memo carries it.
+    static API_Element SegmentRecord(API_ElemTypeID type, const API_AssemblySegmentData& data)
+    {
+        API_Element record;
+        ZeroFill(record);
+        record.header.typeID = type;
+        record.beamSegment.assemblySegmentData = data;
+        return record;
+    }
+
     API_Guid AddElement(API_ElemTypeID type, const std::function<void(HostModel::ElementMemo&)>& fillMemo)
     {
         HostModel::Element element;
@@ -304,14 +314,10 @@ TEST_F(MemoWritersTest, SectionsOfTheFirstSegmentByStructure)
         // A second segment of another kind must not be what is written.
         const API_AssemblySegmentData second = segment(2, 0, profileIndex, true, true);
         const API_Guid beam = AddElement(API_BeamID, [&](HostModel::ElementMemo& memo) {
-            memo.beamSegments.resize(2);
-            memo.beamSegments[0].assemblySegmentData = c.first;
-            memo.beamSegments[1].assemblySegmentData = second;
+            memo.subElements = {SegmentRecord(API_BeamSegmentID, c.first), SegmentRecord(API_BeamSegmentID, second)};
         });
         const API_Guid column = AddElement(API_ColumnID, [&](HostModel::ElementMemo& memo) {
-            memo.columnSegments.resize(2);
-            memo.columnSegments[0].assemblySegmentData = c.first;
-            memo.columnSegments[1].assemblySegmentData = second;
+            memo.subElements = {SegmentRecord(API_ColumnSegmentID, c.first), SegmentRecord(API_ColumnSegmentID, second)};
         });
         EXPECT_EQ(Written([&](GS::ObjectState& o) { AddBeamSectionFromMemo(beam, o); }), c.beam) << c.what;
         EXPECT_EQ(Written([&](GS::ObjectState& o) { AddColumnSectionFromMemo(column, o); }), c.column) << c.what;
@@ -320,8 +326,12 @@ TEST_F(MemoWritersTest, SectionsOfTheFirstSegmentByStructure)
 
 TEST_F(MemoWritersTest, WithoutASegmentNoSectionMembers)
 {
-    const API_Guid beam = AddElement(API_BeamID, [](HostModel::ElementMemo& memo) { memo.beamSegments.resize(1); });
-    const API_Guid column = AddElement(API_ColumnID, [](HostModel::ElementMemo& memo) { memo.columnSegments.resize(1); });
+    const API_Guid beam = AddElement(API_BeamID, [](HostModel::ElementMemo& memo) {
+        memo.subElements = {SegmentRecord(API_BeamSegmentID, API_AssemblySegmentData{})};
+    });
+    const API_Guid column = AddElement(API_ColumnID, [](HostModel::ElementMemo& memo) {
+        memo.subElements = {SegmentRecord(API_ColumnSegmentID, API_AssemblySegmentData{})};
+    });
     const API_Guid bare = AddElement(API_BeamID, [](HostModel::ElementMemo&) {});
     const auto beamSection = [](const API_Guid& guid) { return [guid](GS::ObjectState& o) { AddBeamSectionFromMemo(guid, o); }; };
     const auto columnSection = [](const API_Guid& guid) { return [guid](GS::ObjectState& o) { AddColumnSectionFromMemo(guid, o); }; };
@@ -378,10 +388,11 @@ TEST(BeamAndColumnProjectFileTest, RecordsAndMemosReadBackExactly)
     ASSERT_TRUE(HostModel::ElementFromJson(beam, element, error)) << error;
     EXPECT_EQ(element.record.beam.cutFillPen.penIndex, 12);
     EXPECT_EQ(element.record.beam.coverFill.coverFillTransformation.xAxis.y, 1.0);
-    ASSERT_EQ(element.memo.beamSegments.size(), 1u);
-    EXPECT_EQ(element.memo.beamSegments[0].head.typeID, API_BeamSegmentID);
-    EXPECT_EQ(element.memo.beamSegments[0].owner, element.record.header.guid) << "a segment belongs to its beam";
-    EXPECT_EQ(element.memo.beamSegments[0].assemblySegmentData.profileAttr, 5);
+    ASSERT_EQ(element.memo.subElements.size(), 1u);
+    const API_BeamSegmentType& segment = element.memo.subElements[0].beamSegment;
+    EXPECT_EQ(segment.head.typeID, API_BeamSegmentID);
+    EXPECT_EQ(segment.owner, element.record.header.guid) << "a segment belongs to its beam";
+    EXPECT_EQ(segment.assemblySegmentData.profileAttr, 5);
     ASSERT_EQ(element.memo.beamHoles.size(), 1u);
     EXPECT_EQ(element.memo.beamHoles[0].holeType, 1);
 }

@@ -551,6 +551,9 @@ TEST_F(ModelFileWrite, NamesUpToTheFoldersLimitAreWritten)
 // A link leads to the file it names, which is replaced; the link itself stays as it was.
 TEST_F(ModelFileWrite, ALinkIsFollowedAndKept)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build's standard library makes no symbolic links.";
+#else
     std::ofstream(folder_ / "real.bin", std::ios::binary) << std::string(5000, 'x');
     std::filesystem::create_symlink("real.bin", folder_ / "link.bin");
     std::filesystem::create_symlink("link.bin", folder_ / "chain.bin");
@@ -574,10 +577,14 @@ TEST_F(ModelFileWrite, ALinkIsFollowedAndKept)
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), std::filesystem::directory_iterator()), 5)
         << "the four names and the file made through the dangling link, no temporary file";
+#endif
 }
 
 TEST_F(ModelFileWrite, AnExistingFileKeepsItsPermissionBits)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows files have no POSIX permission bits.";
+#else
     using std::filesystem::perms;
     const std::filesystem::path path = folder_ / "model.bin";
     for (const perms mode : {perms(0640), perms(0604), perms(0755)}) {
@@ -588,11 +595,15 @@ TEST_F(ModelFileWrite, AnExistingFileKeepsItsPermissionBits)
         EXPECT_EQ(std::filesystem::status(path).permissions() & perms::mask, mode);
         std::filesystem::remove(path);
     }
+#endif
 }
 
 // A device or a pipe takes the bytes itself and stays what it is; a folder is never written.
 TEST_F(ModelFileWrite, TargetThatIsNoRegularFileIsWrittenDirectly)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no /dev devices or named pipes made with mkfifo.";
+#else
     const Bytes bytes = Build(TwoElements(true));
     const std::filesystem::path folder = folder_ / "a folder";
     std::filesystem::create_directory(folder);
@@ -621,12 +632,16 @@ TEST_F(ModelFileWrite, TargetThatIsNoRegularFileIsWrittenDirectly)
     EXPECT_EQ(written, NoError);
     EXPECT_EQ(received, bytes);
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+#endif
 }
 
 // Where the folder takes no new file, a writable target is written in place, as a plain write
 // would; what a plain write could not open stays as it is.
 TEST_F(ModelFileWrite, AFolderThatTakesNoNewFileHasItsWritableTargetWrittenInPlace)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "wine keeps no POSIX folder permissions that refuse new files.";
+#else
     using std::filesystem::perms;
     const std::filesystem::path locked = folder_ / "locked";
     std::filesystem::create_directory(locked);
@@ -657,6 +672,7 @@ TEST_F(ModelFileWrite, AFolderThatTakesNoNewFileHasItsWritableTargetWrittenInPla
         EXPECT_TRUE(writesAsAPlainWriteWould());
     }
     std::filesystem::permissions(locked, perms(0755), std::filesystem::perm_options::replace);
+#endif
 }
 
 }  // namespace

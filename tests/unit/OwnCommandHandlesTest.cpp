@@ -52,7 +52,9 @@ TEST_F(OwnCommandHandlesTest, NoHandleIsLeftBehind)
     const std::string layout = R"("layoutDatabaseId": {"guid": ")" + LayoutGuid() + R"("})";
     const std::string shadows = DrawingGuid("Shadows 09:00");
     ASSERT_FALSE(shadows.empty());
-    const std::string ifcPath = (std::filesystem::temp_directory_path() / ("ombravo-handles-" + std::to_string(getpid()) + ".ifc")).string();
+    // Forward slashes, which Windows takes too, need no escape in JSON.
+    const std::string ifcPath =
+        (std::filesystem::temp_directory_path() / ("ombravo-handles-" + std::to_string(getpid()) + ".ifc")).generic_string();
     const std::string frame = R"("frame": {"xMin": 0, "yMin": 0, "xMax": 1, "yMax": 1})";
 
     struct Case {

@@ -6,13 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,17 +49,27 @@ class ShellExecuteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "ombravo-shell-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
+        folder = std::filesystem::temp_directory_path() / ("ombravo-shell-" + std::to_string(std::random_device()()));
+        ASSERT_TRUE(std::filesystem::create_directory(folder));
         record = folder / "record.txt";
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        // A started program may still hold its file for a moment on Windows.
+        for (int attempt = 0; attempt < 50 && std::filesystem::remove_all(folder, ignored) == static_cast<std::uintmax_t>(-1); ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 
     // A program that writes its arguments, one a line, and what it runs with to record.txt.
     std::filesystem::path WriteRecorder(const std::string& name)
     {
         const std::filesystem::path program = folder / name;
+#ifdef _WIN32
+        // A Windows program that writes the record beside itself.
+        std::filesystem::copy_file(OMBRAVO_SHELL_PROBE_PATH, program);
+        return program;
+#endif
         std::ofstream(program) << "#!/bin/sh\n"
                                   "{ for a in \"$@\"; do echo \"arg:$a\"; done\n"
                                   "  echo \"cwd:$(pwd)\"; echo \"stdin:$(readlink /proc/self/fd/0)\"\n"
@@ -95,14 +108,20 @@ TEST_F(ShellExecuteTest, StartedProgramGetsItsArgumentsAndNothingOfTheCaller)
     const auto program = WriteRecorder("Ombravo.exe");
     EXPECT_GT(Start(program, u"--study views"), 32);
     const std::vector<std::string> lines = WaitForRecord();
+#ifdef _WIN32
+    ASSERT_GE(lines.size(), 3u);
+#else
     ASSERT_GE(lines.size(), 6u);
+#endif
     EXPECT_EQ(lines[0], "arg:--study");
     EXPECT_EQ(lines[1], "arg:views");
     EXPECT_EQ(lines[2], "cwd:" + std::filesystem::current_path().string());
+#ifndef _WIN32
     EXPECT_EQ(lines[3], "stdin:/dev/null");
     // 0 to 2, and the one ls opens to list them.
     EXPECT_EQ(lines[4], "fds:4");
     EXPECT_NE(lines[5], "session:" + std::to_string(getsid(0))) << "the program runs in a session of its own";
+#endif
 }
 
 TEST_F(ShellExecuteTest, NullParametersGiveNoArgumentsAndADirectoryIsTheWorkingFolder)
@@ -127,11 +146,16 @@ TEST_F(ShellExecuteTest, FailuresAnswer32OrLess)
         std::intptr_t expected;
     } cases[] = {
         {folder / "missing.exe", u"open", Shell::kFileNotFound},
+#ifdef _WIN32
+        // Windows opens a text file or a folder with the program that shows it: no failure.
+        {folder / "garbage.bin", u"open", Shell::kNoAssociation},
+#else
         {folder / "plain.txt" / "below", u"open", Shell::kPathNotFound},
         {folder / "plain.txt", u"open", Shell::kAccessDenied},
         {folder, u"open", Shell::kAccessDenied},
         {folder / "garbage.bin", u"open", Shell::kNoAssociation},
         {recorder, u"edit", Shell::kNoAssociation},
+#endif
     };
     for (const auto& c : cases)
         EXPECT_EQ(Start(c.program, nullptr, c.verb), c.expected) << c.program;
@@ -140,6 +164,7 @@ TEST_F(ShellExecuteTest, FailuresAnswer32OrLess)
     EXPECT_FALSE(std::filesystem::exists(record)) << "the recorder was only asked with another verb";
 }
 
+#ifndef _WIN32
 // Children of this process that have ended but were not waited for.
 int Zombies()
 {
@@ -162,8 +187,13 @@ int Zombies()
     return count;
 }
 
+#endif
+
 TEST_F(ShellExecuteTest, EndedProgramsAreReapedWithoutTheCallerWaiting)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows keeps no ended child processes to reap: the shell returns no process handle.";
+#else
     std::ofstream(folder / "quick") << "#!/bin/sh\nexit 3\n";
     std::filesystem::permissions(folder / "quick", std::filesystem::perms::owner_all);
     for (int i = 0; i < 5; ++i)
@@ -174,6 +204,7 @@ TEST_F(ShellExecuteTest, EndedProgramsAreReapedWithoutTheCallerWaiting)
     // A program still running has no zombie yet; ended ones must all be gone.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(Zombies(), 0);
+#endif
 }
 
 }  // namespace

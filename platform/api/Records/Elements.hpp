@@ -36,7 +36,15 @@ struct API_Elem_Head {
     API_Guid hotlinkGuid;
     UInt32 modiStamp;
     bool hasMemo;
-    bool locked;
+    bool locked;  // the manual lock of the Lock tool, not a teamwork reservation
+    Int32 renovationStatus;  // API_RenovationStatusType
+};
+
+enum API_RenovationStatusType : Int32 {
+    API_UndefinedStatus = 0,  // shown as existing
+    API_ExistingStatus = 1,
+    API_NewStatus = 2,
+    API_DemolishedStatus = 3,
 };
 
 // Counts of the polygon in the memo: coordinates (the closing ones included), rings, arcs.
@@ -294,6 +302,155 @@ struct API_ColumnType {
     API_CoverFillSettings coverFill;
 };
 
+// A library part placed on its own: an object or a lamp. An object that belongs to another
+// element (a sub-element object, such as a fitting of a stair) names that element as its owner.
+struct API_ObjectType {
+    API_Elem_Head head;
+    API_Guid owner;  // null for an object of its own
+    API_Coord pos;
+    double level;  // above the home story
+    double angle;  // radians, anticlockwise
+    double xRatio;
+    double yRatio;
+    API_AttributeIndex libInd;
+    bool reflected;
+};
+using API_LampType = API_ObjectType;
+
+// The image of a model element in a section, elevation or interior elevation: it lies in that
+// view's database and names the model element it was generated from (its parent).
+struct API_SectElemType {
+    API_Elem_Head head;
+    API_Guid parentGuid;
+    API_ElemTypeID parentID;
+};
+
+// Hierarchical elements: their parts are elements of their own, listed in the owner's memo.
+struct API_CurtainWallType {
+    API_Elem_Head head;
+    API_Coord begC;
+    API_Coord endC;
+    double bottomOffset;  // above the home story
+    double height;
+    double thickness;  // of the frames
+};
+
+struct API_StairType {
+    API_Elem_Head head;
+    API_Coord begC;  // the base line, from the first riser to the last
+    API_Coord endC;
+    double bottomOffset;
+    double height;
+    double width;
+};
+
+struct API_RailingType {
+    API_Elem_Head head;
+    API_Coord begC;  // the reference line
+    API_Coord endC;
+    double bottomOffset;
+    double height;
+};
+
+struct API_ShellType {
+    API_Elem_Head head;
+    API_Coord3D origin;
+    double thickness;
+    double angle;  // of its axis in plan, radians
+};
+
+// A skylight stands in a roof or shell (its owner); pos is its centre in plan.
+struct API_SkylightType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord pos;
+    double width;
+    double height;
+    double angle;
+};
+
+// Every sub-element record begins with these two: its head and the element it is part of.
+struct API_SubElementHead {
+    API_Elem_Head head;
+    API_Guid owner;
+};
+
+// A part along a line: curtain wall segments, frames and accessories, stair structures, railing
+// segments, rails and posts (from foot to top).
+struct API_LinearPartType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord3D begC;
+    API_Coord3D endC;
+};
+
+// A part at a point: curtain wall junctions, railing nodes, rail ends and rail connections.
+struct API_PointPartType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord3D pos;
+};
+
+// A flat part of four corners: curtain wall panels, stair risers and treads, railing panels,
+// patterns and baluster sets.
+struct API_PanelPartType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord3D corner1;
+    API_Coord3D corner2;
+    API_Coord3D corner3;
+    API_Coord3D corner4;
+};
+
+using API_CWSegmentType = API_LinearPartType;
+using API_CWFrameType = API_LinearPartType;
+using API_CWPanelType = API_PanelPartType;
+using API_CWJunctionType = API_PointPartType;
+using API_CWAccessoryType = API_LinearPartType;
+using API_StairRiserType = API_PanelPartType;
+using API_StairTreadType = API_PanelPartType;
+using API_StairStructureType = API_LinearPartType;
+using API_RailingNodeType = API_PointPartType;
+using API_RailingSegmentType = API_LinearPartType;
+using API_RailingPostType = API_LinearPartType;
+using API_RailingRailEndType = API_PointPartType;
+using API_RailingRailConnectionType = API_PointPartType;
+using API_RailingHandrailEndType = API_PointPartType;
+using API_RailingHandrailConnectionType = API_PointPartType;
+using API_RailingToprailEndType = API_PointPartType;
+using API_RailingToprailConnectionType = API_PointPartType;
+using API_RailingRailType = API_LinearPartType;
+using API_RailingToprailType = API_LinearPartType;
+using API_RailingHandrailType = API_LinearPartType;
+using API_RailingPatternType = API_PanelPartType;
+using API_RailingInnerPostType = API_LinearPartType;
+using API_RailingPanelType = API_PanelPartType;
+using API_RailingBalusterSetType = API_PanelPartType;
+using API_RailingBalusterType = API_LinearPartType;
+
+// The cross section of one segment of a beam or column.
+struct API_AssemblySegmentData {
+    Int32 modelElemStructureType;  // 0 building material, 1 composite, 2 profile
+    API_AttributeIndex buildingMaterial;
+    API_AttributeIndex profileAttr;
+    double nominalWidth;
+    double nominalHeight;  // a column's depth
+    bool isWidthAndHeightLinked;
+    bool circleBased;
+};
+
+struct API_BeamSegmentType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_AssemblySegmentData assemblySegmentData;
+};
+
+struct API_ColumnSegmentType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_AssemblySegmentData assemblySegmentData;
+};
+
 // One element record of any type; head.typeID says which member holds.
 union API_Element {
     API_Elem_Head header;
@@ -310,6 +467,20 @@ union API_Element {
     API_DrawingType drawing;
     API_BeamType beam;
     API_ColumnType column;
+    API_ObjectType object;
+    API_LampType lamp;
+    API_SectElemType sectElem;
+    API_CurtainWallType curtainWall;
+    API_StairType stair;
+    API_RailingType railing;
+    API_ShellType shell;
+    API_SkylightType skylight;
+    API_SubElementHead subElement;  // the common beginning of every sub-element record
+    API_LinearPartType linearPart;
+    API_PointPartType pointPart;
+    API_PanelPartType panelPart;
+    API_BeamSegmentType beamSegment;
+    API_ColumnSegmentType columnSegment;
 };
 static_assert(std::is_trivially_copyable_v<API_Element>);
 static_assert(std::is_standard_layout_v<API_Element>);
@@ -340,6 +511,32 @@ inline constexpr UInt64 APIMemoMask_DrawingData = 0x80;
 inline constexpr UInt64 APIMemoMask_BeamHole = 0x40;
 inline constexpr UInt64 APIMemoMask_BeamSegment = 0x0200000000000000ull;
 inline constexpr UInt64 APIMemoMask_ColumnSegment = 0x0400000000000000ull;
+// The parts of hierarchical elements, one bit per kind (Records/SubElementKinds.def).
+inline constexpr UInt64 APIMemoMask_CWallSegments = 0x100;
+inline constexpr UInt64 APIMemoMask_CWallFrames = 0x200;
+inline constexpr UInt64 APIMemoMask_CWallPanels = 0x400;
+inline constexpr UInt64 APIMemoMask_CWallJunctions = 0x800;
+inline constexpr UInt64 APIMemoMask_CWallAccessories = 0x1000;
+inline constexpr UInt64 APIMemoMask_StairRisers = 0x2000;
+inline constexpr UInt64 APIMemoMask_StairTreads = 0x4000;
+inline constexpr UInt64 APIMemoMask_StairStructures = 0x8000;
+inline constexpr UInt64 APIMemoMask_RailingNodes = 1ull << 32;
+inline constexpr UInt64 APIMemoMask_RailingSegments = 1ull << 33;
+inline constexpr UInt64 APIMemoMask_RailingPosts = 1ull << 34;
+inline constexpr UInt64 APIMemoMask_RailingRailEnds = 1ull << 35;
+inline constexpr UInt64 APIMemoMask_RailingRailConnections = 1ull << 36;
+inline constexpr UInt64 APIMemoMask_RailingHandrailEnds = 1ull << 37;
+inline constexpr UInt64 APIMemoMask_RailingHandrailConnections = 1ull << 38;
+inline constexpr UInt64 APIMemoMask_RailingToprailEnds = 1ull << 39;
+inline constexpr UInt64 APIMemoMask_RailingToprailConnections = 1ull << 40;
+inline constexpr UInt64 APIMemoMask_RailingRails = 1ull << 41;
+inline constexpr UInt64 APIMemoMask_RailingToprails = 1ull << 42;
+inline constexpr UInt64 APIMemoMask_RailingHandrails = 1ull << 43;
+inline constexpr UInt64 APIMemoMask_RailingPatterns = 1ull << 44;
+inline constexpr UInt64 APIMemoMask_RailingInnerPosts = 1ull << 45;
+inline constexpr UInt64 APIMemoMask_RailingPanels = 1ull << 46;
+inline constexpr UInt64 APIMemoMask_RailingBalusterSets = 1ull << 47;
+inline constexpr UInt64 APIMemoMask_RailingBalusters = 1ull << 48;
 inline constexpr UInt64 APIMemoMask_All = 0xFFFFFFFFFFFFFFFFull;
 
 struct API_MeshLevelCoord {
@@ -383,29 +580,6 @@ struct API_BeamHoleType {
     double height;
 };
 
-// The cross section of one segment of a beam or column.
-struct API_AssemblySegmentData {
-    Int32 modelElemStructureType;  // 0 building material, 1 composite, 2 profile
-    API_AttributeIndex buildingMaterial;
-    API_AttributeIndex profileAttr;
-    double nominalWidth;
-    double nominalHeight;  // a column's depth
-    bool isWidthAndHeightLinked;
-    bool circleBased;
-};
-
-struct API_BeamSegmentType {
-    API_Elem_Head head;
-    API_Guid owner;
-    API_AssemblySegmentData assemblySegmentData;
-};
-
-struct API_ColumnSegmentType {
-    API_Elem_Head head;
-    API_Guid owner;
-    API_AssemblySegmentData assemblySegmentData;
-};
-
 // What an element carries beside its record. Every handle is the kit's memory handle and is
 // released only through HostElementMemoDispose. Polygon coordinates count from 1 (entry 0 holds
 // no vertex); ring ends hold the index of each ring's closing coordinate, with entry 0 zero.
@@ -421,6 +595,8 @@ struct API_ElementMemo {
     char** pictHdl;
     char** drawingData;  // a drawing's content, as captured
     API_BeamHoleType** beamHoles;
-    API_BeamSegmentType** beamSegments;
-    API_ColumnSegmentType** columnSegments;
+    // The records of the element's parts, one block per kind.
+#define SUB_ELEMENT_KIND(member, type, Record, mask) Record** member;
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
 };

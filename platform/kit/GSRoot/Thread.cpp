@@ -1,6 +1,6 @@
 #include "GSRoot/Thread.hpp"
 
-#include <pthread.h>
+#include "GSRoot/ThreadName.hpp"
 
 namespace GS {
 
@@ -42,10 +42,7 @@ bool Thread::Start()
     try {
         thread_ = std::thread([running, body, name]() {
             currentThreadName = name;
-            // The system keeps at most 15 bytes of a thread name.
-            char systemName[16];
-            name.CopyToCharBuffer(systemName, sizeof systemName, CC_UTF8);
-            pthread_setname_np(pthread_self(), systemName);
+            NameCurrentSystemThread(name);
             try {
                 body();
             } catch (...) {

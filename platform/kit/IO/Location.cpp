@@ -1,27 +1,55 @@
 #include "IO/Location.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <vector>
+#include <algorithm>
 
 namespace IO {
 
 namespace {
 
+// Windows takes either slash and writes a backslash; its roots are "\", "C:\" and the "\\"
+// that starts a server path.
+#ifdef _WIN32
+constexpr char16_t kSeparator = u'\\';
+constexpr bool kServerPaths = true;
+bool IsSeparator(char16_t unit)
+{
+    return unit == u'\\' || unit == u'/';
+}
+std::size_t RootLength(std::u16string_view path)
+{
+    if (path.size() >= 2 && path[1] == u':' && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')))
+        return path.size() >= 3 && path[2] == kSeparator ? 3 : 2;
+    if (path.size() >= 2 && path[0] == kSeparator && path[1] == kSeparator)
+        return 2;
+    return !path.empty() && path[0] == kSeparator ? 1 : 0;
+}
+#else
 constexpr char16_t kSeparator = u'/';
+constexpr bool kServerPaths = false;
+bool IsSeparator(char16_t unit)
+{
+    return unit == kSeparator;
+}
+std::size_t RootLength(std::u16string_view path)
+{
+    return !path.empty() && path[0] == kSeparator ? 1 : 0;
+}
+#endif
 
 std::u16string Normalised(std::u16string_view text)
 {
     std::u16string path;
     path.reserve(text.size());
     for (char16_t unit : text) {
-        if (unit == kSeparator && !path.empty() && path.back() == kSeparator)
-            continue;
+        if (IsSeparator(unit)) {
+            unit = kSeparator;
+            // Doubled separators are one, but for the two that start a Windows server path.
+            if (!path.empty() && path.back() == kSeparator && !(kServerPaths && path.size() == 1))
+                continue;
+        }
         path.push_back(unit);
     }
-    if (path.size() > 1 && path.back() == kSeparator)
+    if (path.size() > std::max<std::size_t>(RootLength(path), 1) && path.back() == kSeparator)
         path.pop_back();
     return path;
 }
@@ -31,7 +59,7 @@ std::u16string Normalised(std::u16string_view text)
 bool Name::IsValid() const
 {
     const std::u16string& units = text_.ToU16String();
-    return !units.empty() && units != u"." && units != u".." && units.find(kSeparator) == std::u16string::npos &&
+    return !units.empty() && units != u"." && units != u".." && std::none_of(units.begin(), units.end(), IsSeparator) &&
            units.find(u'\0') == std::u16string::npos;
 }
 
@@ -69,10 +97,11 @@ GSErrCode Location::DeleteLastLocalName()
     if (IsEmpty())
         return ErrParam;
     const std::u16string& path = path_.ToU16String();
+    const std::size_t root = RootLength(path);
     const std::size_t separator = path.rfind(kSeparator);
-    if (separator == std::u16string::npos || path.size() == 1)
+    if (separator == std::u16string::npos || path.size() <= root)
         return ErrNoLastName;
-    path_ = GS::UniString(path.substr(0, separator == 0 ? 1 : separator));
+    path_ = GS::UniString(path.substr(0, std::max(separator, root)));
     return NoError;
 }
 
@@ -81,7 +110,7 @@ GSErrCode Location::GetLastLocalName(Name* name) const
     if (name == nullptr || IsEmpty())
         return ErrParam;
     const std::u16string& path = path_.ToU16String();
-    if (path.size() == 1 && path[0] == kSeparator)
+    if (!path.empty() && path.size() == RootLength(path))
         return ErrNoLastName;
     const std::size_t separator = path.rfind(kSeparator);
     *name = Name(GS::UniString(separator == std::u16string::npos ? path : path.substr(separator + 1)));
@@ -102,42 +131,6 @@ GSErrCode Location::GetUserName(GS::UniString* userName) const
         return ErrParam;
     *userName = userName_;
     return NoError;
-}
-
-GSErrCode FileSystem::GetSpecialLocation(SpecialLocation which, Location* location) const
-{
-    if (location == nullptr || which != ApplicationFile)
-        return ErrParam;
-    // The link names the executable even when the program was started through another link.
-    std::vector<char> path(4096);
-    for (;;) {
-        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
-        if (length <= 0)
-            return ErrIO;
-        if (static_cast<std::size_t>(length) < path.size()) {
-            *location = Location(std::string_view(path.data(), static_cast<std::size_t>(length)));
-            return NoError;
-        }
-        if (path.size() >= (1u << 20))
-            return ErrIO;
-        path.resize(path.size() * 2);
-    }
-}
-
-GSErrCode FileSystem::Contains(const Location& location, bool* result) const
-{
-    if (result == nullptr || location.IsEmpty())
-        return ErrParam;
-    struct stat status {};
-    if (stat(location.ToNativePath().c_str(), &status) == 0) {
-        *result = true;
-        return NoError;
-    }
-    if (errno == ENOENT || errno == ENOTDIR) {
-        *result = false;
-        return NoError;
-    }
-    return ErrIO;
 }
 
 }  // namespace IO

@@ -55,7 +55,8 @@ public:
 
     // The text shown to the user: the path as it stands.
     GSErrCode ToDisplayText(GS::UniString* text) const;
-    // The path for the operating system's file calls (UTF-8).
+    // The path for the operating system's file calls (UTF-8; the Windows side hands the
+    // system its UTF-16 form).
     std::string ToNativePath() const { return path_.ToUtf8(); }
 
     // A location on a server may carry the name of the user who reaches it through it (a

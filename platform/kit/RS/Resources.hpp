@@ -16,12 +16,17 @@
 struct ResourceModuleTag;
 using GSResModule = const ResourceModuleTag*;
 
-// Name of the library section that holds the resource image.
+// Name of the library section that holds the resource image (a PE image keeps only 8
+// characters of a section name).
+#ifdef _WIN32
+inline constexpr const char* kResourceSectionName = ".ombrsrc";
+#else
 inline constexpr const char* kResourceSectionName = "ombravo_rsrc";
+#endif
 
 // Both answer nullptr when the image is not a readable resource image.
 GSResModule RSOpenModuleFromImage(const void* image, USize size);
-GSResModule RSOpenModuleFromFile(const char* libraryPath);
+GSResModule RSOpenModuleFromFile(const char* libraryPath);  // UTF-8 path
 void RSCloseModule(GSResModule module);
 Int32 RSGetOpenModuleCount();
 

@@ -1,9 +1,10 @@
 #pragma once
 
 // Starting a program the way the desktop shell does: ShellExecuteW with the "open" verb. On
-// this host the program is started with posix_spawn; the caller does not wait for it and the
-// kit reaps it when it ends. The shell's contract holds: an answer greater than 32 means the
-// program was started, 32 or less is one of the failure codes below.
+// Windows this is the system's shell itself. On Linux the program is started with posix_spawn;
+// the caller does not wait for it and the kit reaps it when it ends. The shell's contract holds
+// on both: an answer greater than 32 means the program was started, 32 or less is one of the
+// failure codes below.
 //
 // The reaping lives here in the kit, which stays loaded for the host's whole life, so a
 // program may outlive the add-on library that started it.
@@ -37,8 +38,8 @@ std::vector<std::u16string> SplitParameters(std::u16string_view parameters);
 
 }  // namespace Shell
 
-// Starts `file` with `parameters` (nullptr: no arguments at all). ownerWindow and showCommand
-// have no meaning here (there are no windows); directory is the working folder of the program,
+// Starts `file` with `parameters` (nullptr: no arguments at all). On Linux ownerWindow and
+// showCommand have no meaning (there are no windows); directory is the working folder of the program,
 // nullptr for the caller's. The program gets no standard input and none of the caller's other
 // open files, runs in a session of its own and starts with default signal handling, so that it
 // is independent of the caller. Never throws.

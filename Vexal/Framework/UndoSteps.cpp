@@ -1,0 +1,23 @@
+#include "Vexal/Framework/UndoSteps.hpp"
+
+#include "HostOperations.hpp"
+
+GSErrCode RunUndoStep(const GS::UniString& title, const std::function<void()>& body)
+{
+    const API_UndoableCommandBody step = [&body]() -> GSErrCode {
+        body();
+        return NoError;
+    };
+    return HostUndoableCommandRun(&title, &step);
+}
+
+void RunItemsInUndoStep(const GS::UniString& title, USize itemCount, GS::Array<GS::ObjectState>& results,
+                        const std::function<void()>& body, const std::function<GS::ObjectState(UIndex, GSErrCode)>& failure)
+{
+    const GSErrCode step = RunUndoStep(title, body);
+    if (step == NoError)
+        return;
+    results.Clear();
+    for (UIndex i = 0; i < itemCount; ++i)
+        results.Push(failure(i, step));
+}

@@ -1,0 +1,10 @@
+# Builds the Windows tree DIR with OMBRAVO_WINDOWS_JOBS jobs (default: one per core).
+if(DEFINED ENV{OMBRAVO_WINDOWS_JOBS} AND NOT "$ENV{OMBRAVO_WINDOWS_JOBS}" STREQUAL "")
+  set(jobs $ENV{OMBRAVO_WINDOWS_JOBS})
+else()
+  cmake_host_system_information(RESULT jobs QUERY NUMBER_OF_LOGICAL_CORES)
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${DIR} -j ${jobs} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "The Windows build failed.")
+endif()

@@ -1,0 +1,17 @@
+# Fails unless the PE library LIBRARY exports exactly GetExportedFuncAddrs and
+# SetImportedFuncAddrs (read with OBJDUMP -p).
+execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${OBJDUMP} cannot read ${LIBRARY}")
+endif()
+string(REGEX MATCH "\\[Ordinal/Name Pointer\\] Table\n(\t[^\n]+\n)*" table "${dump}")
+string(REGEX MATCHALL "\\[ *[0-9]+\\] [A-Za-z_][A-Za-z0-9_@?$]*" rows "${table}")
+set(names)
+foreach(row ${rows})
+  string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${row}")
+  list(APPEND names ${name})
+endforeach()
+if(NOT names STREQUAL "GetExportedFuncAddrs;SetImportedFuncAddrs")
+  message(FATAL_ERROR "${LIBRARY} exports [${names}], not exactly GetExportedFuncAddrs and SetImportedFuncAddrs")
+endif()
+message(STATUS "${LIBRARY} exports ${names}")

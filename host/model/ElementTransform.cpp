@@ -1,0 +1,166 @@
+#include "model/ElementTransform.hpp"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace HostModel {
+
+API_Coord PlanMotion::Apply(const API_Coord& point) const
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double dx = point.x - centre.x;
+    const double dy = point.y - centre.y;
+    return API_Coord{centre.x + dx * c - dy * s + shift.x, centre.y + dx * s + dy * c + shift.y};
+}
+
+API_Coord3D PlanMotion::Apply(const API_Coord3D& point) const
+{
+    const API_Coord plan = Apply(API_Coord{point.x, point.y});
+    return API_Coord3D{plan.x, plan.y, point.z + shift.z};
+}
+
+namespace {
+
+void MovePolygon(ElementMemo& memo, const PlanMotion& motion)
+{
+    for (std::size_t i = 1; i < memo.coords.size(); ++i)
+        memo.coords[i] = motion.Apply(memo.coords[i]);
+    // Level points keep their heights: they are measured from the mesh's level.
+    for (API_MeshLevelCoord& point : memo.meshLevelCoords) {
+        const API_Coord plan = motion.Apply(API_Coord{point.c.x, point.c.y});
+        point.c.x = plan.x;
+        point.c.y = plan.y;
+    }
+}
+
+template <typename Record>
+void MoveLine(Record& record, const PlanMotion& motion)
+{
+    record.begC = motion.Apply(record.begC);
+    record.endC = motion.Apply(record.endC);
+}
+
+}  // namespace
+
+bool IsPlacedByOwner(API_ElemTypeID type)
+{
+    return type == API_WindowID || type == API_DoorID || type == API_BeamSegmentID || type == API_ColumnSegmentID;
+}
+
+bool MoveElementGeometry(API_Element& record, ElementMemo& memo, const PlanMotion& motion)
+{
+    const double lift = motion.shift.z;
+    switch (record.header.typeID) {
+        case API_WallID:
+            MoveLine(record.wall, motion);
+            record.wall.bottomOffset += lift;
+            return true;
+        case API_ColumnID:
+            record.column.origoPos = motion.Apply(record.column.origoPos);
+            record.column.bottomOffset += lift;
+            record.column.axisRotationAngle += motion.angle;
+            return true;
+        case API_BeamID:
+            MoveLine(record.beam, motion);
+            record.beam.level += lift;
+            return true;
+        case API_SlabID:
+            MovePolygon(memo, motion);
+            record.slab.level += lift;
+            return true;
+        case API_RoofID:
+            record.roof.pivotBegC = motion.Apply(record.roof.pivotBegC);
+            record.roof.pivotEndC = motion.Apply(record.roof.pivotEndC);
+            MovePolygon(memo, motion);
+            record.roof.level += lift;
+            return true;
+        case API_ZoneID:
+            MovePolygon(memo, motion);
+            record.zone.pos = motion.Apply(record.zone.pos);
+            record.zone.roomBaseLev += lift;
+            return true;
+        case API_MeshID:
+            MovePolygon(memo, motion);
+            record.mesh.level += lift;
+            return true;
+        case API_HatchID: MovePolygon(memo, motion); return true;
+        case API_TextID:
+            record.text.loc = motion.Apply(record.text.loc);
+            record.text.angle += motion.angle;
+            return true;
+        case API_PictureID: {
+            API_Box& box = record.picture.destBox;
+            const API_Coord centre = motion.Apply(API_Coord{(box.xMin + box.xMax) / 2, (box.yMin + box.yMax) / 2});
+            const double halfWidth = (box.xMax - box.xMin) / 2;
+            const double halfHeight = (box.yMax - box.yMin) / 2;
+            box = API_Box{centre.x - halfWidth, centre.y - halfHeight, centre.x + halfWidth, centre.y + halfHeight};
+            record.picture.rotAngle += motion.angle;
+            return true;
+        }
+        case API_DrawingID:
+            record.drawing.pos = motion.Apply(record.drawing.pos);
+            record.drawing.angle -= motion.angle;  // a drawing's angle runs clockwise
+            MovePolygon(memo, motion);
+            return true;
+        case API_ObjectID:
+        case API_LampID:
+            record.object.pos = motion.Apply(record.object.pos);
+            record.object.level += lift;
+            record.object.angle += motion.angle;
+            return true;
+        case API_CurtainWallID:
+            MoveLine(record.curtainWall, motion);
+            record.curtainWall.bottomOffset += lift;
+            return true;
+        case API_StairID:
+            MoveLine(record.stair, motion);
+            record.stair.bottomOffset += lift;
+            return true;
+        case API_RailingID:
+            MoveLine(record.railing, motion);
+            record.railing.bottomOffset += lift;
+            return true;
+        case API_ShellID:
+            record.shell.origin = motion.Apply(record.shell.origin);
+            record.shell.angle += motion.angle;
+            return true;
+        case API_SkylightID:
+            record.skylight.pos = motion.Apply(record.skylight.pos);
+            record.skylight.angle += motion.angle;
+            return true;
+        default: break;
+    }
+    const SubElementKind* kind = FindSubElementKind(record.header.typeID);
+    if (kind == nullptr)
+        return false;
+    switch (kind->layout) {
+        case PartLayout::Point: record.pointPart.pos = motion.Apply(record.pointPart.pos); break;
+        case PartLayout::Panel: {
+            API_PanelPartType& panel = record.panelPart;
+            for (API_Coord3D* corner : {&panel.corner1, &panel.corner2, &panel.corner3, &panel.corner4})
+                *corner = motion.Apply(*corner);
+            break;
+        }
+        case PartLayout::Linear: MoveLine(record.linearPart, motion); break;
+        case PartLayout::Segment: break;
+    }
+    return true;
+}
+
+void SetOwner(API_Element& record, const API_Guid& owner)
+{
+    switch (record.header.typeID) {
+        case API_WindowID:
+        case API_DoorID: record.window.openingBase.owner = owner; break;
+        case API_SkylightID: record.skylight.owner = owner; break;
+        case API_ObjectID:
+        case API_LampID: record.object.owner = owner; break;
+        default:
+            if (IsSubElementType(record.header.typeID))
+                record.subElement.owner = owner;
+            break;
+    }
+}
+
+}  // namespace HostModel

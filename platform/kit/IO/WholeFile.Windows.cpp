@@ -1,0 +1,93 @@
+// The Windows side of writing a whole file: the same steps as on POSIX, with the system's wide
+// calls; the new file takes the target's place through ReplaceFileW (which keeps the target's
+// attributes and security) or MoveFileExW.
+
+#include "IO/WholeFile.hpp"
+
+#include "GSRoot/Guid.hpp"
+#include "IO/NativeFiles.hpp"
+#include "IO/WindowsText.hpp"
+
+#include <windows.h>
+
+namespace IO {
+
+namespace {
+
+bool WriteAllAndClose(HANDLE file, const void* data, std::size_t size)
+{
+    const auto* next = static_cast<const char*>(data);
+    bool written = true;
+    while (size > 0) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+        DWORD done = 0;
+        if (!WriteFile(file, next, chunk, &done, nullptr) || done == 0) {
+            written = false;
+            break;
+        }
+        next += done;
+        size -= done;
+    }
+    // A close that fails may have lost bytes the writes had accepted.
+    const bool closed = CloseHandle(file) != 0;
+    return written && closed;
+}
+
+// What a plain write does: open for writing, creating or truncating, and write.
+bool WriteDirectly(const std::wstring& path, const void* data, std::size_t size)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    if (GetFileType(file) == FILE_TYPE_DISK && !SetEndOfFile(file)) {
+        CloseHandle(file);
+        return false;
+    }
+    return WriteAllAndClose(file, data, size);
+}
+
+bool FolderRefuses(DWORD error)
+{
+    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
+}
+
+}  // namespace
+
+GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size)
+{
+    if (nativePath.empty())
+        return ErrParam;
+    const std::wstring path = Windows::WideText(nativePath);
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND)
+        return ErrIO;
+    if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return ErrIO;
+    // A device takes the bytes itself; putting a file in its place would destroy it.
+    if (exists && (attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+        return WriteDirectly(path, data, size) ? NoError : ErrIO;
+    // A file a plain write could not open is not replaced either.
+    if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return ErrIO;
+
+    const std::string temporary = nativePath + "." + GS::Guid::Generate().ToString().ToStdString() + ".tmp";
+    HANDLE file = CreateFileW(Windows::WideText(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        const bool inPlace = exists && FolderRefuses(GetLastError());
+        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+    }
+    if (!WriteAllAndClose(file, data, size)) {
+        RemoveNativeFile(temporary);
+        return ErrIO;
+    }
+    if (!ReplaceNativeFile(temporary, nativePath)) {
+        const bool inPlace = exists && FolderRefuses(GetLastError());
+        RemoveNativeFile(temporary);
+        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+    }
+    return NoError;
+}
+
+}  // namespace IO
