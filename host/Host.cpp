@@ -150,12 +150,17 @@ Host::~Host()
 void Host::ReplaceProject(HostModel::Project newProject)
 {
     project = std::move(newProject);
+    DropViews();
+    projectOpen = true;
+    MarkProjectSaved();
+}
+
+void Host::DropViews()
+{
     windowModel.reset();
     readModel.reset();
     currentBody = nullptr;
     modelsHandedOut.clear();
-    projectOpen = true;
-    MarkProjectSaved();
 }
 
 void Host::CloseProject()

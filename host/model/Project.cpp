@@ -181,7 +181,7 @@ bool ElementModelFromJson(const Json& document, Project& project, std::string& e
     if (!ElementGroupsFromJson(document, isElement, groups, error) || !ElementRelationsFromJson(document, typeOf, relations, error) ||
         !SolidLinksFromJson(document, isElement, links, error))
         return false;
-    for (Element& element : store.All()) {
+    for (Element& element : store.AllForChange()) {
         API_Elem_Head& head = element.record.header;
         const API_Guid group = groups.GroupOf(head.guid);
         if (head.groupGuid != APINULLGuid && head.groupGuid != group) {
@@ -264,7 +264,8 @@ const Element* Project::FindElementInCurrentDatabase(const API_Guid& guid) const
 
 Element* Project::FindElementInCurrentDatabase(const API_Guid& guid)
 {
-    return const_cast<Element*>(static_cast<const Project*>(this)->FindElementInCurrentDatabase(guid));
+    // Found for changing, so that an undo step records it.
+    return static_cast<const Project*>(this)->FindElementInCurrentDatabase(guid) != nullptr ? elements.Find(guid) : nullptr;
 }
 
 namespace {
