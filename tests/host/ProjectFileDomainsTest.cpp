@@ -58,10 +58,7 @@ TEST(ProjectFileDomainsTest, MalformedMembersAreRefusedWithTheReason)
         SCOPED_TRACE(c.what);
         Json document = sample;
         c.change(document);
-        HostModel::Project project;
-        std::string error;
-        EXPECT_FALSE(HostModel::ProjectFromJson(document, project, error));
-        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(ProjectFileRefusal(document), c.message);
     }
 }
 
@@ -91,10 +88,7 @@ TEST(ProjectFileDomainsTest, WhatIsWrongIsSaidInPlainWords)
         SCOPED_TRACE(c.what);
         Json document = sample;
         c.change(document);
-        HostModel::Project project;
-        std::string error;
-        EXPECT_FALSE(HostModel::ProjectFromJson(document, project, error));
-        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(ProjectFileRefusal(document), c.message);
     }
 
     const std::string path = ::testing::TempDir() + "ombravo-plain-words.json";
