@@ -244,6 +244,7 @@ void Host::UnloadAddOn()
     // The command objects were made by the library: they go before it does.
     schemas.Clear();
     registries.Clear();
+    elementEvents.Clear();
     logs.Debug("The add-on's command objects are deleted.");
     const std::string path = addOn_->Path();
     addOn_.reset();

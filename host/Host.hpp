@@ -6,6 +6,7 @@
 
 #include "HostOperationList.hpp"
 #include "app/Alerts.hpp"
+#include "app/ElementEvents.hpp"
 #include "app/IfcAddOn.hpp"
 #include "app/SpecialFolders.hpp"
 #include "app/UserIdentity.hpp"
@@ -167,6 +168,8 @@ public:
     UserIdentity user;
     AlertDesk alerts;
     bool quitRequested = false;
+    // The element event handlers the add-on installed and the elements it observes.
+    ElementEventHooks elementEvents;
     // Replaces the open project; views built from the old one go. The new project is open and
     // as its file (or the caller) gave it: not modified.
     void ReplaceProject(HostModel::Project newProject);

@@ -188,3 +188,27 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetSectionElements, GetSectionElementsCommand)
+
+// ---- element change notifications (Element/Notifications.cpp)
+
+// Registers a client (host and port) for the element events it chooses, or gives a registered
+// one new choices.
+class AddElementNotificationClientCommand : public CommandBase {
+public:
+    AddElementNotificationClientCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetElementNotificationClient, AddElementNotificationClientCommand)
+
+class RemoveElementNotificationClientCommand : public CommandBase {
+public:
+    RemoveElementNotificationClientCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(RemoveElementNotificationClient, RemoveElementNotificationClientCommand)
