@@ -163,14 +163,19 @@ void Host::BuildRequestedWindowModel()
 void Host::ReplaceProject(HostModel::Project newProject)
 {
     project = std::move(newProject);
+    DropViews();
+    parameterSession.reset();
+    projectOpen = true;
+    MarkProjectSaved();
+}
+
+void Host::DropViews()
+{
     windowModelRequested = false;
     windowModel.reset();
     readModel.reset();
     currentBody = nullptr;
     modelsHandedOut.clear();
-    parameterSession.reset();
-    projectOpen = true;
-    MarkProjectSaved();
 }
 
 void Host::CloseProject()

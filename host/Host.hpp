@@ -198,6 +198,8 @@ public:
     // Replaces the open project; views built from the old one go. The new project is open and
     // as its file (or the caller) gave it: not modified.
     void ReplaceProject(HostModel::Project newProject);
+    // The 3D models built from the project go (it changed under them).
+    void DropViews();
 
     // Whether a project is open: none after it was closed, until one is opened or loaded. An
     // open project is untitled until it has a file (projectPath). While none is open, the host

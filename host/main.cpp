@@ -2,6 +2,7 @@
 // the open project in memory and serves the host's JSON interface on 127.0.0.1.
 
 #include "Host.hpp"
+#include "model/JsonText.hpp"
 #include "IO/NativeFiles.hpp"
 #include "app/HostPlatform.hpp"
 #include "server/DialogRequests.hpp"
@@ -155,10 +156,9 @@ void RequestStop(int)
 int RunOneCommand(Host& host, const CommandLine& line)
 {
     Json parameters;
-    try {
-        parameters = Json::parse(line.callParameters);
-    } catch (const std::exception& exception) {
-        std::fprintf(stderr, "ombravo-host: the parameters are not JSON: %s\n", exception.what());
+    std::string reason;
+    if (!HostModel::ParseJsonText(line.callParameters, parameters, reason)) {
+        std::fprintf(stderr, "ombravo-host: the parameter text %s.\n", reason.c_str());
         return 2;
     }
     if (!parameters.is_object()) {

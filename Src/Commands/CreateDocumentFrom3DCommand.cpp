@@ -115,6 +115,8 @@ GS::ObjectState CreateDocumentFrom3DCommand::Execute(const GS::ObjectState& para
     GS::UniString name;
     if (!parameters.Get("name", name) || name.IsEmpty())
         return MakeErrorResult(GS::UniString("A 3D Document needs a name."), APIERR_BADPARS);
+    if (!RequestGivesFiniteView(parameters))
+        return MakeErrorResult(GS::UniString(kNoFiniteViewMessage), APIERR_BADPARS);
 
     API_DatabaseInfo database;
     ZeroFill(database);

@@ -6,6 +6,7 @@
 
 #include "GSRoot/MemoryHandles.hpp"
 #include "IO/Location.hpp"
+#include "IO/WholeFile.hpp"
 
 #include <algorithm>
 #include <iterator>
@@ -79,6 +80,10 @@ GS::ObjectState ExportIfcCommand::Execute(const GS::ObjectState& parameters, GS:
                                APIERR_BADPARS);
     const GS::UniString chosenName = TranslatorName(*chosen);
 
+    // A zero character would end the file's name early, and a trailing separator would be dropped
+    // from the location: either way the host would write some other file.
+    if (!IO::NamesAFileToWrite(path))
+        return MakeErrorResult(GS::UniString("Archicad would not export the IFC with '") + chosenName + "'.", APIERR_BADPARS);
     const IO::Location location(path);
     API_FileSavePars file;
     ZeroFill(file);

@@ -75,6 +75,8 @@ GS::ObjectState SetDocumentFrom3DCommand::Execute(const GS::ObjectState& paramet
     if (!parameters.Get("databaseId", databaseId) || !databaseId.Get("guid", guidText))
         return MakeErrorResult(GS::UniString("databaseId needs a guid."), APIERR_BADPARS);
     const API_Guid database = APIGuidFromString(guidText);
+    if (!RequestGivesFiniteView(parameters))
+        return MakeErrorResult(GS::UniString(kNoFiniteViewMessage), APIERR_BADPARS);
 
     DocumentSettingsHolder holder;
     if (const GSErrCode err = holder.Read(database); err != NoError)

@@ -73,6 +73,8 @@ GS::ObjectState SetProjectionCommand::Execute(const GS::ObjectState& parameters,
     double altitude = 0.0;
     if (!parameters.Get("viewAzimuth", bearing) || !parameters.Get("viewAltitude", altitude))
         return MakeErrorResult(GS::UniString("viewAzimuth and viewAltitude are both required, in degrees."), APIERR_BADPARS);
+    if (!GivesFiniteView(bearing, altitude))
+        return MakeErrorResult(GS::UniString(kNoFiniteViewMessage), APIERR_BADPARS);
 
     API_3DProjectionInfo projection;
     ZeroFill(projection);

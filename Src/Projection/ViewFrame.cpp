@@ -1,6 +1,8 @@
 #include "Src/Projection/ViewFrame.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Ombravo {
 
@@ -25,12 +27,24 @@ ViewVector Cross(const ViewVector& a, const ViewVector& b)
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
+// The remainder is taken in degrees first: a huge finite angle would overflow on its way to
+// radians and leave nothing to take the sine of.
+double Radians(double degrees)
+{
+    return std::fmod(degrees, 360.0) * kPi / 180.0;
+}
+
+bool IsFinite(const API_Tranmat& matrix)
+{
+    return std::all_of(std::begin(matrix.tmx), std::end(matrix.tmx), [](double number) { return std::isfinite(number); });
+}
+
 }  // namespace
 
 ViewVector DirectionFromAngles(double bearing, double altitude)
 {
-    const double a = bearing * kPi / 180.0;
-    const double h = altitude * kPi / 180.0;
+    const double a = Radians(bearing);
+    const double h = Radians(altitude);
     return {std::sin(a) * std::cos(h), std::cos(a) * std::cos(h), std::sin(h)};
 }
 
@@ -65,6 +79,21 @@ void SetViewFromAngles(double bearing, double altitude, API_AxonoPars& parameter
     parameters.projMod = kParallelProjectionMode;
     parameters.tranmat = ViewMatrixFromAngles(bearing, altitude);
     parameters.invtranmat = InverseViewMatrixFromAngles(bearing, altitude);
+}
+
+bool GivesFiniteView(double bearing, double altitude)
+{
+    API_AxonoPars parameters;
+    ZeroFill(parameters);
+    SetViewFromAngles(bearing, altitude, parameters);
+    return std::isfinite(parameters.azimuth) && IsFinite(parameters.tranmat) && IsFinite(parameters.invtranmat);
+}
+
+bool RequestGivesFiniteView(const GS::ObjectState& request)
+{
+    double bearing = 0.0;
+    double altitude = 0.0;
+    return !(request.Get("viewAzimuth", bearing) && request.Get("viewAltitude", altitude)) || GivesFiniteView(bearing, altitude);
 }
 
 void SwitchToParallelView(API_3DProjectionInfo& projection)
@@ -112,7 +141,7 @@ bool ApplyViewRequest(const GS::ObjectState& request, API_3DProjectionInfo& proj
     bool changed = false;
     double bearing = 0.0;
     double altitude = 0.0;
-    if (request.Get("viewAzimuth", bearing) && request.Get("viewAltitude", altitude)) {
+    if (request.Get("viewAzimuth", bearing) && request.Get("viewAltitude", altitude) && GivesFiniteView(bearing, altitude)) {
         SwitchToParallelView(projection);
         SetViewFromAngles(bearing, altitude, projection.u.axono);
         changed = true;

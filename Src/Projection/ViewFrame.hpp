@@ -22,6 +22,8 @@ struct ViewAxes {
     ViewVector forward;  // from the model towards the camera
 };
 
+// Both angles are reduced by 360 before they turn into radians, so every finite angle gives a
+// finite frame.
 ViewVector DirectionFromAngles(double bearing, double altitude);
 ViewAxes ViewAxesFromAngles(double bearing, double altitude);
 // Rows (right, 0), (up, 0), (forward, 0).
@@ -33,6 +35,13 @@ API_Tranmat InverseViewMatrixFromAngles(double bearing, double altitude);
 // 450 - bearing by 360, so it keeps that number's sign), projection mode 15 and both matrices;
 // the rest of the parameters stays.
 void SetViewFromAngles(double bearing, double altitude, API_AxonoPars& parameters);
+
+// The host is never handed a number that is not finite: angles that give such a view (angles
+// that are not finite themselves) are answered with this message and 0x81060068.
+inline constexpr const char* kNoFiniteViewMessage = "viewAzimuth and viewAltitude must be finite numbers of degrees.";
+bool GivesFiniteView(double bearing, double altitude);
+// False only when the request gives both angles and they give no finite view.
+bool RequestGivesFiniteView(const GS::ObjectState& request);
 
 // Clears the perspective flag. A perspective record's parameters are zeroed first, all but its
 // sun, which the parallel layout keeps in the same place.
@@ -47,7 +56,8 @@ GS::ObjectState SunToJson(const API_SunInfo& sun);
 GS::ObjectState MatrixToJson(const API_Tranmat& matrix);
 
 // Applies "viewAzimuth" with "viewAltitude" (both, or neither) and "sun" of a request to a
-// projection record, as "SetProjection" does to the 3D window's. True when it changed anything.
+// projection record, as "SetProjection" does to the 3D window's; angles that give no finite view
+// are left out. True when it changed anything.
 bool ApplyViewRequest(const GS::ObjectState& request, API_3DProjectionInfo& projection);
 
 }  // namespace Ombravo

@@ -11,6 +11,7 @@
 #include "model/Elements.hpp"
 #include "model/SolidLinks.hpp"
 
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -49,8 +50,9 @@ public:
     std::optional<nlohmann::ordered_json> FileFormOf(const Element& element) const;
 
     const std::vector<Element>& All() const { return elements_; }
-    // Records may be changed in place, owners only through ReplaceRecord.
-    std::vector<Element>& All() { return elements_; }
+    // Every element for changing in place (records may be, owners only through ReplaceRecord);
+    // in an undo step it records the whole store once.
+    std::vector<Element>& AllForChange();
     std::size_t Size() const { return elements_.size(); }
     void Clear();
 
@@ -58,12 +60,70 @@ public:
     ElementRelations relations;
     SolidLinks solidLinks;
 
+    // While an undo step runs, the store records what the step changes, so that taking the step
+    // back costs what it changed, not what the project holds: the elements the step makes, each
+    // element it reaches for changing (the non-const Find, whether or not it then changes it),
+    // moves or removes as it was with its place, and the host index entries it touches. The
+    // groups, relations and solid links are copied when recording begins. Reaching all elements
+    // for changing (AllForChange, Clear) records the whole store once. EndRecording keeps the
+    // changes; RollBack takes them back. A copy of the store carries no recording.
+    void BeginRecording();
+    void EndRecording();
+    void RollBack();
+
+    // A store that takes another's content in a step (a whole project read in its place) records
+    // the whole of its own first.
+    ElementStore() = default;
+    ElementStore(const ElementStore&) = default;
+    ElementStore(ElementStore&&) noexcept = default;
+    ElementStore& operator=(const ElementStore& other);
+    ElementStore& operator=(ElementStore&& other);
+
 private:
+    struct Recording {
+        // Each element that was there before the step and that the step reached, as it was then.
+        std::unordered_map<API_Guid, Element> before;
+        // The elements the step made or moved to the end, still there: they follow all others.
+        std::unordered_set<API_Guid> atEnd;
+        // The elements there before the step that it removed or moved, each with its place at
+        // that moment, in the order the step took them out.
+        std::vector<std::pair<API_Guid, std::size_t>> takenOut;
+        // The host index lists the step changed, as they were (none: there was no list).
+        std::unordered_map<API_Guid, std::optional<std::vector<API_Guid>>> hostedBefore;
+        // The whole store as it was, once the step reached all of it.
+        std::optional<std::vector<Element>> wholeElements;
+        std::unordered_map<API_Guid, std::vector<API_Guid>> wholeHosted;
+        ElementGroups groups;
+        ElementRelations relations;
+        SolidLinks solidLinks;
+    };
+    // Holds the recording of a store: a copy starts without one, an assignment keeps its own.
+    struct RecordingSlot {
+        std::unique_ptr<Recording> recording;
+        RecordingSlot() = default;
+        RecordingSlot(const RecordingSlot&) {}
+        RecordingSlot(RecordingSlot&&) noexcept {}
+        RecordingSlot& operator=(const RecordingSlot&) { return *this; }
+        RecordingSlot& operator=(RecordingSlot&&) noexcept { return *this; }
+    };
+
     void Reindex();
     void Host(const Element& element);
+    // The recording while it follows the step change by change; null outside a step and once it
+    // holds the whole store.
+    Recording* ChangeByChange() const;
+    // What it keeps before a change: the element, its leaving its place, a host index list.
+    void Keep(const Element& element);
+    void TakeOut(const API_Guid& guid, std::size_t position);
+    void KeepHosted(const API_Guid& owner);
+    // Puts the elements, their index and the host index back as they were before the step.
+    static void Restore(const Recording& recording, std::vector<Element>& elements, std::unordered_map<API_Guid, std::size_t>& index,
+                        std::unordered_map<API_Guid, std::vector<API_Guid>>& hosted);
+
     std::vector<Element> elements_;
     std::unordered_map<API_Guid, std::size_t> index_;
     std::unordered_map<API_Guid, std::vector<API_Guid>> hosted_;
+    RecordingSlot slot_;
 };
 
 }  // namespace HostModel

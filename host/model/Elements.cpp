@@ -1,6 +1,7 @@
 #include "model/Elements.hpp"
 
 #include "model/Base64.hpp"
+#include "model/JsonText.hpp"
 #include "model/RecordFields.hpp"
 
 #include "GSRoot/UniString.hpp"
@@ -420,6 +421,9 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
                 return false;
         if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], memo.parameters, error))
             return false;
+    } catch (const Json::exception& exception) {
+        error = "its memo is malformed: " + PlainJsonError(exception);
+        return false;
     } catch (const std::exception& exception) {
         error = std::string("its memo is malformed: ") + exception.what();
         return false;

@@ -3,15 +3,13 @@
 #include "IO/NativeFiles.hpp"
 
 #include "IO/Location.hpp"
+#include "IO/WholeFile.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 namespace HostModel {
 
@@ -133,23 +131,8 @@ Json IfcFileOf(const Project& project, const IfcFileOptions& options)
 
 GSErrCode WriteIfcFile(const std::string& path, const Json& document)
 {
-    const std::string temporary = path + ".writing-" + std::to_string(getpid());
-    {
-        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
-        if (!file)
-            return IO::ErrIO;
-        file << document.dump(2) << '\n';
-        file.flush();
-        if (!file) {
-            IO::RemoveNativeFile(temporary);
-            return IO::ErrIO;
-        }
-    }
-    if (!IO::ReplaceNativeFile(temporary, path)) {
-        IO::RemoveNativeFile(temporary);
-        return IO::ErrIO;
-    }
-    return NoError;
+    const std::string text = document.dump(2) + '\n';
+    return IO::WriteWholeFile(path, text.data(), text.size()) == NoError ? NoError : IO::ErrIO;
 }
 
 GSErrCode ReadIfcFile(const std::string& path, Json& document)

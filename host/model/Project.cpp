@@ -1,14 +1,13 @@
 #include "model/Project.hpp"
 
+#include "IO/WholeFile.hpp"
+#include "model/JsonText.hpp"
 #include "IO/NativeFiles.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
-
-#include <unistd.h>
 
 extern "C" {
 extern const char ombravo_sample_project_begin[];
@@ -182,7 +181,7 @@ bool ElementModelFromJson(const Json& document, Project& project, std::string& e
     if (!ElementGroupsFromJson(document, isElement, groups, error) || !ElementRelationsFromJson(document, typeOf, relations, error) ||
         !SolidLinksFromJson(document, isElement, links, error))
         return false;
-    for (Element& element : store.All()) {
+    for (Element& element : store.AllForChange()) {
         API_Elem_Head& head = element.record.header;
         const API_Guid group = groups.GroupOf(head.guid);
         if (head.groupGuid != APINULLGuid && head.groupGuid != group) {
@@ -265,10 +264,13 @@ const Element* Project::FindElementInCurrentDatabase(const API_Guid& guid) const
 
 Element* Project::FindElementInCurrentDatabase(const API_Guid& guid)
 {
-    return const_cast<Element*>(static_cast<const Project*>(this)->FindElementInCurrentDatabase(guid));
+    // Found for changing, so that an undo step records it.
+    return static_cast<const Project*>(this)->FindElementInCurrentDatabase(guid) != nullptr ? elements.Find(guid) : nullptr;
 }
 
-bool ProjectFromJson(const Json& document, Project& project, std::string& error)
+namespace {
+
+bool ReadProject(const Json& document, Project& project, std::string& error)
 {
     Project result;
     RecordReader top(document, "The project", error);
@@ -422,6 +424,18 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
     return true;
 }
 
+}  // namespace
+
+bool ProjectFromJson(const Json& document, Project& project, std::string& error)
+{
+    try {
+        return ReadProject(document, project, error);
+    } catch (const Json::exception& exception) {
+        error = "The project cannot be read: " + PlainJsonError(exception) + ".";
+        return false;
+    }
+}
+
 Json ProjectToJson(const Project& project)
 {
     Json document = Json::object();
@@ -489,10 +503,9 @@ bool LoadProjectFile(const std::string& path, Project& project, std::string& err
     std::stringstream content;
     content << file.rdbuf();
     Json document;
-    try {
-        document = Json::parse(content.str());
-    } catch (const std::exception& exception) {
-        error = "The project file " + path + " is not JSON: " + exception.what();
+    std::string reason;
+    if (!ParseJsonText(content.str(), document, reason)) {
+        error = "The project file " + path + " " + reason + ".";
         return false;
     }
     return ProjectFromJson(document, project, error);
@@ -500,24 +513,9 @@ bool LoadProjectFile(const std::string& path, Project& project, std::string& err
 
 bool SaveProjectFile(const Project& project, const std::string& path, std::string& error)
 {
-    const std::string temporary = path + ".saving-" + std::to_string(getpid());
-    {
-        std::ofstream file(IO::NativePath(temporary), std::ios::binary | std::ios::trunc);
-        if (!file) {
-            error = "Cannot write " + temporary + ".";
-            return false;
-        }
-        file << ProjectToJson(project).dump(2) << '\n';
-        file.flush();
-        if (!file) {
-            error = "Writing " + temporary + " failed.";
-            IO::RemoveNativeFile(temporary);
-            return false;
-        }
-    }
-    if (!IO::ReplaceNativeFile(temporary, path)) {
-        error = "Cannot replace " + path + ".";
-        IO::RemoveNativeFile(temporary);
+    const std::string text = ProjectToJson(project).dump(2) + '\n';
+    if (IO::WriteWholeFile(path, text.data(), text.size()) != NoError) {
+        error = "Cannot write the project file " + path + ".";
         return false;
     }
     return true;

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace HostImplementation {
 
@@ -16,17 +18,62 @@ using DevHost::TheHost;
 
 namespace {
 
-// Why the host refuses what it was handed; empty when nothing is wrong.
-using Refusal = std::string;
+// Why the host refuses what it was handed, and what it answers then; empty when nothing is wrong.
+struct Refusal {
+    std::string why;
+    GSErrCode code = APIERR_BADPARS;
+
+    Refusal() = default;
+    Refusal(std::string reason, GSErrCode answer = APIERR_BADPARS) : why(std::move(reason)), code(answer) {}
+    Refusal(const char* reason) : why(reason) {}
+    bool empty() const { return why.empty(); }
+};
 
 bool Finite(double value)
 {
     return std::isfinite(value);
 }
 
+// How far from the origin, in metres, the host places anything.
+constexpr double kModelExtent = 1e8;
+
+bool InModel(double coordinate)
+{
+    return std::isfinite(coordinate) && std::abs(coordinate) <= kModelExtent;
+}
+
 bool SameCoord(const API_Coord& a, const API_Coord& b)
 {
     return a.x == b.x && a.y == b.y;
+}
+
+// Why a closed ring (first coordinate repeated at its end) is no outline the host can use: fewer
+// than three distinct points, or, when no arc bends an edge, no area.
+Refusal CheckRingShape(const API_Coord* coords, Int32 first, Int32 last, bool bent, std::size_t ring)
+{
+    std::vector<std::pair<double, double>> points;
+    for (Int32 i = first; i < last; ++i)
+        points.emplace_back(coords[i].x, coords[i].y);
+    std::sort(points.begin(), points.end());
+    if (std::unique(points.begin(), points.end()) - points.begin() < 3)
+        return {"ring " + std::to_string(ring) + " has fewer than three distinct points", APIERR_IRREGULARPOLY};
+    if (bent)
+        return {};
+    double twiceArea = 0.0;
+    double xMin = coords[first].x, xMax = xMin, yMin = coords[first].y, yMax = yMin;
+    for (Int32 i = first; i < last; ++i) {
+        twiceArea += (coords[i].x - coords[first].x) * (coords[i + 1].y - coords[first].y) -
+                     (coords[i + 1].x - coords[first].x) * (coords[i].y - coords[first].y);
+        xMin = std::min(xMin, coords[i].x);
+        xMax = std::max(xMax, coords[i].x);
+        yMin = std::min(yMin, coords[i].y);
+        yMax = std::max(yMax, coords[i].y);
+    }
+    // Points on one line leave only rounding noise, small against the ring's size.
+    const double size = std::max(xMax - xMin, yMax - yMin);
+    if (std::abs(twiceArea) <= 1e-12 * size * size)
+        return {"ring " + std::to_string(ring) + " has no area", APIERR_IRREGULARPOLY};
+    return {};
 }
 
 // The memo polygon the record's counts describe: coordinates from 1, each ring closed by its
@@ -55,12 +102,20 @@ Refusal TakePolygon(const API_Polygon& counts, const API_ElementMemo& memo, Host
             return "ring " + std::to_string(k) + " is not closed by its first point";
     }
     for (std::size_t i = 1; i <= coordCount; ++i)
-        if (!Finite(coords[i].x) || !Finite(coords[i].y))
-            return "coordinate " + std::to_string(i) + " is not a finite number";
+        if (!InModel(coords[i].x) || !InModel(coords[i].y))
+            return "coordinate " + std::to_string(i) + " is not a finite number within the model's extent";
     for (std::size_t a = 0; a < arcCount; ++a) {
         const API_PolyArc& arc = (*memo.parcs)[a];
         if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > counts.nCoords || !Finite(arc.arcAngle))
             return "arc " + std::to_string(a + 1) + " does not join two neighbouring coordinates";
+    }
+    for (std::size_t k = 1; k <= ringCount; ++k) {
+        const API_PolyArc* arcs = arcCount > 0 ? *memo.parcs : nullptr;
+        const bool bent = std::any_of(arcs, arcs + arcCount, [&](const API_PolyArc& arc) {
+            return arc.begIndex > ends[k - 1] && arc.begIndex < ends[k] && arc.arcAngle != 0.0;
+        });
+        if (Refusal why = CheckRingShape(coords, ends[k - 1] + 1, ends[k], bent, k); !why.empty())
+            return why;
     }
     taken.coords.assign(coords, coords + coordCount + 1);
     taken.coords[0] = API_Coord{0, 0};
@@ -77,8 +132,8 @@ Refusal TakeMeshLevels(const API_MeshType& mesh, const API_ElementMemo& memo, Ho
         return "the memo holds no level for every coordinate of the mesh";
     const double* z = *memo.meshPolyZ;
     for (std::size_t i = 1; i <= coordCount; ++i)
-        if (!Finite(z[i]))
-            return "the level of coordinate " + std::to_string(i) + " is not a finite number";
+        if (!InModel(z[i]))
+            return "the level of coordinate " + std::to_string(i) + " is not a finite number within the model's extent";
     taken.meshPolyZ.assign(z, z + coordCount + 1);
     taken.meshPolyZ[0] = 0.0;
 
@@ -102,8 +157,8 @@ Refusal TakeMeshLevels(const API_MeshType& mesh, const API_ElementMemo& memo, Ho
     if (previous != lines.nCoords)
         return "the level line ends do not reach the level point count";
     for (std::size_t i = 0; i < pointCount; ++i)
-        if (!Finite(points[i].c.x) || !Finite(points[i].c.y) || !Finite(points[i].c.z))
-            return "level point " + std::to_string(i + 1) + " is not a finite point";
+        if (!InModel(points[i].c.x) || !InModel(points[i].c.y) || !InModel(points[i].c.z))
+            return "level point " + std::to_string(i + 1) + " is not a finite point within the model's extent";
     taken.meshLevelCoords.assign(points, points + pointCount);
     taken.meshLevelEnds.assign(ends, ends + lineCount);
     return {};
@@ -111,7 +166,7 @@ Refusal TakeMeshLevels(const API_MeshType& mesh, const API_ElementMemo& memo, Ho
 
 Refusal TakeText(const API_TextType& text, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
 {
-    if (!(text.size > 0) || !Finite(text.size) || !Finite(text.loc.x) || !Finite(text.loc.y) || !Finite(text.angle))
+    if (!(text.size > 0) || !Finite(text.size) || !InModel(text.loc.x) || !InModel(text.loc.y) || !Finite(text.angle))
         return "the text's place or size is not usable";
     if (memo.textContent == nullptr)
         return "the memo holds no text";
@@ -154,7 +209,7 @@ Refusal TakePicture(const API_PictureType& picture, const API_ElementMemo& memo,
     if (picture.storageFormat < 1 || picture.storageFormat > 5)
         return "the picture's storage format is not one the host knows";
     const API_Box& box = picture.destBox;
-    if (!Finite(box.xMin) || !Finite(box.yMin) || !Finite(box.xMax) || !Finite(box.yMax) || !Finite(picture.rotAngle))
+    if (!InModel(box.xMin) || !InModel(box.yMin) || !InModel(box.xMax) || !InModel(box.yMax) || !Finite(picture.rotAngle))
         return "the picture's box is not usable";
     const std::size_t bytes = ItemsIn(memo.pictHdl);
     if (bytes == 0)
@@ -172,6 +227,8 @@ Refusal TakeDrawing(const API_Element& record, const API_ElementMemo& memo, Host
     std::string why;
     if (parsed.is_discarded() || !HostModel::DrawingContentFromJson(parsed, taken.drawingContent, why))
         return "the drawing data is not drawing data of this host";
+    if (!InModel(record.drawing.pos.x) || !InModel(record.drawing.pos.y))
+        return "the drawing's place is not within the model's extent";
     const API_Polygon& clip = record.drawing.poly;
     if (clip.nCoords != 0 || clip.nSubPolys != 0)
         return TakePolygon(clip, memo, taken);
@@ -202,7 +259,7 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
         case API_HatchID: return TakePolygon(record.hatch.poly, given, taken);
         case API_SlabID: {
             const API_SlabType& slab = record.slab;
-            if (!(slab.thickness > 0) || !Finite(slab.thickness) || !Finite(slab.level))
+            if (!(slab.thickness > 0) || !Finite(slab.thickness) || !InModel(slab.level))
                 return "the slab has no usable thickness or level";
             for (const API_OverriddenAttribute* surface : {&slab.topMat, &slab.sideMat, &slab.botMat})
                 if (Refusal why = CheckSurface(project, *surface); !why.empty())
@@ -211,7 +268,7 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
         }
         case API_MeshID: {
             const API_MeshType& mesh = record.mesh;
-            if (mesh.skirt < 1 || mesh.skirt > 3 || !Finite(mesh.level) || !Finite(mesh.skirtLevel))
+            if (mesh.skirt < 1 || mesh.skirt > 3 || !InModel(mesh.level) || !InModel(mesh.skirtLevel))
                 return "the mesh's skirt or level is not usable";
             for (const API_OverriddenAttribute* surface : {&mesh.topMat, &mesh.sideMat, &mesh.botMat})
                 if (Refusal why = CheckSurface(project, *surface); !why.empty())
@@ -297,10 +354,10 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
         return APIERR_BADPARS;
     HostModel::Element created;
     created.record = *element;
-    if (const Refusal why = TakeElement(host.project, *element, memo, created.memo); !why.empty()) {
+    if (const Refusal refusal = TakeElement(host.project, *element, memo, created.memo); !refusal.empty()) {
         host.logs.Debug(std::string("HostElementCreate refused a ") + HostModel::ElementTypeName(element->header.typeID) + ": " +
-                        why + ".");
-        return APIERR_BADPARS;
+                        refusal.why + ".");
+        return refusal.code;
     }
     API_Elem_Head& head = created.record.header;
     head.guid = GSGuid2APIGuid(GS::Guid::Generate());

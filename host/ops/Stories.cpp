@@ -45,7 +45,7 @@ void RenumberStories(HostModel::Project& project, const std::function<Int16(Int1
 {
     for (HostModel::Story& story : project.stories)
         story.index = renumber(story.index);
-    for (HostModel::Element& element : project.elements.All())
+    for (HostModel::Element& element : project.elements.AllForChange())
         if (element.database == APINULLGuid)
             element.record.header.floorInd = renumber(element.record.header.floorInd);
     project.currentStory = renumber(project.currentStory);

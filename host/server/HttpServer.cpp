@@ -4,26 +4,291 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <vector>
+
 namespace DevHost {
 
 namespace {
+
+// Every connection holds a worker for as long as it lasts, so connections that sit idle or
+// trickle their request must not take them all: workers are added as connections need them, up
+// to this many, and a request's line and headers must be in within the header time-out of its
+// first byte (a connection waits for that byte as long as the library keeps it alive, 5 s).
+constexpr std::size_t kMaxWorkers = 256;
+constexpr auto kHeaderTimeout = std::chrono::seconds(3);
+constexpr time_t kReadTimeoutSeconds = 5;
+// Connections the system keeps waiting for a worker's accept (the library's own is 5).
+constexpr int kListenBacklog = 1024;
+
+using Clock = std::chrono::steady_clock;
 
 std::string ErrorBody(GSErrCode code, const std::string& message)
 {
     return FailedAnswer(code, message).dump();
 }
 
+// A pool that starts a worker whenever a job finds none idle, up to its bound; beyond it, jobs
+// wait for the first worker to be free.
+class GrowingWorkerPool final : public httplib::TaskQueue {
+public:
+    explicit GrowingWorkerPool(std::size_t maxWorkers) : maxWorkers_(maxWorkers) {}
+    ~GrowingWorkerPool() override { shutdown(); }
+
+    void enqueue(std::function<void()> job) override
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        jobs_.push_back(std::move(job));
+        if (idle_ < jobs_.size() && workers_.size() < maxWorkers_)
+            workers_.emplace_back([this] { Work(); });
+        wake_.notify_one();
+    }
+
+    // Runs the jobs already given, then ends every worker.
+    void shutdown() override
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        for (std::thread& worker : workers_)
+            if (worker.joinable())
+                worker.join();
+    }
+
+private:
+    void Work()
+    {
+        std::unique_lock<std::mutex> guard(lock_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(guard, [this] { return stopping_ || !jobs_.empty(); });
+            --idle_;
+            if (jobs_.empty())
+                return;
+            std::function<void()> job = std::move(jobs_.front());
+            jobs_.pop_front();
+            guard.unlock();
+            job();
+            guard.lock();
+        }
+    }
+
+    const std::size_t maxWorkers_;
+    std::mutex lock_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> jobs_;
+    std::vector<std::thread> workers_;
+    std::size_t idle_ = 0;
+    bool stopping_ = false;
+};
+
+// One connection as the library's request processing reads and writes it. A read waits at most
+// the read time-out; while a request's line and headers are awaited, no longer than their
+// deadline either, so a client that trickles them cannot hold its worker for as long as it likes.
+class ConnectionStream final : public httplib::Stream {
+public:
+    ConnectionStream(socket_t socket, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout)
+        : socket_(socket), readTimeout_(readTimeout), writeTimeout_(writeTimeout)
+    {
+    }
+
+    bool is_readable() const override { return next_ < end_ || Wait(POLLIN, ReadWait()); }
+    bool is_writable() const override { return Wait(POLLOUT, writeTimeout_); }
+
+    ssize_t read(char* data, std::size_t size) override
+    {
+        if (next_ == end_) {
+            if (!is_readable())
+                return -1;
+            const ssize_t received = Receive(buffer_, sizeof buffer_);
+            if (received <= 0)
+                return received;
+            next_ = 0;
+            end_ = static_cast<std::size_t>(received);
+        }
+        const std::size_t taken = std::min(size, end_ - next_);
+        std::memcpy(data, buffer_ + next_, taken);
+        next_ += taken;
+        return static_cast<ssize_t>(taken);
+    }
+
+    ssize_t write(const char* data, std::size_t size) override
+    {
+        if (!is_writable())
+            return -1;
+        ssize_t sent = 0;
+        do
+            sent = ::send(socket_, data, size, MSG_NOSIGNAL);
+        while (sent < 0 && errno == EINTR);
+        return sent;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(::getsockname, ip, port); }
+    socket_t socket() const override { return socket_; }
+
+    // A request has begun: its line and headers are due within the header time-out.
+    void RequestBegun() { deadline_ = Clock::now() + kHeaderTimeout; }
+    void HeadersArrived() { deadline_ = Clock::time_point::max(); }
+    // Waits for the first byte of a request (or the end of the connection) while the idle
+    // time-out allows and the server runs.
+    bool RequestArrives(std::chrono::milliseconds idleTimeout, const std::function<bool()>& serving) const
+    {
+        const Clock::time_point until = Clock::now() + idleTimeout;
+        while (serving() && next_ == end_) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+            if (left.count() <= 0)
+                return false;
+            if (Wait(POLLIN, std::min(left, std::chrono::milliseconds(100))))
+                return true;
+        }
+        return next_ < end_;
+    }
+
+    bool closeAfterAnswer = false;
+
+private:
+    std::chrono::milliseconds ReadWait() const
+    {
+        if (deadline_ == Clock::time_point::max())
+            return readTimeout_;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
+        return std::clamp(left, std::chrono::milliseconds(0), readTimeout_);
+    }
+
+    bool Wait(short event, std::chrono::milliseconds timeout) const
+    {
+        pollfd polled{socket_, event, 0};
+        int ready = 0;
+        do
+            ready = ::poll(&polled, 1, static_cast<int>(timeout.count()));
+        while (ready < 0 && errno == EINTR);
+        return ready > 0;
+    }
+
+    ssize_t Receive(char* data, std::size_t size) const
+    {
+        ssize_t received = 0;
+        do
+            received = ::recv(socket_, data, size, 0);
+        while (received < 0 && errno == EINTR);
+        return received;
+    }
+
+    void Address(int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const
+    {
+        sockaddr_storage address{};
+        socklen_t length = sizeof address;
+        if (query(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        char text[INET6_ADDRSTRLEN] = {};
+        if (address.ss_family == AF_INET) {
+            const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+            ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+            port = ntohs(v4.sin_port);
+        } else if (address.ss_family == AF_INET6) {
+            const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+            ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+            port = ntohs(v6.sin6_port);
+        }
+        ip = text;
+    }
+
+    const socket_t socket_;
+    const std::chrono::milliseconds readTimeout_;
+    const std::chrono::milliseconds writeTimeout_;
+    Clock::time_point deadline_ = Clock::time_point::max();
+    char buffer_[4096];
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
+};
+
+// The connection the calling worker serves.
+thread_local ConnectionStream* servedConnection = nullptr;
+
+class Server final : public httplib::Server {
+public:
+    // The library listens with a backlog of its own; listening again sets ours.
+    bool EnlargeBacklog() { return ::listen(svr_sock_, kListenBacklog) == 0; }
+
+private:
+    // The library's own round of requests on a connection, read through a stream of ours.
+    bool process_and_close_socket(socket_t socket) override
+    {
+        ConnectionStream stream(socket, std::chrono::seconds(read_timeout_sec_), std::chrono::seconds(write_timeout_sec_));
+        servedConnection = &stream;
+        bool served = false;
+        for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
+            if (!stream.RequestArrives(std::chrono::seconds(keep_alive_timeout_sec_), [this] { return is_running(); }))
+                break;
+            stream.RequestBegun();
+            bool closed = false;
+            served = process_request(stream, left == 1, closed, nullptr);
+            if (!served || closed || stream.closeAfterAnswer)
+                break;
+        }
+        servedConnection = nullptr;
+        ::shutdown(socket, SHUT_RDWR);
+        ::close(socket);
+        return served;
+    }
+};
+
+// The Content-Length the library reads as a number: digits only. The library would take "-1"
+// for the largest number there is.
+bool IsByteCount(const std::string& text)
+{
+    return !text.empty() && text.size() <= 19 && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+void Refuse(const httplib::Request& request, httplib::Response& response, int status, const std::string& message)
+{
+    response.status = status;
+    response.set_content(ErrorBody(APIERR_BADPARS, message), "application/json");
+    // What follows the headers cannot be told apart from the next request: end the connection.
+    const_cast<httplib::Request&>(request).set_header("Connection", "close");
+    servedConnection->closeAfterAnswer = true;
+}
+
 }  // namespace
 
 HttpServer::HttpServer(std::function<std::string(const std::string& body)> handler, std::size_t maxBodyBytes)
-    : server_(std::make_unique<httplib::Server>())
+    : server_(std::make_unique<Server>())
 {
-    server_->set_payload_max_length(maxBodyBytes);
+    Server& server = static_cast<Server&>(*server_);
+    server.new_task_queue = [] { return new GrowingWorkerPool(kMaxWorkers); };
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    // The library's own options would share the port with any other server that asks for it, so
+    // the system would hand each connection to one of them at random.
+    server.set_socket_options([](socket_t socket) {
+        int yes = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
+    server.set_payload_max_length(maxBodyBytes);
     // The JSON interface reads its body as it stands, whatever the content type says. The library
     // would parse a form body (and refuse one over 8 KB) or split a multipart one, so the type is
     // set aside before the body is read; the request object handed over here is the one the body
     // is read into.
-    server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {
+    server.set_pre_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        servedConnection->HeadersArrived();
+        if (request.has_header("Content-Length") && !IsByteCount(request.get_header_value("Content-Length"))) {
+            Refuse(request, response, 400, "The request's Content-Length is not a number of bytes.");
+            return httplib::Server::HandlerResponse::Handled;
+        }
         if (request.has_header("Content-Type")) {
             auto& headers = const_cast<httplib::Request&>(request).headers;
             headers.erase("Content-Type");
@@ -31,15 +296,46 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
         }
         return httplib::Server::HandlerResponse::Unhandled;
     });
-    server_->set_keep_alive_max_count(100000);
+    server.set_keep_alive_max_count(100000);
     // Answers are small and clients wait for each one: send them at once.
-    server_->set_tcp_nodelay(true);
-    server_->Post("/", [handler](const httplib::Request& request, httplib::Response& response) {
-        response.set_content(handler(request.body), "application/json");
-    });
+    server.set_tcp_nodelay(true);
+    // Every body is read here, whatever its path, method or transfer encoding, so the limit holds
+    // for all of them (the library checks only a stated Content-Length). A body over it is read to
+    // its end and dropped, as the library does with a stated one, so the connection stays usable.
+    const auto readBody = [handler, maxBodyBytes](const httplib::Request& request, httplib::Response& response,
+                                                  const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        const bool read = reader([&](const char* data, std::size_t size) {
+            if (tooLarge || size > maxBodyBytes - body.size()) {
+                tooLarge = true;
+                body.clear();
+                return true;
+            }
+            body.append(data, size);
+            return true;
+        });
+        if (!read) {
+            if (response.status == -1)
+                response.status = 400;
+            return;
+        }
+        if (tooLarge)
+            response.status = 413;
+        else if (request.method != "POST" || request.path != "/")
+            response.status = request.path == "/" ? 405 : 404;
+        else
+            response.set_content(handler(body), "application/json");
+    };
+    server.Post(".*", readBody);
+    server.Put(".*", readBody);
+    server.Patch(".*", readBody);
+    server.Delete(".*", readBody);
     // Whatever the library refuses (a body over the limit, another path or method) still
     // answers in the interface's own shape.
-    server_->set_error_handler([maxBodyBytes](const httplib::Request& request, httplib::Response& response) {
+    server.set_error_handler([maxBodyBytes](const httplib::Request& request, httplib::Response& response) {
+        if (!response.body.empty())
+            return;
         std::string message;
         if (response.status == 413)
             message = "The request body is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes.";
@@ -59,7 +355,7 @@ HttpServer::~HttpServer()
 bool HttpServer::Start(const std::string& address, int port, std::string& error)
 {
     port_ = port == 0 ? server_->bind_to_any_port(address.c_str()) : (server_->bind_to_port(address.c_str(), port) ? port : -1);
-    if (port_ <= 0) {
+    if (port_ <= 0 || !static_cast<Server&>(*server_).EnlargeBacklog()) {
         error = "Cannot serve on " + address + ":" + std::to_string(port) + " (is the port in use?).";
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "JSONConversion/JSONConversion.hpp"
 #include "JSONConversion/NlohmannBridge.hpp"
+#include "model/JsonText.hpp"
 #include "server/ControlInterface.hpp"
 
 namespace DevHost {
@@ -123,14 +124,9 @@ std::string HandleRequestText(Host& host, std::string_view body)
             answer = FailedAnswer(APIERR_BADPARS, "The request nests deeper than " + std::to_string(JSON::kMaxNestingDepth) + " levels.");
         } else {
             Json request;
-            std::string parseError;
-            try {
-                request = Json::parse(body.begin(), body.end());
-            } catch (const Json::parse_error& error) {
-                parseError = error.what();
-            }
-            if (!parseError.empty())
-                answer = FailedAnswer(APIERR_BADPARS, "The request is not valid JSON: " + parseError);
+            std::string reason;
+            if (!HostModel::ParseJsonText(body, request, reason))
+                answer = FailedAnswer(APIERR_BADPARS, "The request " + reason + ".");
             else
                 answer = HandleRequest(host, request);
         }

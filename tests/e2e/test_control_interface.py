@@ -72,7 +72,7 @@ class ControlInterfaceTest(unittest.TestCase):
         finally:
             os.unlink(file.name)
         self.assertEqual(result.returncode, 2)
-        self.assertIn("is not JSON", result.stderr)
+        self.assertIn("is not valid JSON", result.stderr)
 
 
 if __name__ == "__main__":

@@ -3,7 +3,9 @@ the IFC properties of elements, which the Archicad 27 and 28 builds read and wri
 builds refuse."""
 import json
 import os
+import stat
 import tempfile
+import threading
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost
@@ -107,6 +109,50 @@ class IfcExportTest(unittest.TestCase):
                 self.assertEqual(self.export("Solar Study Export", path), {"success": False, "error": {
                     "message": "Archicad would not export the IFC with 'Solar Study Export'.", "code": ERR_FILE_SYSTEM}})
         self.assertEqual(os.listdir(self.folder.name), [])
+
+    def test_a_path_holding_a_zero_character_writes_nothing(self):
+        for path in (os.path.join(self.folder.name, "sub\u0000", "x.ifc"), self.path + "\u0000.bak"):
+            with self.subTest(path=path):
+                self.assertEqual(self.export("Solar Study Export", path), {"success": False, "error": {
+                    "message": "Archicad would not export the IFC with 'Solar Study Export'.", "code": ERR_BADPARS}})
+        self.assertEqual(os.listdir(self.folder.name), [])
+        self.assertNotIn("HostProjectSaveAs", self.host.log("calls"))
+
+    def test_the_export_is_written_as_every_file_is(self):
+        """Through a link, which stays; into a pipe, which stays a pipe; keeping an existing file's
+        mode; never to the file before a trailing separator; and with a name of up to 255 bytes."""
+        folder = self.folder.name
+        real, link = os.path.join(folder, "real.ifc"), os.path.join(folder, "link.ifc")
+        with open(real, "w") as file:
+            file.write("old")
+        os.chmod(real, 0o640)
+        os.symlink("real.ifc", link)
+        self.assertTrue(self.export("Solar Study Export", link)["success"])
+        self.assertTrue(os.path.islink(link))
+        self.assertEqual(os.stat(real).st_mode & 0o777, 0o640)
+        with open(real, encoding="utf-8") as file:
+            self.assertEqual(json.load(file)["translator"], "Solar Study Export")
+
+        pipe = os.path.join(folder, "pipe.ifc")
+        os.mkfifo(pipe)
+        received = []
+        reader = threading.Thread(target=lambda: received.append(open(pipe, "rb").read()), daemon=True)
+        reader.start()
+        answer = self.export("Solar Study Export", pipe)
+        if not answer["success"]:
+            open(pipe, "wb").close()  # the reader waits for a writer to come and go
+        reader.join(20)
+        self.assertTrue(answer["success"])
+        self.assertTrue(stat.S_ISFIFO(os.stat(pipe).st_mode))
+        self.assertEqual(json.loads(received[0])["translator"], "Solar Study Export")
+
+        long_name = os.path.join(folder, "n" * 251 + ".ifc")
+        self.assertTrue(self.export("Solar Study Export", long_name)["success"])
+        self.assertTrue(os.path.isfile(long_name))
+
+        self.assertEqual(self.export("Solar Study Export", os.path.join(folder, "trail.ifc") + "/"), {"success": False, "error": {
+            "message": "Archicad would not export the IFC with 'Solar Study Export'.", "code": ERR_BADPARS}})
+        self.assertEqual(sorted(os.listdir(folder)), sorted(["real.ifc", "link.ifc", "pipe.ifc", "n" * 251 + ".ifc"]))
 
     def test_host_refusals_are_answered_with_their_codes(self):
         cases = [

@@ -1,10 +1,42 @@
 """The host's JSON interface over HTTP: liveness, product info, refusals, and serving on."""
+import gzip
 import json
 import os
+import re
+import selectors
 import socket
+import subprocess
+import threading
+import time
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost, run_host
+
+
+def chunked(payload, size=16384):
+    """The payload in the chunked transfer encoding."""
+    pieces = [b"%x\r\n%s\r\n" % (len(payload[i:i + size]), payload[i:i + size]) for i in range(0, len(payload), size)]
+    return b"".join(pieces) + b"0\r\n\r\n"
+
+
+def exchange(connection, request):
+    """Sends raw request bytes; answers (HTTP status, headers text, parsed answer) of one response."""
+    connection.sendall(request)
+    received = b""
+    while b"\r\n\r\n" not in received:
+        data = connection.recv(65536)
+        if not data:
+            raise ConnectionError(f"the host closed the connection after {received!r}")
+        received += data
+    head, _, body = received.partition(b"\r\n\r\n")
+    length = int(re.search(rb"Content-Length: (\d+)", head).group(1))
+    while len(body) < length:
+        body += connection.recv(65536)
+    return int(head.split()[1]), head.decode(), json.loads(body)
+
+
+def post_request(body, headers=b""):
+    return b"POST / HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers + b"\r\n" + body
 
 
 class LargeFormBodyTest(unittest.TestCase):
@@ -53,6 +85,12 @@ class JsonInterfaceTest(unittest.TestCase):
                 "addOnCommandId": {"commandNamespace": 1, "commandName": "X"}}}).encode(), ERR_BADPARS, "commandNamespace"),
             (b"[" * 60000, ERR_BADPARS, "nests deeper"),
             (b'{"command": "API.IsAlive", "x": "\xff"}', ERR_BADPARS, "not valid JSON"),
+            (b'{"command": "API.IsAlive", "pad": [0, {"b": -1e999}]}', ERR_BADPARS,
+             'holds the number -1e999 in "pad[1].b", which is out of range'),
+            (json.dumps({"command": "API.ExecuteAddOnCommand", "parameters": {
+                "addOnCommandId": {"commandNamespace": "Ombravo", "commandName": "SetProjection"},
+                "addOnCommandParameters": {"viewAzimuth": 1, "viewAltitude": 2}}}).encode().replace(b"1,", b"1e999,"),
+             ERR_BADPARS, 'holds the number 1e999 in "parameters.addOnCommandParameters.viewAzimuth"'),
         ]
         for body, code, text in cases:
             with self.subTest(body=body[:60]):
@@ -87,6 +125,35 @@ class JsonInterfaceTest(unittest.TestCase):
         self.assertEqual(status, 413)
         self.assertIn("larger than the limit of 65536 bytes", answer["error"]["message"])
 
+    def test_the_limit_holds_for_every_way_of_sending_a_body(self):
+        alive = {"succeeded": True, "result": {"isAlive": True}}
+        small = json.dumps({"command": "API.IsAlive"}).encode()
+        large = b'{"command": "API.IsAlive", "pad": "' + b"x" * 70000 + b'"}'
+        too_large = "The request body is larger than the limit of 65536 bytes."
+        cases = [
+            ("chunked, under the limit", post_request(chunked(small), b"Transfer-Encoding: chunked\r\n"), 200, None),
+            ("chunked, over the limit", post_request(chunked(large), b"Transfer-Encoding: chunked\r\n"), 413, too_large),
+            ("chunked to another path", b"PUT /other HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(large),
+             413, too_large),
+            ("compressed to over the limit", post_request(chunked(gzip.compress(large)),
+                                                          b"Transfer-Encoding: chunked\r\nContent-Encoding: gzip\r\n"), 413, too_large),
+        ]
+        with socket.create_connection(("127.0.0.1", self.host.port), timeout=20) as connection:
+            for name, request, status, message in cases:
+                with self.subTest(name):
+                    answered, _, answer = exchange(connection, request)
+                    self.assertEqual(answered, status)
+                    self.assertEqual(answer, alive if message is None else {"succeeded": False, "error": {"code": ERR_BADPARS, "message": message}})
+            # A body over the limit is read to its end, so the connection serves on.
+            self.assertEqual(exchange(connection, post_request(small, b"Content-Length: %d\r\n" % len(small)))[2], alive)
+        for length in (b"-5", b"12abc", b"99999999999999999999999"):
+            with self.subTest(length=length), socket.create_connection(("127.0.0.1", self.host.port), timeout=20) as connection:
+                status, head, answer = exchange(connection, post_request(b"", b"Content-Length: " + length + b"\r\n"))
+                self.assertEqual((status, answer), (400, {"succeeded": False, "error": {
+                    "code": ERR_BADPARS, "message": "The request's Content-Length is not a number of bytes."}}))
+                self.assertIn("Connection: close", head)
+                self.assertEqual(connection.recv(1), b"", "the connection ends, as what follows cannot be told from a request")
+
     def test_many_connections_at_once_are_all_answered(self):
         import threading
         results = []
@@ -107,6 +174,71 @@ class JsonInterfaceTest(unittest.TestCase):
         self.assertEqual(results, [True] * 160)
 
 
+class SlowClientTest(unittest.TestCase):
+    """Connections that sit idle or trickle their headers on 127.0.0.1, a bounded number for a few seconds."""
+
+    def setUp(self):
+        self.host = RunningHost(control=False)
+        self.addCleanup(self.host.stop)
+
+    def connect(self):
+        connection = socket.create_connection(("127.0.0.1", self.host.port), timeout=10)
+        self.addCleanup(connection.close)
+        return connection
+
+    def test_idle_and_trickling_connections_leave_others_served_and_are_cut_off(self):
+        silent = [self.connect() for _ in range(100)]
+        trickling = [self.connect() for _ in range(14)]
+        header = b"POST / HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Slow: " + b"y" * 40
+        stop = threading.Event()
+        self.addCleanup(stop.set)
+        started = time.monotonic()
+
+        def trickle():
+            for byte in range(len(header)):
+                for connection in trickling:
+                    try:
+                        connection.send(header[byte:byte + 1])
+                    except OSError:
+                        pass
+                if stop.wait(0.5):
+                    return
+
+        threading.Thread(target=trickle, daemon=True).start()
+        time.sleep(0.3)
+        body = json.dumps({"command": "API.IsAlive"}).encode()
+        asked = time.monotonic()
+        fresh = self.connect()
+        fresh.settimeout(3)
+        self.assertEqual(exchange(fresh, post_request(body, b"Content-Length: %d\r\n" % len(body)))[2],
+                         {"succeeded": True, "result": {"isAlive": True}})
+        self.assertLess(time.monotonic() - asked, 2, "a new client is answered at once")
+        # The host ends a connection whose headers are not in within a few seconds of their first byte.
+        trickling[0].settimeout(8)
+        self.assertEqual(trickling[0].recv(1000), b"")
+        self.assertLess(time.monotonic() - started, 6)
+        self.assertEqual(len(silent), 100)
+
+    def test_a_burst_of_connections_is_taken_at_once(self):
+        # More than the system would queue for a small listen backlog: the rest would wait for a
+        # second before the system tries them again.
+        selector = selectors.DefaultSelector()
+        started = time.monotonic()
+        for _ in range(300):
+            connection = socket.socket()
+            self.addCleanup(connection.close)
+            connection.setblocking(False)
+            connection.connect_ex(("127.0.0.1", self.host.port))
+            selector.register(connection, selectors.EVENT_WRITE)
+        connected = 0
+        while connected < 300 and time.monotonic() - started < 5:
+            for key, _ in selector.select(timeout=0.1):
+                selector.unregister(key.fileobj)
+                connected += 1
+        self.assertEqual(connected, 300)
+        self.assertLess(time.monotonic() - started, 0.8)
+
+
 class StartUpTest(unittest.TestCase):
     def test_control_interface_is_absent_without_the_option(self):
         with RunningHost(control=False) as host:
@@ -122,6 +254,15 @@ class StartUpTest(unittest.TestCase):
             result = run_host("--port", str(port))
         self.assertEqual(result.returncode, 2)
         self.assertIn(f"Cannot serve on 127.0.0.1:{port}", result.stderr)
+        # Nor does it share the port with another host that serves on it.
+        with RunningHost(control=False) as running:
+            try:
+                result = run_host("--port", str(running.port), timeout=10)
+            except subprocess.TimeoutExpired:
+                self.fail("a second host served on the port in use")
+        self.assertEqual(result.returncode, 2)
+        self.assertIn(f"Cannot serve on 127.0.0.1:{running.port}", result.stderr)
+        self.assertNotIn("Serving the JSON interface", result.stdout)
 
     def test_add_on_of_another_host_version_is_refused_naming_both(self):
         here = os.path.dirname(os.environ["OMBRAVO_ADDON_PATH"])

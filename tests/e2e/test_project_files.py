@@ -84,12 +84,14 @@ class ProjectFilesTest(SampleHostTestCase):
 
     def test_a_save_that_cannot_be_written_keeps_the_old_file(self):
         path = self.write_project("Harbour.pln", "Harbour Lane Apartments")
-        self.assertEqual(vexal(self.host, "OpenProject", {"projectFilePath": path}), {"success": True})
+        # The way to the file leads through a folder that is gone by the time of the save.
+        way = os.path.join(self.folder.name, "way")
+        os.mkdir(way)
+        self.assertEqual(vexal(self.host, "OpenProject", {"projectFilePath": os.path.join(way, "..", "Harbour.pln")}), {"success": True})
         with open(path, encoding="utf-8") as file:
             before = file.read()
         self.assertEqual(vexal(self.host, "SetProjectInfoField", {"projectInfoId": "PROJECT_NUMBER", "projectInfoValue": "HL-2"}), {})
-        # The host writes beside the file first; a folder in the way of that file stops the save.
-        os.mkdir(f"{path}.saving-{self.host.process.pid}")
+        os.rmdir(way)
         answer = vexal(self.host, "SaveProject")
         self.assertEqual(answer, failed(-2113863677, "Failed to save the project: Archicad error -2113863677 (0x82010003)."))
         with open(path, encoding="utf-8") as file:

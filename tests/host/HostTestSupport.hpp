@@ -17,6 +17,14 @@ using Json = nlohmann::ordered_json;
 
 inline const std::string kAddOnPath = OMBRAVO_ADDON_PATH;
 
+// Why the host refuses to read the project file document; empty when it reads it.
+inline std::string ProjectFileRefusal(const Json& document)
+{
+    HostModel::Project project;
+    std::string error;
+    return HostModel::ProjectFromJson(document, project, error) ? std::string() : error;
+}
+
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -3,6 +3,10 @@
 
 #include "HostTestSupport.hpp"
 
+#include <cstdio>
+#include <fstream>
+#include <functional>
+
 namespace HostTests {
 namespace {
 
@@ -54,11 +58,59 @@ TEST(ProjectFileDomainsTest, MalformedMembersAreRefusedWithTheReason)
         SCOPED_TRACE(c.what);
         Json document = sample;
         c.change(document);
+        EXPECT_EQ(ProjectFileRefusal(document), c.message);
+    }
+}
+
+// A file or document the host cannot read says what is wrong in words of its own, never in the
+// JSON library's exception texts.
+TEST(ProjectFileDomainsTest, WhatIsWrongIsSaidInPlainWords)
+{
+    const Json sample = HostModel::ProjectToJson(HostModel::SampleProject());
+    std::size_t withMemo = 0;
+    while (!sample["elements"][withMemo].contains("memo") || !sample["elements"][withMemo]["memo"].contains("coords"))
+        ++withMemo;
+    const struct {
+        const char* what;
+        std::function<void(Json&)> change;
+        std::string message;
+    } documents[] = {
+        {"a type that is a number", [](Json& p) { p["elements"][0]["type"] = 1.5; },
+         "The project cannot be read: a value is a number where a text belongs."},
+        {"a type that is null", [](Json& p) { p["elements"][0]["type"] = nullptr; },
+         "The project cannot be read: a value is null where a text belongs."},
+        {"a flag that is a list", [](Json& p) { p["ifc"]["elementProperties"][0]["properties"][0]["stored"] = Json::array(); },
+         "The project cannot be read: a value is a list where a boolean belongs."},
+        {"a coordinate that is a text", [&](Json& p) { p["elements"][withMemo]["memo"]["coords"] = {"ab"}; },
+         "Element " + std::to_string(withMemo + 1) + " its memo is malformed: a value is a text where an object or a list belongs."},
+    };
+    for (const auto& c : documents) {
+        SCOPED_TRACE(c.what);
+        Json document = sample;
+        c.change(document);
+        EXPECT_EQ(ProjectFileRefusal(document), c.message);
+    }
+
+    const std::string path = ::testing::TempDir() + "ombravo-plain-words.json";
+    const struct {
+        const char* text;
+        std::string message;
+    } files[] = {
+        {R"({"name": "x", "stories": [{"index": 0, "level": 1e999}]})",
+         "The project file " + path + " holds the number 1e999 in \"stories[0].level\", which is out of range (numbers go up to about 1.8e308)."},
+        {"{broken", "The project file " + path +
+                        " is not valid JSON: parse error at line 1, column 2: syntax error while parsing object key - invalid literal; last "
+                        "read: '{b'; expected string literal."},
+    };
+    for (const auto& c : files) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(path) << c.text;
         HostModel::Project project;
         std::string error;
-        EXPECT_FALSE(HostModel::ProjectFromJson(document, project, error));
+        EXPECT_FALSE(HostModel::LoadProjectFile(path, project, error));
         EXPECT_EQ(error, c.message);
     }
+    std::remove(path.c_str());
 }
 
 }  // namespace

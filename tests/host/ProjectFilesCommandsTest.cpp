@@ -92,7 +92,9 @@ TEST_F(ProjectFilesCommandsTest, OnlyPlanFilesAndArchivesOpenWhateverTheCaseOfTh
 TEST_F(ProjectFilesCommandsTest, OpenRefusesWhatIsNoFileName)
 {
     EXPECT_EQ(Run("OpenProject", Json::object()), FailedResult(APIERR_BADPARS, "projectFilePath parameter is missing"));
-    for (const char* path : {"", "/"}) {
+    // The name before a zero character is a project file that must not be opened in its place.
+    const std::string beforeZero = WriteProject("Harbour.pln", "Harbour");
+    for (const std::string& path : {std::string(), std::string("/"), beforeZero + std::string(1, '\0') + "/Other.pln"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(Open(path), FailedResult(APIERR_BADPARS, "projectFilePath parameter is invalid"));
     }
@@ -173,6 +175,25 @@ TEST_F(ProjectFilesCommandsTest, SaveRefusalsGiveTheCodeInDecimalAndInHexadecima
     EXPECT_TRUE(fs::exists(folder / "Harbour.pln"));
 }
 
+// A save writes the file the way every file is written: through a link, which stays, keeping the
+// file's permission bits, and without a temporary file left beside it.
+TEST_F(ProjectFilesCommandsTest, SavingWritesThroughALinkAndKeepsTheFilesMode)
+{
+    const std::string real = WriteProject("Harbour.pln", "Before");
+    fs::permissions(real, fs::perms(0640), fs::perm_options::replace);
+    fs::create_symlink("Harbour.pln", folder / "Linked.pln");
+    ASSERT_EQ(Open((folder / "Linked.pln").string()), kSucceeded);
+    host->project.name = "After";
+    EXPECT_EQ(Run("SaveProject"), kSucceeded);
+    EXPECT_TRUE(fs::is_symlink(folder / "Linked.pln"));
+    EXPECT_EQ(fs::status(real).permissions() & fs::perms::mask, fs::perms(0640));
+    HostModel::Project saved;
+    std::string error;
+    ASSERT_TRUE(HostModel::LoadProjectFile(real, saved, error)) << error;
+    EXPECT_EQ(saved.name, "After");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
 TEST_F(ProjectFilesCommandsTest, HotlinksAreNestedBelowTheirKindsRootsWithWhatEachNodeHas)
 {
     // The sample: a module with a nested module, a module without a file, an external drawing.
@@ -219,12 +240,15 @@ TEST_F(IfcFileOperationTest, WordsAreCheckedExactlyAndInOrder)
         {{{"method", "save"}, {"ifcFilePath", path}, {"fileType", "ifcXML"}}, "fileType parameter is invalid"},
         {{{"method", "save"}, {"ifcFilePath", ""}}, "ifcFilePath parameter is invalid"},
         {{{"method", "save"}, {"ifcFilePath", "/"}}, "ifcFilePath parameter is invalid"},
+        {{{"method", "save"}, {"ifcFilePath", (folder / "sub").string() + std::string(1, '\0') + "/x.ifc"}}, "ifcFilePath parameter is invalid"},
+        {{{"method", "open"}, {"ifcFilePath", path + std::string(1, '\0') + "/x.ifc"}}, "ifcFilePath parameter is invalid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameters.dump());
         EXPECT_EQ(Operation(c.parameters), FailedResult(APIERR_BADPARS, c.message));
     }
     EXPECT_TRUE(Calls("HostAddOnCommandCall").empty());
+    EXPECT_TRUE(fs::is_empty(folder));
 }
 
 TEST_F(IfcFileOperationTest, TheIfcAddOnGetsTheMethodTheFileTypeAndThePath)

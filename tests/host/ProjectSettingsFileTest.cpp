@@ -80,10 +80,7 @@ TEST(ProjectSettingsFileTest, MalformedSettingsAreRefusedWithTheReason)
         SCOPED_TRACE(c.what);
         Json document = sample;
         c.change(document);
-        HostModel::Project project;
-        std::string error;
-        EXPECT_FALSE(HostModel::ProjectFromJson(document, project, error));
-        EXPECT_EQ(error, c.message);
+        EXPECT_EQ(ProjectFileRefusal(document), c.message);
     }
 }
 

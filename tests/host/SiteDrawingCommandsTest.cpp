@@ -220,6 +220,32 @@ TEST_F(SiteDrawingTest, HostRefusalsAnswerTheirCodesAndLeaveNothing)
     }
 }
 
+TEST_F(SiteDrawingTest, TheHostRefusesShapelessOutlinesAndPlacesOutsideTheModel)
+{
+    struct Case {
+        const char* command;
+        const char* list;
+        Json item;
+        const char* message;
+        GSErrCode code;
+    };
+    const Json samePoint = {{"x", 1}, {"y", 1}};
+    const Json collinear = {{"points", Json::array({{{"x", 0}, {"y", 0}}, {{"x", 1}, {"y", 1}}, {{"x", 3}, {"y", 3}}, {{"x", 2}, {"y", 2}}})}};
+    const Case cases[] = {
+        {"CreateFills", "fills", {{"contours", {{{"points", {samePoint, samePoint, samePoint}}}}}},
+         "Archicad refused to create fill 1 of the 1 in this batch.", APIERR_IRREGULARPOLY},
+        {"CreateSlabs", "slabs", {{"contours", {collinear}}}, "Archicad refused to create a slab.", APIERR_IRREGULARPOLY},
+        {"CreateFills", "fills", {{"contours", {Square(1e308, 0, 1)}}}, "Archicad refused to create fill 1 of the 1 in this batch.",
+         APIERR_BADPARS},
+        {"CreateTexts", "texts", {{"coordinate", {{"x", 1e308}, {"y", 0}}}, {"text", "far"}}, "Archicad refused to create a text.",
+         APIERR_BADPARS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item.dump());
+        ExpectError(Run(c.command, {{c.list, {c.item}}}), c.message, c.code);
+    }
+}
+
 TEST_F(SiteDrawingTest, TextsTakeTheToolsSettingsUnlessAskedOtherwise)
 {
     const double toolSize = HostModel::BuiltInToolDefaults(API_TextID).record.text.size;

@@ -7,10 +7,15 @@
 #include "Src/Commands/CreateDocumentFrom3DCommand.hpp"
 #include "Src/Commands/Set3DFilterCommand.hpp"
 #include "Src/Commands/SetDocumentFrom3DCommand.hpp"
+#include "Src/Commands/SetProjectionCommand.hpp"
+
+#include "model/Project.hpp"
 
 #include "GSRoot/MemoryHandles.hpp"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -159,6 +164,56 @@ TEST_F(DocumentFrom3DCommandsTest, AnswerWithoutItsReadBackHoldsOnlySuccess)
     const GS::ObjectState answer =
         Run<Ombravo::SetDocumentFrom3DCommand>(GS::ObjectState("databaseId", GS::ObjectState("guid", APIGuidToString(document))));
     EXPECT_EQ(answer, GS::ObjectState("success", true));
+}
+
+// A huge finite angle makes a view of finite numbers, which the project file keeps; an angle that
+// is not finite is refused before the host is asked for anything.
+TEST_F(DocumentFrom3DCommandsTest, EveryFiniteAngleGivesAFiniteViewAndNoOtherReachesTheHost)
+{
+    const auto finite = [](const API_3DProjectionInfo& projection) {
+        const API_AxonoPars& pars = projection.u.axono;
+        bool all = std::isfinite(pars.azimuth);
+        for (int i = 0; i < 12; ++i)
+            all = all && std::isfinite(pars.tranmat.tmx[i]) && std::isfinite(pars.invtranmat.tmx[i]);
+        return all;
+    };
+    const GS::ObjectState huge("viewAzimuth", 1e308, "viewAltitude", -1e308);
+    ASSERT_TRUE(Succeeded(Run<Ombravo::SetProjectionCommand>(huge)));
+    EXPECT_TRUE(finite(host->project.view3D.projection));
+    GS::ObjectState create("name", "Huge");
+    create.Add("viewAzimuth", 1e308);
+    create.Add("viewAltitude", 1e308);
+    ASSERT_TRUE(Succeeded(Run<Ombravo::CreateDocumentFrom3DCommand>(create)));
+    EXPECT_TRUE(finite(host->project.documents3D.documents.back().projection));
+    HostModel::Project reopened;
+    std::string error;
+    EXPECT_TRUE(HostModel::ProjectFromJson(HostModel::ProjectToJson(host->project), reopened, error)) << error;
+
+    const API_Guid document = MakeDocument();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const HostModel::Project before = host->project;
+    const auto unchanged = [&] { return HostModel::ProjectToJson(host->project) == HostModel::ProjectToJson(before); };
+    for (const auto& [bearing, altitude] : {std::pair{infinity, 10.0}, {10.0, -infinity}, {std::nan(""), 10.0}}) {
+        SCOPED_TRACE(testing::Message() << bearing << " / " << altitude);
+        host->logs.Calls(true);
+        const GS::ObjectState angles("viewAzimuth", bearing, "viewAltitude", altitude);
+        GS::ObjectState made("name", "Refused");
+        made.Add("viewAzimuth", bearing);
+        made.Add("viewAltitude", altitude);
+        made.Add("sunShadows", true);
+        GS::ObjectState set("databaseId", GS::ObjectState("guid", APIGuidToString(document)));
+        set.Add("viewAzimuth", bearing);
+        set.Add("viewAltitude", altitude);
+        for (const GS::ObjectState& answer : {Run<Ombravo::SetProjectionCommand>(angles), Run<Ombravo::CreateDocumentFrom3DCommand>(made),
+                                              Run<Ombravo::SetDocumentFrom3DCommand>(set)}) {
+            EXPECT_EQ(Message(answer), "viewAzimuth and viewAltitude must be finite numbers of degrees.");
+            GS::ObjectState failure;
+            Int64 code = 0;
+            EXPECT_TRUE(answer.Get("error", failure) && failure.Get("code", code) && code == Int64(APIERR_BADPARS));
+        }
+        EXPECT_TRUE(host->logs.Calls(false).empty());
+        EXPECT_TRUE(unchanged());
+    }
 }
 
 }  // namespace

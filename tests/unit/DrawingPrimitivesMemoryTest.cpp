@@ -19,7 +19,7 @@ class DrawingPrimitivesMemoryTest : public AddOnWithHostTest {
 protected:
     HostModel::Element& Drawing(const char* name)
     {
-        for (HostModel::Element& element : host->project.elements.All())
+        for (HostModel::Element& element : host->project.elements.AllForChange())
             if (element.record.header.typeID == API_DrawingID && std::string(element.record.drawing.name) == name)
                 return element;
         throw std::runtime_error("no such drawing");

@@ -217,6 +217,57 @@ TEST_F(HostElementCreationTest, RefusesWhatItCannotRelyOnAndKeepsNothing)
     EXPECT_NE(debug.back().find("HostElementCreate refused a Drawing"), std::string::npos) << debug.back();
 }
 
+TEST_F(HostElementCreationTest, RefusesOutlinesWithoutShapeAndPlacesOutsideTheModel)
+{
+    struct Case {
+        const char* what;
+        std::initializer_list<API_Coord> ring;
+        GSErrCode code;
+    };
+    const Case cases[] = {
+        {"three times the same point", {{0, 0}, {1, 1}, {1, 1}, {1, 1}, {1, 1}}, APIERR_IRREGULARPOLY},
+        {"two distinct points", {{0, 0}, {0, 0}, {2, 0}, {0, 0}, {2, 0}, {0, 0}}, APIERR_IRREGULARPOLY},
+        {"points on one line", {{0, 0}, {0, 0}, {1, 1}, {3, 3}, {0.5, 0.5}, {0, 0}}, APIERR_IRREGULARPOLY},
+        {"points on one line, up to rounding", {{0, 0}, {0.1, 0.3}, {0.2, 0.6}, {0.7, 2.1}, {0.1, 0.3}}, APIERR_IRREGULARPOLY},
+        {"a point beyond the model", {{0, 0}, {0, 0}, {1e308, 0}, {2, 2}, {0, 0}}, APIERR_BADPARS},
+        {"a point not a number", {{0, 0}, {0, 0}, {2, 0}, {2, std::nan("")}, {0, 0}}, APIERR_BADPARS},
+        {"a thin sliver is a shape", {{0, 0}, {0, 0}, {100, 0}, {100, 0.001}, {0, 0}}, NoError},
+    };
+    for (const Case& c : cases) {
+        API_Element element = Defaults(API_HatchID);
+        API_ElementMemo memo;
+        ZeroFill(memo);
+        memo.coords = HandleOf<API_Coord>(c.ring);
+        const auto points = static_cast<Int32>(c.ring.size() - 1);
+        memo.pends = HandleOf<Int32>({0, points});
+        element.hatch.poly = API_Polygon{points, 1, 0};
+        EXPECT_EQ(Create(element, memo), c.code) << c.what;
+    }
+
+    // A hole without area spoils the fill as an outline without area does; an arc gives points
+    // on one line a shape.
+    API_Element holed = Defaults(API_HatchID);
+    API_ElementMemo memo;
+    ZeroFill(memo);
+    memo.coords = HandleOf<API_Coord>({{0, 0}, {0, 0}, {9, 0}, {9, 9}, {0, 9}, {0, 0}, {1, 1}, {2, 2}, {3, 3}, {1, 1}});
+    memo.pends = HandleOf<Int32>({0, 5, 9});
+    holed.hatch.poly = API_Polygon{9, 2, 0};
+    EXPECT_EQ(Create(holed, memo), APIERR_IRREGULARPOLY);
+    API_Element lens = Defaults(API_HatchID);
+    ZeroFill(memo);
+    memo.coords = HandleOf<API_Coord>({{0, 0}, {0, 0}, {2, 0}, {1, 0}, {0, 0}});
+    memo.pends = HandleOf<Int32>({0, 4});
+    memo.parcs = HandleOf<API_PolyArc>({{1, 2, 1.0}});
+    lens.hatch.poly = API_Polygon{4, 1, 1};
+    EXPECT_EQ(Create(lens, memo), NoError);
+
+    API_Element far = Defaults(API_TextID);
+    far.text.loc = API_Coord{0, -1e308};
+    ZeroFill(memo);
+    memo.textContent = new GS::UniString("far");
+    EXPECT_EQ(Create(far, memo), APIERR_BADPARS);
+}
+
 TEST_F(HostElementCreationTest, CreatesOnlyInsideAnUndoStep)
 {
     API_Element element = Defaults(API_HatchID);

@@ -4,6 +4,8 @@
 
 #include "HostOperations.hpp"
 
+#include <stdexcept>
+
 namespace {
 
 class HostUndoStepTest : public AddOnWithHostTest {
@@ -35,6 +37,160 @@ TEST_F(HostUndoStepTest, FailingBodyRollsBackWhatItChanged)
     ASSERT_EQ(steps.size(), 2u);
     EXPECT_EQ(steps[1].title, "Draw something");
     EXPECT_EQ(steps[1].result, APIERR_GENERAL);
+}
+
+// What a rollback must give back: the project as its file writes it (elements in order with
+// their parts, groups, relations, solid links and every other domain), and what the file does
+// not hold: the selection, the host's index of who hosts whom, the identifier index.
+nlohmann::ordered_json StateOf(const HostModel::Project& project)
+{
+    nlohmann::ordered_json state = {{"project", HostModel::ProjectToJson(project)}};
+    nlohmann::ordered_json selection = nlohmann::ordered_json::array();
+    for (const API_Guid& guid : project.viewState.selection.InOrder())
+        selection.push_back(APIGuidToString(guid).ToCStr());
+    state["selection"] = selection;
+    nlohmann::ordered_json hosted = nlohmann::ordered_json::object();
+    for (const HostModel::Element& element : project.elements.All()) {
+        const std::string guid = APIGuidToString(element.record.header.guid).ToCStr();
+        const HostModel::Element* found = project.elements.Find(element.record.header.guid);
+        state["index"].push_back(found == &element);
+        for (const API_Guid& part : project.elements.HostedBy(element.record.header.guid))
+            hosted[guid].push_back(APIGuidToString(part).ToCStr());
+    }
+    state["hosted"] = hosted;
+    return state;
+}
+
+TEST_F(HostUndoStepTest, AFailedStepGivesBackExactlyWhatItChanged)
+{
+    HostModel::Project& project = host->project;
+    HostModel::ElementStore& store = project.elements;
+    const HostModel::Element* owner = nullptr;
+    const HostModel::Element* withParts = nullptr;
+    const HostModel::Element* ungrouped = nullptr;
+    for (const HostModel::Element& element : store.All()) {
+        const API_Guid guid = element.record.header.guid;
+        if (owner == nullptr && !store.HostedBy(guid).empty() && store.PartRecordsOf(guid).empty())
+            owner = &element;
+        if (withParts == nullptr && !store.PartRecordsOf(guid).empty())
+            withParts = &element;
+        if (ungrouped == nullptr && &element != &store.All().front() && &element != &store.All().back() &&
+            element.record.header.typeID != API_SectElemID && store.groups.GroupOf(guid) == APINULLGuid &&
+            !HostModel::IsDependentElement(element.record) && store.HostedBy(guid).empty())
+            ungrouped = &element;
+    }
+    ASSERT_TRUE(owner != nullptr && withParts != nullptr && ungrouped != nullptr) << "the sample has hosts, parts and loose elements";
+    const API_Guid ownerGuid = owner->record.header.guid;
+    const API_Guid partsGuid = withParts->record.header.guid;
+    const API_Guid looseGuid = ungrouped->record.header.guid;
+    const API_Guid firstGuid = store.All().front().record.header.guid;
+    const API_Guid lastGuid = store.All().back().record.header.guid;
+    ASSERT_FALSE(store.groups.All().empty());
+    ASSERT_FALSE(store.solidLinks.All().empty() && store.relations.connections.empty());
+
+    // Changes of every kind a step makes, one after another, the same element reached again and
+    // again: changed, moved, removed with what it hosts, made with parts and removed again.
+    const auto changeByChange = [&] {
+        store.Find(firstGuid)->elementId = "changed in the step";
+        store.MoveToEnd(firstGuid);
+        store.Find(firstGuid)->record.header.layer = 1;
+        HostModel::Element text;
+        ZeroFill(text.record);
+        text.record.header.typeID = API_TextID;
+        text.record.header.guid = GSGuid2APIGuid(GS::Guid::Generate());
+        store.Add(text);
+        HostModel::Element copy = store.WithPartsInMemo(*store.Find(partsGuid));
+        copy.record.header.guid = GSGuid2APIGuid(GS::Guid::Generate());
+        for (API_Element& part : copy.memo.subElements)
+            part.header.guid = APINULLGuid;
+        const API_Guid copyGuid = store.Add(copy).record.header.guid;
+        store.Remove(ownerGuid);
+        store.Remove(partsGuid);
+        store.MoveToEnd(text.record.header.guid);
+        store.Remove(copyGuid);
+        store.Remove(lastGuid);
+        API_Element record = store.Find(looseGuid)->record;
+        record.header.floorInd = 7;
+        store.ReplaceRecord(*store.Find(looseGuid), record);
+        store.groups.Create(GSGuid2APIGuid(GS::Guid::Generate()), {looseGuid}, APINULLGuid);
+        store.solidLinks.Clear();
+        store.relations.Clear();
+        project.viewState.selection.Add(looseGuid);
+        project.stories.front().name = "renamed in the step";
+        project.name = "renamed in the step";
+        project.settings.projectInfo.push_back({"key", "name", "value"});
+    };
+    struct Case {
+        const char* what;
+        std::function<GSErrCode()> body;
+    };
+    const Case cases[] = {
+        {"change by change", [&] {
+             changeByChange();
+             return APIERR_GENERAL;
+         }},
+        {"all elements reached after some were changed", [&] {
+             changeByChange();
+             for (HostModel::Element& element : store.AllForChange())
+                 element.record.header.floorInd = 3;
+             store.Remove(looseGuid);
+             return APIERR_BADPARS;
+         }},
+        {"everything cleared", [&] {
+             changeByChange();
+             store.Clear();
+             return APIERR_GENERAL;
+         }},
+        {"the elements replaced by others, as a merged file does", [&] {
+             changeByChange();
+             HostModel::ElementStore other = store;
+             other.Remove(looseGuid);
+             store = std::move(other);
+             store.Remove(firstGuid);
+             return APIERR_GENERAL;
+         }},
+        {"a throw half way", [&]() -> GSErrCode {
+             changeByChange();
+             throw std::runtime_error("broken");
+         }},
+    };
+    project.viewState.selection.Add(ownerGuid);
+    const nlohmann::ordered_json before = StateOf(project);
+    const GS::UniString title("Change much, then fail");
+    for (const Case& c : cases) {
+        const API_UndoableCommandBody body = c.body;
+        EXPECT_NE(HostUndoableCommandRun(&title, &body), NoError) << c.what;
+        const nlohmann::ordered_json after = StateOf(project);
+        EXPECT_EQ(after, before) << c.what << ": " << nlohmann::ordered_json::diff(before, after).dump();
+    }
+
+    // After a step that succeeded, a failing one goes back to where that one left off.
+    const API_UndoableCommandBody kept = [&] {
+        store.Remove(lastGuid);
+        store.Find(looseGuid)->elementId = "kept";
+        return NoError;
+    };
+    ASSERT_EQ(HostUndoableCommandRun(&title, &kept), NoError);
+    const nlohmann::ordered_json afterKept = StateOf(project);
+    ASSERT_NE(afterKept, before);
+    const API_UndoableCommandBody failing = cases[0].body;
+    EXPECT_NE(HostUndoableCommandRun(&title, &failing), NoError);
+    EXPECT_EQ(StateOf(project), afterKept);
+}
+
+TEST_F(HostUndoStepTest, AFailedStepLeavesAChangedProjectChanged)
+{
+    const GS::UniString title("Change");
+    const API_UndoableCommandBody change = [&] {
+        host->project.name = "changed";
+        return NoError;
+    };
+    const API_UndoableCommandBody fail = [] { return APIERR_GENERAL; };
+    ASSERT_EQ(HostUndoableCommandRun(&title, &change), NoError);
+    ASSERT_TRUE(host->ProjectModified());
+    EXPECT_EQ(HostUndoableCommandRun(&title, &fail), APIERR_GENERAL);
+    EXPECT_TRUE(host->ProjectModified()) << "the change not saved yet is still to be saved";
+    EXPECT_EQ(host->project.name, "changed");
 }
 
 TEST_F(HostUndoStepTest, StepsDoNotNestAndARefusedStepRunsNothing)

@@ -521,6 +521,7 @@ TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)
         {"a folder", Path(folder_)},
         {"empty path", GS::UniString()},
         {"zero character in the path", GS::UniString(embeddedZero, CC_Default)},
+        {"trailing separator", Path(folder_ / "model") + "/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -529,6 +530,22 @@ TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)
     // The name before the zero character was not written in its place, and nothing was left behind.
     EXPECT_FALSE(std::filesystem::exists(folder_ / "model"));
     EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// Every name the folder takes is written, up to its limit of 255 bytes: the temporary file beside
+// the target has a short name of its own.
+TEST_F(ModelFileWrite, NamesUpToTheFoldersLimitAreWritten)
+{
+    const Bytes bytes = Build(TwoElements(false));
+    for (const std::size_t length : {std::size_t(215), std::size_t(240), std::size_t(255)}) {
+        SCOPED_TRACE(length);
+        const std::filesystem::path path = folder_ / (std::string(length - 4, 'm') + ".bin");
+        for (int write = 0; write < 2; ++write)  // made, then replaced
+            ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), bytes), NoError);
+        EXPECT_EQ(Contents(path), bytes);
+        std::filesystem::remove(path);
+        EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "no temporary file is left";
+    }
 }
 
 // A link leads to the file it names, which is replaced; the link itself stays as it was.

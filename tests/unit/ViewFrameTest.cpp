@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,33 @@ TEST(ViewFrameTest, HostAzimuthIsTheTruncatingRemainderAndKeepsItsSign)
         EXPECT_DOUBLE_EQ(pars.azimuth, azimuth) << "bearing " << bearing;
         EXPECT_EQ(pars.projMod, 15);
     }
+}
+
+// The remainder of an angle is taken before it turns into radians, so a huge finite angle gives
+// the frame of its remainder instead of overflowing into numbers that are not finite.
+TEST(ViewFrameTest, HugeFiniteAnglesGiveTheFrameOfTheirRemainder)
+{
+    const std::pair<double, double> cases[] = {{1e308, 0}, {-1e308, 45}, {1.7e308, -1.7e308}, {7.2e20 + 90, 1e300}, {3690, 30}};
+    for (const auto& [bearing, altitude] : cases) {
+        SCOPED_TRACE(testing::Message() << bearing << " / " << altitude);
+        API_AxonoPars huge;
+        API_AxonoPars reduced;
+        ZeroFill(huge);
+        ZeroFill(reduced);
+        Ombravo::SetViewFromAngles(bearing, altitude, huge);
+        Ombravo::SetViewFromAngles(std::fmod(bearing, 360.0), std::fmod(altitude, 360.0), reduced);
+        EXPECT_TRUE(std::isfinite(huge.azimuth));
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_TRUE(std::isfinite(huge.tranmat.tmx[i])) << i;
+            EXPECT_EQ(huge.tranmat.tmx[i], reduced.tranmat.tmx[i]) << i;
+            EXPECT_EQ(huge.invtranmat.tmx[i], reduced.invtranmat.tmx[i]) << i;
+        }
+        EXPECT_TRUE(Ombravo::GivesFiniteView(bearing, altitude));
+    }
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& [bearing, altitude] : {std::pair{infinity, 10.0}, {10.0, -infinity}, {nan, 10.0}, {10.0, nan}})
+        EXPECT_FALSE(Ombravo::GivesFiniteView(bearing, altitude)) << bearing << " / " << altitude;
 }
 
 TEST(ViewFrameTest, SetViewFromAnglesLeavesTheSunAlone)

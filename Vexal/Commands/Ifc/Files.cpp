@@ -100,7 +100,8 @@ GS::ObjectState IFCFileOperationCommand::Execute(const GS::ObjectState& paramete
 
     const IO::Location location(path);
     IO::Name name;
-    if (location.GetLastLocalName(&name) != NoError)
+    // A zero character would end the file's name early and reach some other file.
+    if (path.Contains(u'\0') || location.GetLastLocalName(&name) != NoError)
         return CreateFailedExecutionResult(APIERR_BADPARS, GS::UniString("ifcFilePath parameter is invalid"));
     pars.file = &location;
     pars.fileName = &name;

@@ -151,7 +151,8 @@ GS::ObjectState OpenProjectCommand::Execute(const GS::ObjectState& parameters, G
 
     const IO::Location location(path);
     IO::Name lastName;
-    if (location.GetLastLocalName(&lastName) != NoError)
+    // A zero character would end the file's name early and open some other file.
+    if (path.Contains(u'\0') || location.GetLastLocalName(&lastName) != NoError)
         return CreateFailedExecutionResult(APIERR_BADPARS, GS::UniString("projectFilePath parameter is invalid"));
     const Int32 fileKind = ProjectFileKindOf(lastName.GetExtension());
     if (fileKind == 0)

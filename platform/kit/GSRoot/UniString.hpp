@@ -45,6 +45,7 @@ public:
     enum class CompareResult { Less, Equal, Greater };
     CompareResult Compare(const UniString& other, CaseComparison caseComparison = CaseSensitive) const;
     bool Contains(const UniString& part) const;
+    bool Contains(char16_t unit) const { return units_.find(unit) != std::u16string::npos; }
     // A hash of the text's UTF-16 units that is the same in every process and build, so that
     // names made from it (folders, keys in files) can be found again.
     UInt32 GenerateHashValue() const;

@@ -18,6 +18,10 @@ namespace {
 
 // As many links as the system itself follows before it gives up.
 constexpr int kMaxLinksFollowed = 40;
+// The temporary file's name is short and of one length, so every name the folder takes for the
+// target (up to 255 bytes) leaves room for it: a dot, 12 hexadecimal digits and ".tmp".
+constexpr std::size_t kTemporaryDigits = 12;
+constexpr int kTemporaryNameTries = 16;
 
 // Replaces the path by the name a plain open would write to when the path is a symbolic link
 // (or a chain of them); a link that names nothing yet leads to the file the write creates.
@@ -83,14 +87,46 @@ bool FolderRefuses(int error)
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
+// Creates a new file of a name no other file has, in the target's folder; the descriptor, or -1
+// with errno set.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        const GS::String guid = GS::Guid::Generate().ToString();
+        std::string digits;
+        for (const char c : guid.ToStdString())
+            if (c != '-' && digits.size() < kTemporaryDigits)
+                digits.push_back(c);
+        temporary = folder + "." + digits + ".tmp";
+        const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (file >= 0 || errno != EEXIST)
+            return file;
+    }
+    return -1;
+}
+
 }  // namespace
+
+bool NamesAFileToWrite(std::string_view nativePath)
+{
+    // A zero byte would end the name early and write some other file; a name that ends in a
+    // separator names a folder, and the file before it is not the one asked for.
+    return !nativePath.empty() && nativePath.find('\0') == std::string_view::npos && nativePath.back() != '/';
+}
+
+bool NamesAFileToWrite(const GS::UniString& path)
+{
+    return !path.IsEmpty() && !path.Contains(u'\0') && path[path.GetLength() - 1] != u'/';
+}
 
 GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size)
 {
-    if (nativePath.empty())
+    if (!NamesAFileToWrite(nativePath))
         return ErrParam;
     std::string path = nativePath;
-    if (!FollowLinks(path))
+    if (!FollowLinks(path) || !NamesAFileToWrite(path))
         return ErrIO;
 
     struct stat target {};
@@ -106,8 +142,8 @@ GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::s
     if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return ErrIO;
 
-    const std::string temporary = path + "." + GS::Guid::Generate().ToString().ToStdString() + ".tmp";
-    const int file = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string temporary;
+    const int file = CreateTemporaryBeside(path, temporary);
     if (file < 0) {
         const bool inPlace = exists && FolderRefuses(errno);
         return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;

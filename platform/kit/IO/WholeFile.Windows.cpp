@@ -51,11 +51,53 @@ bool FolderRefuses(DWORD error)
     return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
 }
 
+// A short name of fixed length, so that a target whose name is as long as a name may be still
+// gets its temporary file beside it.
+constexpr std::size_t kTemporaryDigits = 12;
+constexpr int kTemporaryNameTries = 16;
+
+bool IsSeparator(char16_t c)
+{
+    return c == u'/' || c == u'\\';
+}
+
+// Creates a new file of a name no other file has, in the target's folder; the handle, or an
+// invalid one with the last error set.
+HANDLE CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    const std::size_t separator = target.find_last_of("/\\");
+    const std::string folder = separator == std::string::npos ? std::string() : target.substr(0, separator + 1);
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
+        std::string digits;
+        for (const char c : GS::Guid::Generate().ToString().ToStdString())
+            if (c != '-' && digits.size() < kTemporaryDigits)
+                digits.push_back(c);
+        temporary = folder + "." + digits + ".tmp";
+        file = CreateFileW(Windows::WideText(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
+            return file;
+    }
+    return file;
+}
+
 }  // namespace
+
+bool NamesAFileToWrite(std::string_view nativePath)
+{
+    // A zero byte would end the name early and write some other file; a name that ends in a
+    // separator names a folder, and the file before it is not the one asked for.
+    return !nativePath.empty() && nativePath.find('\0') == std::string_view::npos && !IsSeparator(nativePath.back());
+}
+
+bool NamesAFileToWrite(const GS::UniString& path)
+{
+    return !path.IsEmpty() && !path.Contains(u'\0') && !IsSeparator(path[path.GetLength() - 1]);
+}
 
 GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size)
 {
-    if (nativePath.empty())
+    if (!NamesAFileToWrite(nativePath))
         return ErrParam;
     const std::wstring path = Windows::WideText(nativePath);
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -71,9 +113,8 @@ GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::s
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return ErrIO;
 
-    const std::string temporary = nativePath + "." + GS::Guid::Generate().ToString().ToStdString() + ".tmp";
-    HANDLE file = CreateFileW(Windows::WideText(temporary).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                              nullptr);
+    std::string temporary;
+    HANDLE file = CreateTemporaryBeside(nativePath, temporary);
     if (file == INVALID_HANDLE_VALUE) {
         const bool inPlace = exists && FolderRefuses(GetLastError());
         return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
