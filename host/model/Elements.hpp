@@ -3,6 +3,7 @@
 // The elements of the open project: each a host record, what its memo holds, and its element ID.
 
 #include "Records/Elements.hpp"
+#include "Model3D/MeshBody.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -40,6 +41,9 @@ struct ElementMemo {
     // its parts are elements of the store. This is the form an element carries them in outside
     // the store (tool defaults, a new element, the project file).
     std::vector<API_Element> subElements;
+    // A morph's body and one surface override per face of it.
+    std::optional<Modeler::MeshBody> morphBody;
+    std::vector<API_OverriddenAttribute> morphMaterials;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };

@@ -66,6 +66,7 @@ void WriteFields(const void* record, const std::vector<RecordField>& fields, Jso
         Json& member = object[field.name];
         switch (field.kind) {
             case FieldKind::Bool: member = At<bool>(record, field.offset); break;
+            case FieldKind::Int8: member = At<Int8>(record, field.offset); break;
             case FieldKind::Int16: member = At<Int16>(record, field.offset); break;
             case FieldKind::UInt16: member = At<UInt16>(record, field.offset); break;
             case FieldKind::Int32: member = At<Int32>(record, field.offset); break;
@@ -133,6 +134,7 @@ bool ReadFields(const Json& object, const std::vector<RecordField>& fields, void
                 if (ok)
                     At<bool>(record, field.offset) = value.get<bool>();
                 break;
+            case FieldKind::Int8: ok = ReadInteger(value, At<Int8>(record, field.offset)); break;
             case FieldKind::Int16: ok = ReadInteger(value, At<Int16>(record, field.offset)); break;
             case FieldKind::UInt16: ok = ReadInteger(value, At<UInt16>(record, field.offset)); break;
             case FieldKind::Int32: ok = ReadInteger(value, At<Int32>(record, field.offset)); break;

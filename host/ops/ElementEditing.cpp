@@ -7,6 +7,7 @@
 #include "model/ElementTransform.hpp"
 #include "ops/MemoHandles.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstring>
@@ -52,6 +53,31 @@ bool TakePolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken, API
     taken.ringEnds.assign(ends, ends + endItems);
     taken.arcs.assign(arcCount > 0 ? *memo.parcs : nullptr, arcCount > 0 ? *memo.parcs + arcCount : nullptr);
     counts = API_Polygon{coordCount, static_cast<Int32>(endItems - 1), static_cast<Int32>(arcCount)};
+    return true;
+}
+
+// A polyline's points: one open ring of at least two points (entry 0 unused, no closing copy);
+// each arc joins two neighbouring points.
+bool TakeOpenPolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken, API_Polygon& counts)
+{
+    const std::size_t coordItems = ItemsIn(memo.coords);
+    const std::size_t endItems = ItemsIn(memo.pends);
+    if (coordItems < 3 || endItems != 2)
+        return false;
+    const auto coordCount = static_cast<Int32>(coordItems - 1);
+    if ((*memo.pends)[0] != 0 || (*memo.pends)[1] != coordCount)
+        return false;
+    const std::size_t arcCount = ItemsIn(memo.parcs);
+    for (std::size_t a = 0; a < arcCount; ++a) {
+        const API_PolyArc& arc = (*memo.parcs)[a];
+        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > coordCount)
+            return false;
+    }
+    taken.coords.assign(*memo.coords, *memo.coords + coordItems);
+    taken.coords[0] = API_Coord{0, 0};
+    taken.ringEnds = {0, coordCount};
+    taken.arcs.assign(arcCount > 0 ? *memo.parcs : nullptr, arcCount > 0 ? *memo.parcs + arcCount : nullptr);
+    counts = API_Polygon{coordCount, 1, static_cast<Int32>(arcCount)};
     return true;
 }
 
@@ -140,7 +166,8 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
         API_Polygon* counts = HostModel::PolygonCountsOf(changed);
         HostModel::ElementMemo polygon;
         API_Polygon taken{};
-        if (counts == nullptr || !TakePolygon(*memo, polygon, taken))
+        const bool open = changed.header.typeID == API_PolyLineID;
+        if (counts == nullptr || !(open ? TakeOpenPolygon(*memo, polygon, taken) : TakePolygon(*memo, polygon, taken)))
             return APIERR_BADPARS;
         newMemo.coords = std::move(polygon.coords);
         newMemo.ringEnds = std::move(polygon.ringEnds);
@@ -156,27 +183,87 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
     return NoError;
 }
 
+namespace {
+
+// The draw index a reset of the draw order gives an element of the type.
+Int32 ResetDrawIndex(API_ElemTypeID type)
+{
+    switch (type) {
+        case API_BeamID:
+        case API_LineID:
+        case API_PolyLineID:
+        case API_ArcID:
+        case API_SplineID:
+        case API_HotspotID:
+        case API_DetailID:
+        case API_WorksheetID:
+        case API_ChangeMarkerID: return 9;
+        case API_ObjectID:
+        case API_LampID: return 8;
+        case API_DimensionID:
+        case API_RadialDimensionID:
+        case API_LevelDimensionID:
+        case API_AngleDimensionID:
+        case API_TextID:
+        case API_LabelID:
+        case API_CutPlaneID:
+        case API_ElevationID:
+        case API_InteriorElevationID: return 10;
+        case API_ZoneID:
+        case API_HatchID: return 6;
+        case API_DrawingID: return 5;
+        default: return 7;
+    }
+}
+
+bool IsOpening(API_ElemTypeID type)
+{
+    return type == API_WindowID || type == API_DoorID || type == API_SkylightID;
+}
+
+}  // namespace
+
 // 'OFR0' brings each element to the front: the front draw index, and drawn after every other
-// element of that index. 'LOCK' and 'ULCK' set and clear the manual lock.
+// element of that index. 'OFR1' and 'OBA1' step the draw index by one (within 1 and the front
+// index), 'ORST' resets it to its type's. Openings are drawn with their owner: the draw order
+// tools refuse them, and a wall's openings follow its draw index. 'LOCK' and 'ULCK' set and
+// clear the manual lock.
 GSErrCode HostElementsToolApply(API_Token, const GS::Array<API_Guid>* elements, GSType toolCode, Int32 /*reserved*/)
 {
     DevHost::Host& host = TheHost();
     if (elements == nullptr || elements->IsEmpty())
         return APIERR_BADPARS;
-    if (toolCode != APITool_BringToFront && toolCode != APITool_Lock && toolCode != APITool_Unlock)
+    const bool drawOrder = toolCode == APITool_BringToFront || toolCode == APITool_BringForward || toolCode == APITool_SendBackward ||
+                           toolCode == APITool_ResetOrder;
+    if (!drawOrder && toolCode != APITool_Lock && toolCode != APITool_Unlock)
         return APIERR_BADPARS;
-    for (const API_Guid& guid : *elements)
-        if (host.project.FindElementInCurrentDatabase(guid) == nullptr)
+    for (const API_Guid& guid : *elements) {
+        const HostModel::Element* found = host.project.FindElementInCurrentDatabase(guid);
+        if (found == nullptr)
             return APIERR_NOTFOUND;
+        if (drawOrder && toolCode != APITool_BringToFront && IsOpening(found->record.header.typeID))
+            return APIERR_BADPARS;
+    }
     for (const API_Guid& guid : *elements) {
         HostModel::Element& element = *host.project.elements.Find(guid);
+        Int32& drawIndex = element.record.header.drwIndex;
         if (toolCode == APITool_BringToFront) {
-            element.record.header.drwIndex = kFrontDrawIndex;
+            drawIndex = kFrontDrawIndex;
             host.project.elements.MoveToEnd(guid);
+        } else if (toolCode == APITool_BringForward) {
+            drawIndex = std::min(drawIndex + 1, kFrontDrawIndex);
+        } else if (toolCode == APITool_SendBackward) {
+            drawIndex = std::max(drawIndex - 1, 1);
+        } else if (toolCode == APITool_ResetOrder) {
+            drawIndex = ResetDrawIndex(element.record.header.typeID);
         } else {
             element.record.header.locked = toolCode == APITool_Lock;
-            ++element.record.header.modiStamp;
         }
+        ++element.record.header.modiStamp;
+        if (drawOrder && toolCode != APITool_BringToFront && element.record.header.typeID == API_WallID)
+            for (HostModel::Element& other : host.project.elements.All())
+                if (IsOpening(other.record.header.typeID) && HostModel::OwnerOf(other.record) == guid)
+                    other.record.header.drwIndex = drawIndex;
     }
     return NoError;
 }
