@@ -172,6 +172,12 @@ std::vector<RecordField> DetailFields()
             F(T, horizontalMarker), F(T, windOpened), F(T, linkType), F(T, linkGuid)};
 }
 
+// The heights (or the angles) of a roof's 16 levels, one list in the project file.
+RecordField RoofLevelField(const char* name, std::size_t offset)
+{
+    return RecordField{name, offset, FieldKind::RoofLevelColumn, sizeof(API_RoofType::levelData)};
+}
+
 std::vector<RecordField> MorphFields()
 {
     using T = API_MorphType;
@@ -234,7 +240,10 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_RoofID,
          {F(API_RoofType, thickness), F(API_RoofType, level), F(API_RoofType, angle), F(API_RoofType, pivotBegC),
           F(API_RoofType, pivotEndC), F(API_RoofType, buildingMaterial), F(API_RoofType, topMat), F(API_RoofType, sideMat),
-          F(API_RoofType, botMat)}},
+          F(API_RoofType, botMat), F(API_RoofType, modelElemStructureType), F(API_RoofType, composite),
+          F(API_RoofType, eavesOverhangMode), F(API_RoofType, eavesOverhang), F(API_RoofType, levelNum),
+          RoofLevelField("levelHeights", offsetof(API_RoofType, levelData)),
+          RoofLevelField("levelAngles", offsetof(API_RoofType, levelData) + sizeof(double))}},
         {API_ZoneID,
          {F(API_ZoneType, roomName), F(API_ZoneType, roomNoStr), F(API_ZoneType, catInd), F(API_ZoneType, roomHeight),
           F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual), F(API_ZoneType, stampAngle),

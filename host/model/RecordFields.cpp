@@ -103,6 +103,12 @@ void WriteFields(const void* record, const std::vector<RecordField>& fields, Jso
                 member = {{"overridden", o.overridden}, {"penIndex", o.penIndex}};
                 break;
             }
+            case FieldKind::RoofLevelColumn: {
+                member = Json::array();
+                for (std::size_t i = 0; i < 16; ++i)
+                    member.push_back(At<double>(record, field.offset + i * sizeof(API_RoofLevelData)));
+                break;
+            }
             case FieldKind::Text8: {
                 const char* text = &At<char>(record, field.offset);
                 member = std::string(text, strnlen(text, field.size));
@@ -189,6 +195,12 @@ bool ReadFields(const Json& object, const std::vector<RecordField>& fields, void
                 }
                 if (ok && value.contains("penIndex"))
                     ok = ReadInteger(value["penIndex"], o.penIndex);
+                break;
+            }
+            case FieldKind::RoofLevelColumn: {
+                ok = value.is_array() && value.size() <= 16;
+                for (std::size_t i = 0; ok && i < value.size(); ++i)
+                    ok = ReadNumber(value[i], At<double>(record, field.offset + i * sizeof(API_RoofLevelData)));
                 break;
             }
             case FieldKind::Text8: {

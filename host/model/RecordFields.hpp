@@ -19,6 +19,8 @@ using Json = nlohmann::ordered_json;
 
 enum class FieldKind {
     Bool, Int8, Int16, UInt16, Int32, UInt32, Double, Guid, Coord, Coord3D, Color, Box, OverriddenAttribute, OverriddenPen, Text8, Text16,
+    // One member of every entry of a table of roof levels: a list of 16 numbers.
+    RoofLevelColumn,
 };
 
 struct RecordField {

@@ -70,8 +70,8 @@ GSErrCode HostBodyEdgeAdd(API_Token, API_BodyBuilder body, Int32 vertex1, Int32 
 }
 
 // Each contour must be a closed loop of edges, each edge starting where the one before it ends;
-// 0 separates the outer contour from each hole. An edge takes this face on the side it runs
-// forwards (pgon1) or backwards (pgon2); a side already taken refuses the face.
+// 0 separates the outer contour from each hole. An edge takes the face on its first free side;
+// an edge that already has a face on both sides refuses a third.
 GSErrCode HostBodyPolygonAdd(API_Token, API_BodyBuilder body, const GS::Array<Int32>* edges, Int32 /*reserved*/,
                              const API_OverriddenAttribute* material, Int32* index)
 {
@@ -99,7 +99,7 @@ GSErrCode HostBodyPolygonAdd(API_Token, API_BodyBuilder body, const GS::Array<In
             if (!EdgeEnds(*body, reference, from, to) || (previousTo >= 0 && from != previousTo))
                 return APIERR_BADPARS;
             const Modeler::MeshEdge& edge = body->edges[static_cast<std::size_t>((reference < 0 ? -reference : reference) - 1)];
-            if ((reference > 0 ? edge.pgon1 : edge.pgon2) != -1)
+            if (edge.pgon1 != -1 && edge.pgon2 != -1)
                 return APIERR_BADPARS;
             if (firstFrom < 0)
                 firstFrom = from;
@@ -112,7 +112,7 @@ GSErrCode HostBodyPolygonAdd(API_Token, API_BodyBuilder body, const GS::Array<In
     for (const Int32 reference : *edges)
         if (reference != 0) {
             Modeler::MeshEdge& edge = body->edges[static_cast<std::size_t>((reference < 0 ? -reference : reference) - 1)];
-            (reference > 0 ? edge.pgon1 : edge.pgon2) = faceIndex;
+            (edge.pgon1 == -1 ? edge.pgon1 : edge.pgon2) = faceIndex;
         }
     body->faces.push_back(std::move(face));
     body->materials.push_back(material != nullptr ? *material : API_OverriddenAttribute{});

@@ -18,10 +18,14 @@ def element_ids(project):
     return {e["elementId"]: e["guid"] for e in project["elements"] if e.get("elementId")}
 
 
+# Elements of the floor plan's drawing only, which no IFC file holds.
+DRAFTING_TYPES = {"Text", "Drawing", "Hatch", "Line", "PolyLine", "Arc", "Circle", "Spline", "Hotspot", "Label", "Detail", "Worksheet"}
+
+
 def model_element_guids(project):
     """The model's elements (those of no other database) and their parts, which their memos list."""
     for element in project["elements"]:
-        if "database" in element:
+        if "database" in element or element["type"] in DRAFTING_TYPES:
             continue
         yield element["guid"]
         for parts in element.get("memo", {}).values():

@@ -139,6 +139,12 @@ struct API_SlabType {
     API_HatchOrientation hatchOrientation;
 };
 
+// One level of a roof: where its plane changes its angle.
+struct API_RoofLevelData {
+    double levelHeight;
+    double levelAngle;
+};
+
 // A single-plane roof: the pivot line lies at the level, the plane rises at the angle to its left.
 struct API_RoofType {
     API_Elem_Head head;
@@ -152,6 +158,13 @@ struct API_RoofType {
     API_OverriddenAttribute sideMat;
     API_OverriddenAttribute botMat;
     API_Polygon poly;
+    // Structure, overhang and the levels of a roof of several planes.
+    Int32 modelElemStructureType;  // 0 basic, 1 composite
+    API_AttributeIndex composite;
+    Int32 eavesOverhangMode;  // 1: the overhang below is given
+    double eavesOverhang;
+    Int16 levelNum;
+    API_RoofLevelData levelData[16];
 };
 
 struct API_ZoneType {
