@@ -347,6 +347,8 @@ bool ProjectFromJson(const Json& document, Project& project, std::string& error)
         return false;
     if (document.contains("classifications") && !ClassificationsFromJson(document["classifications"], result.classifications, error))
         return false;
+    if (document.contains("libraryParts") && !LibraryPartsFromJson(document["libraryParts"], result.libraryParts, error))
+        return false;
     if (!ProjectSettingsFromJson(document, result.settings, result.teamwork, error))
         return false;
     if (const Json* hidden = top.Array("hiddenIn3D")) {
@@ -468,6 +470,7 @@ Json ProjectToJson(const Project& project)
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
     document["classifications"] = ClassificationsToJson(project.classifications);
+    document["libraryParts"] = LibraryPartsToJson(project.libraryParts);
     ProjectSettingsToJson(project.settings, project.teamwork, document);
     return document;
 }

@@ -13,6 +13,7 @@
 #include "model/ElementStore.hpp"
 #include "model/Elements.hpp"
 #include "model/Ifc.hpp"
+#include "model/LibraryParts.hpp"
 #include "model/Navigator.hpp"
 #include "model/ProjectSettings.hpp"
 #include "model/ToolDefaults.hpp"
@@ -91,6 +92,8 @@ struct Project {
     IfcData ifc;
     // Classification systems with their items, and which items classify which elements.
     ClassificationStore classifications;
+    // The parts of the loaded libraries, with their default parameters.
+    LibraryPartCatalogue libraryParts;
     // Project information fields, survey point, calculation units and hotlinks; the state of
     // a project shared through the teamwork server.
     ProjectSettings settings;

@@ -15,6 +15,7 @@
 #include "Records/ElementRelations.hpp"
 #include "Records/Elements.hpp"
 #include "Records/Ifc.hpp"
+#include "Records/LibraryParts.hpp"
 #include "Records/Menus.hpp"
 #include "Records/Model3D.hpp"
 #include "Records/Navigator.hpp"
