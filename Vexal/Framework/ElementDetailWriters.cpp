@@ -6,8 +6,10 @@
 #include "Vexal/Framework/ResultBuilders.hpp"
 
 #include "GSRoot/Guid.hpp"
+#include "IO/Location.hpp"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -36,10 +38,27 @@ bool ReadBracedGuid(const char*& text, API_Guid& guid)
     return true;
 }
 
-// The name and identifiers of the library part with that index; false when the host cannot read it.
-bool ReadLibraryPartIdentity(API_AttributeIndex /*libraryPartIndex*/, GS::UniString& /*name*/, API_Guid& /*parent*/, API_Guid& /*own*/)
+// The document name and the first identifiers of the library part's own and parent identifier
+// pairs; false when the host cannot read the part.
+bool ReadLibraryPartIdentity(API_AttributeIndex libraryPartIndex, GS::UniString& name, API_Guid& parent, API_Guid& own)
 {
-    return false;
+    API_LibPart part;
+    ZeroFill(part);
+    part.index = libraryPartIndex;
+    const GSErrCode err = HostLibraryPartGet(&part);
+    delete part.location;
+    if (err != NoError)
+        return false;
+    // The name fields are fixed buffers; the copy stops at the terminator or the buffer's end.
+    std::size_t length = 0;
+    while (length < std::size(part.docu_UName) && part.docu_UName[length] != 0)
+        ++length;
+    name = GS::UniString(std::u16string(part.docu_UName, part.docu_UName + length));
+    part.ownUNID[sizeof part.ownUNID - 1] = '\0';
+    part.parentUNID[sizeof part.parentUNID - 1] = '\0';
+    own = ParseGuidPair(part.ownUNID).first;
+    parent = ParseGuidPair(part.parentUNID).first;
+    return true;
 }
 
 // The library part parameter "ZZYZX" (the object's height) among the element's parameters; 0

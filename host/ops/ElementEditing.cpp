@@ -4,6 +4,7 @@
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "Records/DrawOrder.hpp"
 #include "model/ElementTransform.hpp"
 #include "ops/MemoHandles.hpp"
 
@@ -26,6 +27,17 @@ bool SameCoord(const API_Coord& a, const API_Coord& b)
     return a.x == b.x && a.y == b.y;
 }
 
+// Every arc of the memo runs from one coordinate to the next.
+bool ArcsJoinNeighbours(const API_ElementMemo& memo, std::size_t arcCount, Int32 coordCount)
+{
+    for (std::size_t a = 0; a < arcCount; ++a) {
+        const API_PolyArc& arc = (*memo.parcs)[a];
+        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > coordCount)
+            return false;
+    }
+    return true;
+}
+
 // The memo polygon that replaces the element's: its counts come from the handles themselves,
 // every ring closed on its first point with at least three points.
 bool TakePolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken, API_Polygon& counts)
@@ -43,11 +55,8 @@ bool TakePolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken, API
         if (Int64(ends[k]) - Int64(ends[k - 1]) < 4 || !SameCoord(coords[ends[k]], coords[ends[k - 1] + 1]))
             return false;
     const std::size_t arcCount = ItemsIn(memo.parcs);
-    for (std::size_t a = 0; a < arcCount; ++a) {
-        const API_PolyArc& arc = (*memo.parcs)[a];
-        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > coordCount)
-            return false;
-    }
+    if (!ArcsJoinNeighbours(memo, arcCount, coordCount))
+        return false;
     taken.coords.assign(coords, coords + coordItems);
     taken.coords[0] = API_Coord{0, 0};
     taken.ringEnds.assign(ends, ends + endItems);
@@ -68,11 +77,8 @@ bool TakeOpenPolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken,
     if ((*memo.pends)[0] != 0 || (*memo.pends)[1] != coordCount)
         return false;
     const std::size_t arcCount = ItemsIn(memo.parcs);
-    for (std::size_t a = 0; a < arcCount; ++a) {
-        const API_PolyArc& arc = (*memo.parcs)[a];
-        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > coordCount)
-            return false;
-    }
+    if (!ArcsJoinNeighbours(memo, arcCount, coordCount))
+        return false;
     taken.coords.assign(*memo.coords, *memo.coords + coordItems);
     taken.coords[0] = API_Coord{0, 0};
     taken.ringEnds = {0, coordCount};
@@ -185,37 +191,6 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
 
 namespace {
 
-// The draw index a reset of the draw order gives an element of the type.
-Int32 ResetDrawIndex(API_ElemTypeID type)
-{
-    switch (type) {
-        case API_BeamID:
-        case API_LineID:
-        case API_PolyLineID:
-        case API_ArcID:
-        case API_SplineID:
-        case API_HotspotID:
-        case API_DetailID:
-        case API_WorksheetID:
-        case API_ChangeMarkerID: return 9;
-        case API_ObjectID:
-        case API_LampID: return 8;
-        case API_DimensionID:
-        case API_RadialDimensionID:
-        case API_LevelDimensionID:
-        case API_AngleDimensionID:
-        case API_TextID:
-        case API_LabelID:
-        case API_CutPlaneID:
-        case API_ElevationID:
-        case API_InteriorElevationID: return 10;
-        case API_ZoneID:
-        case API_HatchID: return 6;
-        case API_DrawingID: return 5;
-        default: return 7;
-    }
-}
-
 bool IsOpening(API_ElemTypeID type)
 {
     return type == API_WindowID || type == API_DoorID || type == API_SkylightID;
@@ -255,7 +230,7 @@ GSErrCode HostElementsToolApply(API_Token, const GS::Array<API_Guid>* elements, 
         } else if (toolCode == APITool_SendBackward) {
             drawIndex = std::max(drawIndex - 1, 1);
         } else if (toolCode == APITool_ResetOrder) {
-            drawIndex = ResetDrawIndex(element.record.header.typeID);
+            drawIndex = APIDefaultDrawIndex(element.record.header.typeID);
         } else {
             element.record.header.locked = toolCode == APITool_Lock;
         }

@@ -79,15 +79,23 @@ class ElementDetailsTest(SampleHostTestCase):
                     self.assertEqual(answer["details"][member], value, member)
         self.assertNotIn("arcs", answers[list(cases).index("CIRC-DET")]["details"])
 
+    def test_library_part_elements_name_their_part(self):
+        table, door = (a["details"] for a in self.details("OBJ-0-TABLE", "D-0-ENTRY"))
+        part = next(p for p in self.sample["libraryParts"] if p["name"] == "Dining Table")
+        self.assertEqual(table["libPart"]["name"], "Dining Table")
+        self.assertEqual(table["libPart"]["ownUnID"], {"guid": part["guid"]})
+        self.assertNotEqual(door["libPart"]["name"], "")
+        self.assertNotIn("ownerElementId", table, "a table of its own has no owner")
+
     def test_polygons_holes_and_level_lines_come_from_the_memo(self):
         hatch, mesh, spline, polyline = (a["details"] for a in self.details("HATCH-DET", "MESH-DET", "SPL-DET", "PL-DET"))
         self.assertEqual(len(hatch["coordinates"]), 5)
         self.assertEqual(hatch["arcs"], [{"begIndex": 1, "endIndex": 2, "arcAngle": 0.5}])
         self.assertEqual(hatch["holes"], [{"polygonOutline": [{"x": -8.0, "y": 2.0}, {"x": -6.0, "y": 2.0}, {"x": -6.0, "y": 4.0},
                                                               {"x": -8.0, "y": 2.0}]}])
-        self.assertEqual(mesh["polygonCoordinates"][2], {"x": 50.0, "y": 10.0, "z": 1.0})
+        self.assertEqual(mesh["polygonCoordinates"][2], {"x": 6.0, "y": 6.0, "z": 1.0})
         self.assertEqual([len(s["coordinates"]) for s in mesh["sublines"]], [2, 3])
-        self.assertEqual(mesh["sublines"][1]["coordinates"][2], {"x": 45.0, "y": 9.0, "z": 0.8})
+        self.assertEqual(mesh["sublines"][1]["coordinates"][2], {"x": 4.0, "y": 5.5, "z": 0.8})
         self.assertEqual(len(spline["coordinates"]), 4)
         self.assertEqual(polyline["coordinates"], [{"x": -10.0, "y": -5.0}, {"x": -7.0, "y": -5.0}, {"x": -4.0, "y": -6.0}])
 
@@ -121,10 +129,10 @@ class ElementDetailsTest(SampleHostTestCase):
     def test_wall_changes_read_back_and_leave_the_rest_of_the_record_alone(self):
         before = self.dumped("W-DET-TRAPEZ")
         results = self.set_details(("W-DET-TRAPEZ", {"floorIndex": 1, "layerIndex": 3.7, "typeSpecificDetails": {
-            "begCoordinate": {"x": 31, "y": 8}, "height": 2.5, "bottomOffset": 0.4, "begThickness": 0.35, "endThickness": 0.15}}))
+            "begCoordinate": {"x": 15, "y": 8}, "height": 2.5, "bottomOffset": 0.4, "begThickness": 0.35, "endThickness": 0.15}}))
         self.assertEqual(results, [{"success": True}])
         after = self.dumped("W-DET-TRAPEZ")
-        changed = {"floorInd": 1, "layer": 3, "begC": {"x": 31.0, "y": 8.0}, "height": 2.5, "bottomOffset": 0.4, "thickness": 0.35,
+        changed = {"floorInd": 1, "layer": 3, "begC": {"x": 15.0, "y": 8.0}, "height": 2.5, "bottomOffset": 0.4, "thickness": 0.35,
                    "thickness1": 0.15}
         for member, value in changed.items():
             self.assertEqual(after[member], value, member)

@@ -18,8 +18,8 @@ def element_ids(project):
     return {e["elementId"]: e["guid"] for e in project["elements"] if e.get("elementId")}
 
 
-# Elements of the floor plan's drawing only, which no IFC file holds.
-DRAFTING_TYPES = {"Text", "Drawing", "Hatch", "Line", "PolyLine", "Arc", "Circle", "Spline", "Hotspot", "Label", "Detail", "Worksheet"}
+# The elements no IFC file holds.
+DRAFTING_TYPES = {"Hatch", "Text", "Picture", "Drawing"}
 
 
 def model_element_guids(project):

@@ -20,8 +20,8 @@ def vexal(host, name, parameters=None):
     return host.execute("OmbravoVexal", name, parameters or {})
 
 
-# Elements of the floor plan's drawing only, which no IFC file holds.
-DRAFTING_TYPES = {"Text", "Drawing", "Hatch", "Line", "PolyLine", "Arc", "Circle", "Spline", "Hotspot", "Label", "Detail", "Worksheet"}
+# The elements no IFC file holds.
+DRAFTING_TYPES = {"Hatch", "Text", "Picture", "Drawing"}
 
 
 class ProjectFilesTest(SampleHostTestCase):

@@ -5,6 +5,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Records/DrawOrder.hpp"
 #include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
@@ -24,9 +25,9 @@
 
 namespace {
 
-constexpr GSType kStepForward = MakeFourCharCode("OFR1");
-constexpr GSType kStepBackward = MakeFourCharCode("OBA1");
-constexpr GSType kResetOrder = MakeFourCharCode("ORST");
+constexpr GSType kStepForward = APITool_BringForward;
+constexpr GSType kStepBackward = APITool_SendBackward;
+constexpr GSType kResetOrder = APITool_ResetOrder;
 
 // An integer member, or a number rounded down; false when absent or no number.
 bool GetIntFromNumber(const GS::ObjectState& object, const char* member, Int32& value)
@@ -532,32 +533,7 @@ GS::ObjectState ChangeElementDetails(const GS::ObjectState& item, const std::map
 
 Int32 GetDefaultDrawIndex(API_ElemTypeID type)
 {
-    switch (type) {
-        case API_BeamID:
-        case API_LineID:
-        case API_PolyLineID:
-        case API_ArcID:
-        case API_SplineID:
-        case API_HotspotID:
-        case API_DetailID:
-        case API_WorksheetID:
-        case API_ChangeMarkerID: return 9;
-        case API_ObjectID:
-        case API_LampID: return 8;
-        case API_DimensionID:
-        case API_RadialDimensionID:
-        case API_LevelDimensionID:
-        case API_AngleDimensionID:
-        case API_TextID:
-        case API_LabelID:
-        case API_CutPlaneID:
-        case API_ElevationID:
-        case API_InteriorElevationID: return 10;
-        case API_ZoneID:
-        case API_HatchID: return 6;
-        case API_DrawingID: return 5;
-        default: return 7;
-    }
+    return APIDefaultDrawIndex(type);
 }
 
 bool CanResetDrawOrder(API_ElemTypeID type)
