@@ -1,6 +1,6 @@
 // The add-on's load-time objects, defined together so that their order of construction is
 // fixed (and their destruction, in reverse, at unload): the palette identifier and holder, the
-// command catalogue, the notification client table, batch slot and sender thread, the property
+// command catalogue, the notification client table, batch slot and sender threads, the property
 // value-type table, the IFC value texts, and last the host-interface layer's library state.
 
 #include "HostInterface.hpp"
@@ -16,8 +16,8 @@ std::shared_ptr<OmbravoPalette> PaletteHolder;
 std::vector<CommandCatalogGroup> CommandCatalog;
 
 NotificationClientTable NotificationClientMap;
-NotificationBatch* openNotificationBatch = nullptr;
-GS::Thread notificationThread;
+NotificationBatchSlot openNotificationBatch;
+NotificationWorkers notificationWorkers;
 
 const PropertyValueTypeTableType PropertyValueTypeTable;
 

@@ -1,5 +1,16 @@
-// "ExportModel" of a project of many elements: the whole command against the host's building
-// of its 3D model alone, and the memory the export takes beyond the model.
+// "ExportModel" of a town of 10^3, 10^4 and 10^5 elements: the whole command beside the host's
+// building of its 3D model alone, and the memory the export takes beyond that model.
+//
+// Per size it reports (medians of repeated runs):
+//   modelMs       the host building its 3D model of the project alone
+//   exportMs      the whole command (it has the host build that model first)
+//   addOnMs       exportMs - modelMs: what the add-on and its calls into the host cost
+//   addOnPerModel addOnMs / modelMs
+//   usPerElement  exportMs per element, to see that the export stays linear
+//   fileMB        the model file written
+//   modelMB       the peak memory growth of the host building its model alone
+//   exportPeakMB  the peak memory growth of the first export after the project was loaded
+//   addOnPeakMB   exportPeakMB - modelMB, and addOnPeakPerFile = addOnPeakMB / fileMB
 
 #include "Host.hpp"
 #include "model/Model3D.hpp"
@@ -7,16 +18,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
 // A town of `blocks` buildings on a grid: per building four walls with a window each and an
-// L-shaped slab with a hole, so about five elements and a hundred faces a building.
+// L-shaped slab with a hole, so nine elements and about a hundred faces a building.
 HostModel::Project Town(int blocks)
 {
     HostModel::Project project = HostModel::SampleProject();
@@ -67,55 +82,102 @@ HostModel::Project Town(int blocks)
     return project;
 }
 
-long PeakKilobytes()
+// Resident memory of this process in MB ("VmRSS") or its peak since the last reset ("VmHWM").
+double ResidentMB(const std::string& field)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stod(line.substr(field.size() + 1)) / 1024.0;
+    }
+    return 0.0;
 }
 
-void BM_HostBuildsItsModel(benchmark::State& state)
+// Hands freed memory back and starts a new peak, so that the next peak growth is what the code
+// measured takes.
+double StartPeak()
 {
-    const HostModel::Project project = Town(static_cast<int>(state.range(0)));
-    std::size_t bodies = 0;
-    const long before = PeakKilobytes();
-    for (auto _ : state)
-        bodies = HostModel::BuildModel3D(project)->bodies.size();
-    state.counters["modelMB"] = static_cast<double>(PeakKilobytes() - before) / 1024.0;
-    state.counters["elements"] = static_cast<double>(project.elements.Size());
-    state.counters["bodies"] = static_cast<double>(bodies);
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return ResidentMB("VmRSS");
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+template <typename Work>
+double Milliseconds(const Work& work)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_ExportModel(benchmark::State& state)
 {
+    const int elements = static_cast<int>(state.range(0));
+    const int repeats = elements >= 100000 ? 3 : elements >= 10000 ? 5 : 15;
     DevHost::Host host{DevHost::HostOptions{}};
     std::string error;
     if (!host.LoadAddOn(OMBRAVO_ADDON_PATH, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
-    host.ReplaceProject(Town(static_cast<int>(state.range(0))));
+    host.ReplaceProject(Town((elements + 8) / 9));
     const std::string path = "/tmp/ombravo-bench-model.bin";
     const nlohmann::ordered_json parameters = {{"path", path}, {"transparency", true}};
-    const long before = PeakKilobytes();
-    nlohmann::ordered_json answer;
-    for (auto _ : state)
-        answer = DevHost::ExecuteAddOnCommand(host, "Ombravo", "ExportModel", parameters);
-    const auto& response = answer["result"]["addOnCommandResponse"];
-    if (!response.value("success", false)) {
-        state.SkipWithError(answer.dump().c_str());
-        return;
+    const auto exportOnce = [&] { return DevHost::ExecuteAddOnCommand(host, "Ombravo", "ExportModel", parameters); };
+
+    for (auto _ : state) {
+        // Memory first: the model alone, then the first export after the project was loaded
+        // (no model is kept before it).
+        double start = StartPeak();
+        double modelMB = 0;
+        {
+            const auto model = HostModel::BuildModel3D(host.project);
+            modelMB = ResidentMB("VmHWM") - start;
+        }
+        start = StartPeak();
+        const nlohmann::ordered_json answer = exportOnce();
+        const double exportPeakMB = ResidentMB("VmHWM") - start;
+        const auto& response = answer["result"]["addOnCommandResponse"];
+        if (!response.value("success", false)) {
+            state.SkipWithError(answer.dump().c_str());
+            return;
+        }
+
+        std::vector<double> exportMs;
+        std::vector<double> modelMs;
+        for (int r = 0; r < repeats; ++r) {
+            exportMs.push_back(Milliseconds([&] { benchmark::DoNotOptimize(exportOnce()); }));
+            modelMs.push_back(Milliseconds([&] { benchmark::DoNotOptimize(HostModel::BuildModel3D(host.project)); }));
+        }
+        const double exportMedian = Median(exportMs);
+        const double modelMedian = Median(modelMs);
+        state.SetIterationTime(exportMedian / 1000.0);
+
+        const double fileMB = response["bytes"].get<double>() / (1024.0 * 1024.0);
+        state.counters["elements"] = response["elements"].get<double>();
+        state.counters["triangles"] = response["triangles"].get<double>();
+        state.counters["fileMB"] = fileMB;
+        state.counters["modelMs"] = modelMedian;
+        state.counters["exportMs"] = exportMedian;
+        state.counters["addOnMs"] = exportMedian - modelMedian;
+        state.counters["addOnPerModel"] = (exportMedian - modelMedian) / modelMedian;
+        state.counters["usPerElement"] = 1000.0 * exportMedian / response["elements"].get<double>();
+        state.counters["modelMB"] = modelMB;
+        state.counters["exportPeakMB"] = exportPeakMB;
+        state.counters["addOnPeakMB"] = exportPeakMB - modelMB;
+        state.counters["addOnPeakPerFile"] = (exportPeakMB - modelMB) / fileMB;
     }
-    state.counters["elements"] = response["elements"].get<double>();
-    state.counters["triangles"] = response["triangles"].get<double>();
-    state.counters["fileMB"] = response["bytes"].get<double>() / 1e6;
-    state.counters["peakGrowthMB"] = static_cast<double>(PeakKilobytes() - before) / 1024.0;
     std::remove(path.c_str());
 }
 
-// 1112 buildings make 10^4 elements.
-BENCHMARK(BM_ExportModel)->Arg(1112)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_HostBuildsItsModel)->Arg(1112)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportModel)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

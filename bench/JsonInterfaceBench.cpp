@@ -1,5 +1,7 @@
 // Round trips through the host's JSON interface over HTTP with keep-alive, against a bare server
-// of the same HTTP library that answers a fixed text: what the host adds to the library itself.
+// of the same HTTP library with the same socket settings (TCP_NODELAY, long keep-alive) that
+// answers a fixed text: what the host adds to the library itself, at 1 and 8 connections; the
+// run ends with a table of the host's rate over the bare server's.
 
 #include "Host.hpp"
 #include "server/HttpServer.hpp"
@@ -9,7 +11,12 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <cstdio>
+#include <map>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,10 +99,15 @@ void RoundTrips(benchmark::State& state, int port, const std::string& body)
 const std::string kIsAlive = R"({"command": "API.IsAlive"})";
 const std::string kGetPlace = R"({"command": "API.ExecuteAddOnCommand", "parameters": {"addOnCommandId": {"commandNamespace": "Ombravo", "commandName": "GetPlace"}}})";
 
-void BM_BareServer_FixedAnswer(benchmark::State& state)
+BareServer& TheBareServer()
 {
     static BareServer server;
-    RoundTrips(state, server.Port(), kIsAlive);
+    return server;
+}
+
+void BM_BareServer_FixedAnswer(benchmark::State& state)
+{
+    RoundTrips(state, TheBareServer().Port(), kIsAlive);
 }
 
 ServingHost& TheServingHost()
@@ -114,10 +126,49 @@ void BM_Host_AddOnCommand_GetPlace(benchmark::State& state)
     RoundTrips(state, TheServingHost().Port(), kGetPlace);
 }
 
-BENCHMARK(BM_BareServer_FixedAnswer)->UseRealTime();
-BENCHMARK(BM_Host_IsAlive)->UseRealTime();
-BENCHMARK(BM_Host_AddOnCommand_GetPlace)->UseRealTime();
+// Each benchmark thread is one client with a connection of its own.
+BENCHMARK(BM_BareServer_FixedAnswer)->UseRealTime()->Threads(1)->Threads(8);
+BENCHMARK(BM_Host_IsAlive)->UseRealTime()->Threads(1)->Threads(8);
+BENCHMARK(BM_Host_AddOnCommand_GetPlace)->UseRealTime()->Threads(1)->Threads(8);
+
+// Prints as the console does and keeps every run's rate for the table at the end.
+class RateReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto items = run.counters.find("items_per_second");
+            if (run.run_type == Run::RT_Iteration && items != run.counters.end())
+                rates[{run.run_name.function_name, run.threads}] = items->second.value;
+        }
+    }
+    std::map<std::pair<std::string, int>, double> rates;
+};
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Both servers listen before any client connects, so that no run pays for a start.
+    TheBareServer();
+    TheServingHost();
+    benchmark::Initialize(&argc, argv);
+    RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-28s %12s %14s %10s\n", "round trips", "connections", "per second", "host/bare");
+    for (const int threads : {1, 8}) {
+        const auto bare = reporter.rates.find({"BM_BareServer_FixedAnswer", threads});
+        if (bare == reporter.rates.end())
+            continue;
+        std::printf("%-28s %12d %14.0f %10s\n", "bare server", threads, bare->second, "1.00");
+        for (const std::string name : {"BM_Host_IsAlive", "BM_Host_AddOnCommand_GetPlace"}) {
+            const auto host = reporter.rates.find({name, threads});
+            if (host != reporter.rates.end())
+                std::printf("%-28s %12d %14.0f %10.2f\n", name.substr(3).c_str(), threads, host->second,
+                            host->second / bare->second);
+        }
+    }
+    benchmark::Shutdown();
+    return 0;
+}

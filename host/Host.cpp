@@ -32,7 +32,7 @@ bool HostExists()
     return currentHost != nullptr;
 }
 
-void HostLogs::Call(HostOpId operation)
+void HostLogs::LogCall(HostOpId operation)
 {
     std::lock_guard<std::mutex> guard(lock_);
     if (calls_.size() == kMaxLoggedCalls)
@@ -112,7 +112,7 @@ void FaultInjection::Clear()
     rules_.clear();
 }
 
-std::optional<GSErrCode> FaultInjection::Check(HostOpId operation)
+std::optional<GSErrCode> FaultInjection::CheckRules(HostOpId operation)
 {
     auto found = rules_.find(operation);
     if (found == rules_.end())
@@ -132,6 +132,7 @@ Host::Host(HostOptions hostOptions)
     : options(std::move(hostOptions)), project(HostModel::SampleProject()), folders(options.homeFolder)
 {
     MarkProjectSaved();
+    logs.RecordCalls(options.control);
     assert(currentHost == nullptr);
     currentHost = this;
     GS::SetDebugOutputHandler([this](const std::string& text) { logs.Debug(text); });
@@ -147,9 +148,22 @@ Host::~Host()
     currentHost = nullptr;
 }
 
+void Host::BuildRequestedWindowModel()
+{
+    if (!windowModelRequested)
+        return;
+    windowModelRequested = false;
+    // The old model goes first, and with it every handle to it that nothing reads from any
+    // more, so that two models are never held at once.
+    windowModel.reset();
+    std::erase_if(modelsHandedOut, [this](const auto& model) { return model != readModel; });
+    windowModel = HostModel::BuildModel3D(project);
+}
+
 void Host::ReplaceProject(HostModel::Project newProject)
 {
     project = std::move(newProject);
+    windowModelRequested = false;
     windowModel.reset();
     readModel.reset();
     currentBody = nullptr;
@@ -165,14 +179,23 @@ void Host::CloseProject()
     projectOpen = false;
 }
 
+namespace {
+
+std::size_t ProjectDigest(const HostModel::Project& project)
+{
+    return std::hash<std::string>{}(HostModel::ProjectToJson(project).dump());
+}
+
+}  // namespace
+
 bool Host::ProjectModified() const
 {
-    return projectOpen && HostModel::ProjectToJson(project) != unmodifiedProject_;
+    return projectOpen && ProjectDigest(project) != unmodifiedDigest_;
 }
 
 void Host::MarkProjectSaved()
 {
-    unmodifiedProject_ = HostModel::ProjectToJson(project);
+    unmodifiedDigest_ = ProjectDigest(project);
 }
 
 API_Token Host::Token() const
@@ -239,6 +262,7 @@ void Host::UnloadAddOn()
     // The command objects were made by the library: they go before it does.
     schemas.Clear();
     registries.Clear();
+    elementEvents.Clear();
     logs.Debug("The add-on's command objects are deleted.");
     const std::string path = addOn_->Path();
     addOn_.reset();

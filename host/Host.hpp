@@ -6,6 +6,7 @@
 
 #include "HostOperationList.hpp"
 #include "app/Alerts.hpp"
+#include "app/ElementEvents.hpp"
 #include "app/IfcAddOn.hpp"
 #include "app/SpecialFolders.hpp"
 #include "app/UserIdentity.hpp"
@@ -15,6 +16,7 @@
 #include "model/Project.hpp"
 #include "server/SchemaCheck.hpp"
 
+#include <atomic>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -43,7 +45,14 @@ public:
     // not grow with every call.
     static constexpr std::size_t kMaxLoggedCalls = 1u << 20;
 
-    void Call(HostOpId operation);
+    // Calls are logged only while recording is on (the control interface turns it on), so that
+    // a host nobody asks about its calls pays nothing for them.
+    void RecordCalls(bool on) { recordingCalls_.store(on, std::memory_order_relaxed); }
+    void Call(HostOpId operation)
+    {
+        if (recordingCalls_.load(std::memory_order_relaxed))
+            LogCall(operation);
+    }
     void Undo(const std::string& title, GSErrCode result);
     void Report(const std::string& text, bool showToUser);
     void Debug(const std::string& text);
@@ -55,8 +64,10 @@ public:
     std::vector<std::string> DebugTexts(bool clear);
 
 private:
+    void LogCall(HostOpId operation);
     void WriteFile(const char* kind, const std::string& text);
 
+    std::atomic<bool> recordingCalls_{false};
     std::mutex lock_;
     std::deque<HostOpId> calls_;
     std::vector<UndoLogEntry> undo_;
@@ -78,9 +89,16 @@ public:
     void Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times);
     void Clear();
     // The code the operation must answer on this call, if any; counts the call.
-    std::optional<GSErrCode> Check(HostOpId operation);
+    std::optional<GSErrCode> Check(HostOpId operation)
+    {
+        if (rules_.empty())
+            return std::nullopt;
+        return CheckRules(operation);
+    }
 
 private:
+    std::optional<GSErrCode> CheckRules(HostOpId operation);
+
     struct Rule {
         GSErrCode code;
         Int32 skip;
@@ -148,6 +166,12 @@ public:
     // The 3D window's model, built when the 3D window comes to the front or its view is rebuilt;
     // and the model that 3D component reads use (switched by the add-on), with the body last read.
     std::shared_ptr<const HostModel::Model3D> windowModel;
+    // Such a build is asked for, then made before the next host operation other than a rebuild
+    // runs: every read, and every change that could alter what the model shows, comes after it,
+    // so the model is the one an immediate build makes, and a rebuild asked for at once after
+    // the window came to the front builds once.
+    bool windowModelRequested = false;
+    void BuildRequestedWindowModel();
     std::shared_ptr<const HostModel::Model3D> readModel;
     const HostModel::Body3D* currentBody = nullptr;
     // Every model handed out, so that a handle the add-on gives back can be checked.
@@ -167,6 +191,8 @@ public:
     UserIdentity user;
     AlertDesk alerts;
     bool quitRequested = false;
+    // The element event handlers the add-on installed and the elements it observes.
+    ElementEventHooks elementEvents;
     // Replaces the open project; views built from the old one go. The new project is open and
     // as its file (or the caller) gave it: not modified.
     void ReplaceProject(HostModel::Project newProject);
@@ -184,8 +210,10 @@ public:
     API_Token Token() const;
 
 private:
-    // The open project as it was last opened, loaded or saved, in the project file format.
-    nlohmann::ordered_json unmodifiedProject_;
+    // A digest of the open project in the project file format as it was last opened, loaded or
+    // saved: comparing digests tells a change as comparing the documents would, without holding
+    // a second copy of a large project.
+    std::size_t unmodifiedDigest_ = 0;
     std::unique_ptr<AddOnLibrary> addOn_;
     std::vector<HostFunction> functionTable_;
     std::set<HostOpId> omittedOperations_;

@@ -5,8 +5,11 @@
 #include "Src/ModelExport/ModelFile.hpp"
 #include "Src/OwnCommand/OwnResults.hpp"
 
+#include <algorithm>
 #include <map>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace Ombravo {
 
@@ -256,13 +259,20 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
         return MakeErrorResult(GS::UniString(kNoGeometryMessage), APIERR_GENERAL);
 
     const std::map<Int16, GS::UniString> storeyNames = ReadStoreyNames();
-    std::map<API_Guid, API_Elem_Head, ModelGuidLess> headers;
-    ModelFile file;
-    file.transparency = transparency;
+    // The element table: one entry per element GUID, found through a hashed index while the
+    // bodies are read, put in GUID order (the file's) once they all are.
+    struct ElementEntry {
+        API_Guid guid;
+        API_Elem_Head header;
+        ModelElementRecord record;
+    };
+    std::vector<ElementEntry> entries;
+    std::unordered_map<API_Guid, std::size_t> entryOfGuid;
     std::optional<MaterialTransparencyCache> materials;
     if (transparency)
         materials.emplace();
     ModelExportCounters counters;
+    TriangulationBuffers buffers;
 
     for (Int32 body = 1; body <= bodyCount; ++body) {
         API_Component3D component;
@@ -274,31 +284,53 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
         const API_Elem_Head header = component.body.elemHead;
         if (header.guid == APINULLGuid)
             continue;
-        headers[header.guid] = header;
-        ElementTriangles& triangles = file.elements[header.guid].triangles;
-        TriangulateBody(body, triangles, counters, materials.has_value() ? &*materials : nullptr, IsGlassType(header.typeID));
+        const auto [found, added] = entryOfGuid.try_emplace(header.guid, entries.size());
+        if (added)
+            entries.push_back(ElementEntry{header.guid, header, {}});
+        ElementEntry& entry = entries[found->second];
+        entry.header = header;
+        TriangulateBody(body, entry.record.triangles, counters, materials.has_value() ? &*materials : nullptr,
+                        IsGlassType(header.typeID), buffers);
     }
+    std::unordered_map<API_Guid, std::size_t>().swap(entryOfGuid);
+    std::vector<std::size_t> fileOrder(entries.size());
+    for (std::size_t i = 0; i < fileOrder.size(); ++i)
+        fileOrder[i] = i;
+    std::sort(fileOrder.begin(), fileOrder.end(),
+              [&](std::size_t a, std::size_t b) { return ModelGuidLess{}(entries[a].guid, entries[b].guid); });
 
     API_PlaceInfo place;
     ZeroFill(place);
     if (HostProjectPlaceGet(&place) != NoError)
         ZeroFill(place);  // an unreadable place is written as a zeroed one, whose north becomes 270
-    file.place = ModelPlaceFromHost(place);
 
     LayerNames layerNames;
-    for (auto& [guid, record] : file.elements) {
-        const API_Elem_Head& header = headers[guid];
+    std::size_t reservedBytes = 48;
+    for (const std::size_t i : fileOrder) {
+        ElementEntry& entry = entries[i];
+        ModelElementRecord& record = entry.record;
+        const API_Elem_Head& header = entry.header;
         record.layerName = layerNames.Of(header.layer);
         record.ifcClassName = GS::UniString(IfcClassName(header));
-        HostElementIdTextGet(&guid, &record.elementId);
-        record.zoneName = ZoneName(guid, header);
+        HostElementIdTextGet(&entry.guid, &record.elementId);
+        record.zoneName = ZoneName(entry.guid, header);
         if (const auto storey = storeyNames.find(header.floorInd); storey != storeyNames.end())
             record.storeyName = storey->second;
+        reservedBytes += ModelElementRecordBound(record, transparency);
     }
 
+    // Each element's lists go as soon as they are in the file, so that the export holds the
+    // triangles about once.
+    ModelFileBuilder builder;
+    builder.Start(transparency, ModelPlaceFromHost(place), entries.size(), reservedBytes);
+    for (const std::size_t i : fileOrder) {
+        builder.Append(entries[i].guid, entries[i].record);
+        entries[i].record.triangles = ElementTriangles{};
+    }
+    std::vector<ElementEntry>().swap(entries);
     std::vector<std::uint8_t> bytes;
     ModelFileSummary summary;
-    const GSErrCode built = BuildModelFile(file, bytes, &summary);
+    const GSErrCode built = builder.Finish(bytes, &summary);
     session.HandBackPreviousModel();
     if (built != NoError)
         return MakeErrorResult(GS::UniString(kWriteMessage), built);

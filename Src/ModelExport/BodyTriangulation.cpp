@@ -3,6 +3,7 @@
 #include "HostOperations.hpp"
 #include "Src/ModelExport/Earcut.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Ombravo {
@@ -10,12 +11,12 @@ namespace Ombravo {
 namespace {
 
 // (v_cur + v_prev)(u_prev - u_cur) summed round the ring: twice the signed area.
-double SignedSum(const std::vector<EarcutPoint>& ring)
+double SignedSum(const EarcutPoint* ring, std::size_t size)
 {
     double sum = 0.0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
+    for (std::size_t i = 0; i < size; ++i) {
         const EarcutPoint& cur = ring[i];
-        const EarcutPoint& prev = ring[(i + ring.size() - 1) % ring.size()];
+        const EarcutPoint& prev = ring[(i + size - 1) % size];
         sum += (cur.v + prev.v) * (prev.u - cur.u);
     }
     return sum;
@@ -29,7 +30,56 @@ bool ReadComponent(API_Component3D& component, API_3DTypeID kind, Int32 index)
     return Host3DComponentGet(&component) == NoError;
 }
 
+// Takes a list out of use, keeping its memory, or back into use, emptied.
+template <typename List>
+void PutAside(std::vector<List>& inUse, std::vector<List>& spare)
+{
+    spare.push_back(std::move(inUse.back()));
+    inUse.pop_back();
+}
+
+template <typename List>
+List& TakeUp(std::vector<List>& inUse, std::vector<List>& spare)
+{
+    if (spare.empty()) {
+        inUse.emplace_back();
+    } else {
+        inUse.push_back(std::move(spare.back()));
+        spare.pop_back();
+        inUse.back().clear();
+    }
+    return inUse.back();
+}
+
 }  // namespace
+
+void TriangulationBuffers::StartFace()
+{
+    while (!contours.empty())
+        PutAside(contours, spareContours_);
+    AddContour();
+}
+
+void TriangulationBuffers::AddContour()
+{
+    TakeUp(contours, spareContours_);
+}
+
+void TriangulationBuffers::DropLastContour()
+{
+    PutAside(contours, spareContours_);
+}
+
+void TriangulationBuffers::ClearProjected()
+{
+    while (!projected.empty())
+        PutAside(projected, spareProjected_);
+}
+
+EarcutContour& TriangulationBuffers::AddProjected()
+{
+    return TakeUp(projected, spareProjected_);
+}
 
 bool ReadBodyVertex(const double (&m)[12], Int32 vertexIndex, ModelPoint& point)
 {
@@ -59,7 +109,8 @@ std::uint8_t MaterialTransparency(MaterialTransparencyCache& cache, Int32 materi
     return value;
 }
 
-FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners)
+FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners,
+                                     TriangulationBuffers& buffers)
 {
     FaceTriangulation result;
     if (contours.empty() || contours[0].size() < 3)
@@ -87,41 +138,44 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
         return {p.x, p.y};
     };
 
-    std::vector<EarcutContour> projected;
-    std::vector<ModelPoint> vertices;
+    buffers.ClearProjected();
+    std::vector<ModelPoint>& vertices = buffers.vertices;
+    std::vector<EarcutPoint>& flat = buffers.flat;
+    vertices.clear();
+    flat.clear();
     double outerSum = 0.0;
+    bool outerKept = false;
     for (const ModelContour& contour : contours) {
         if (contour.size() < 3)
             continue;
-        EarcutContour ring;
+        EarcutContour& ring = buffers.AddProjected();
         ring.reserve(contour.size());
         for (const ModelPoint& p : contour) {
             ring.push_back(project(p));
             vertices.push_back(p);
         }
-        const double sum = SignedSum(ring);
-        if (projected.empty()) {
+        flat.insert(flat.end(), ring.begin(), ring.end());
+        const double sum = SignedSum(ring.data(), ring.size());
+        if (!outerKept) {
+            outerKept = true;
             outerSum = sum;
             result.faceArea += std::abs(sum) / 2;
         } else {
             result.faceArea -= std::abs(sum) / 2;
         }
-        projected.push_back(std::move(ring));
     }
 
-    const std::vector<std::uint32_t> indices = Earcut(projected);
+    std::vector<std::uint32_t>& indices = buffers.indices;
+    Earcut(buffers.projected, indices, buffers.earcut);
     if (indices.empty())
         return result;
 
-    std::vector<EarcutPoint> flat;
-    flat.reserve(vertices.size());
-    for (const EarcutContour& ring : projected)
-        flat.insert(flat.end(), ring.begin(), ring.end());
     for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
         const std::uint32_t i0 = indices[t];
         const std::uint32_t i1 = indices[t + 1];
         const std::uint32_t i2 = indices[t + 2];
-        const double sum = SignedSum({flat[i0], flat[i1], flat[i2]});
+        const EarcutPoint triangle[] = {flat[i0], flat[i1], flat[i2]};
+        const double sum = SignedSum(triangle, 3);
         corners.push_back(vertices[i0]);
         if ((sum > 0) == (outerSum > 0)) {
             corners.push_back(vertices[i1]);
@@ -136,8 +190,14 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
     return result;
 }
 
+FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners)
+{
+    TriangulationBuffers buffers;
+    return TriangulatePolygon(contours, corners, buffers);
+}
+
 bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
-                     MaterialTransparencyCache* transparencyCache, bool glass)
+                     MaterialTransparencyCache* transparencyCache, bool glass, TriangulationBuffers& buffers)
 {
     API_Component3D component;
     if (!ReadComponent(component, API_BodyID, bodyIndex))
@@ -146,8 +206,11 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     std::copy(std::begin(component.body.tranmat), std::end(component.body.tranmat), matrix);
     const Int32 polygonCount = component.body.nPgon;
 
-    std::vector<ModelPoint> corners;
-    std::vector<std::uint8_t> bytes;
+    std::vector<ModelPoint>& corners = buffers.corners;
+    std::vector<std::uint8_t>& bytes = buffers.bytes;
+    corners.clear();
+    bytes.clear();
+    std::vector<ModelContour>& contours = buffers.contours;
     for (Int32 i = 1; i <= polygonCount; ++i) {
         if (!ReadComponent(component, API_PgonID, i))
             continue;
@@ -158,14 +221,14 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
         if ((polygon.status & APIPgon_Concave) != 0)
             ++counters.polygonsConcave;
 
-        std::vector<ModelContour> contours(1);
+        buffers.StartFace();
         for (Int32 j = polygon.fpedg; j <= polygon.lpedg; ++j) {
             if (!ReadComponent(component, API_PedgID, j))
                 continue;
             const Int32 edgeIndex = component.pedg.pedg;
             if (edgeIndex == 0) {
                 if (!contours.back().empty())
-                    contours.emplace_back();
+                    buffers.AddContour();
                 continue;
             }
             if (!ReadComponent(component, API_EdgeID, std::abs(edgeIndex)))
@@ -177,7 +240,7 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
                 contours.back().push_back(point);
         }
         while (contours.size() >= 2 && contours.back().size() < 3)
-            contours.pop_back();
+            buffers.DropLastContour();
 
         const std::size_t before = corners.size();
         if (contours.size() == 1 && contours[0].size() == 3) {
@@ -185,7 +248,7 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
         } else {
             if (contours.size() >= 2)
                 ++counters.polygonsWithHoles;
-            const FaceTriangulation face = TriangulatePolygon(contours, corners);
+            const FaceTriangulation face = TriangulatePolygon(contours, corners, buffers);
             if (!face.ok) {
                 ++counters.triangulationFailed;
                 continue;
@@ -197,16 +260,33 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
         bytes.insert(bytes.end(), (corners.size() - before) / 3, transparency);
     }
 
-    for (std::size_t t = 0; t + 2 < corners.size(); t += 3) {
+    const std::size_t triangleCount = corners.size() / 3;
+    // An element of one body gets lists of exactly its size; further bodies grow them
+    // geometrically.
+    const auto makeRoom = [](auto& list, std::size_t added) {
+        const std::size_t needed = list.size() + added;
+        if (needed > list.capacity())
+            list.reserve(list.empty() ? needed : std::max(needed, 2 * list.capacity()));
+    };
+    makeRoom(triangles.floats, 9 * triangleCount);
+    makeRoom(triangles.transparency, triangleCount);
+    for (std::size_t t = 0; t < triangleCount; ++t) {
         for (std::size_t k = 0; k < 3; ++k) {
-            const ModelPoint& p = corners[t + k];
+            const ModelPoint& p = corners[3 * t + k];
             triangles.floats.push_back(static_cast<float>(p.x));
             triangles.floats.push_back(static_cast<float>(p.y));
             triangles.floats.push_back(static_cast<float>(p.z));
         }
-        triangles.transparency.push_back(bytes[t / 3]);
+        triangles.transparency.push_back(bytes[t]);
     }
     return true;
+}
+
+bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
+                     MaterialTransparencyCache* transparencyCache, bool glass)
+{
+    TriangulationBuffers buffers;
+    return TriangulateBody(bodyIndex, triangles, counters, transparencyCache, glass, buffers);
 }
 
 }  // namespace Ombravo

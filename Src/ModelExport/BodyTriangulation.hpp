@@ -4,6 +4,7 @@
 // polygon edges as an outer contour and holes, triangulated in the plane where it is largest,
 // its winding kept, and counted.
 
+#include "Src/ModelExport/Earcut.hpp"
 #include "Src/ModelExport/ModelFile.hpp"
 
 #include "Records/Model3D.hpp"
@@ -41,12 +42,47 @@ struct FaceTriangulation {
     double trianglesArea = 0.0;
 };
 
+// The scratch lists of the triangulation, kept from face to face and body to body so that an
+// export of many bodies allocates them a handful of times. Nothing of one face reaches the next.
+class TriangulationBuffers {
+public:
+    // The face being read, its outer contour first. StartFace leaves one empty contour.
+    std::vector<ModelContour> contours;
+    void StartFace();
+    void AddContour();
+    void DropLastContour();
+
+    // The contours handed to the triangulator, and what it answers.
+    std::vector<EarcutContour> projected;
+    void ClearProjected();
+    EarcutContour& AddProjected();
+    std::vector<std::uint32_t> indices;
+    EarcutWorkspace earcut;
+
+    // The 3D points of the projected contours and their projections, in vertex order.
+    std::vector<ModelPoint> vertices;
+    std::vector<EarcutPoint> flat;
+
+    // One body's corners (three per triangle) and transparency bytes (one per triangle).
+    std::vector<ModelPoint> corners;
+    std::vector<std::uint8_t> bytes;
+
+private:
+    // Lists taken out of use keep their memory here until they are needed again.
+    std::vector<ModelContour> spareContours_;
+    std::vector<EarcutContour> spareProjected_;
+};
+
 // Appends the triangles of one body to its element's lists. False only when the body itself
 // cannot be read; then nothing is counted or added.
+bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
+                     MaterialTransparencyCache* transparencyCache, bool glass, TriangulationBuffers& buffers);
 bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
                      MaterialTransparencyCache* transparencyCache, bool glass);
 
 // Triangulates one face (outer contour first) and appends three corners per triangle.
+FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners,
+                                     TriangulationBuffers& buffers);
 FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners);
 
 bool ReadBodyVertex(const double (&matrix)[12], Int32 vertexIndex, ModelPoint& point);

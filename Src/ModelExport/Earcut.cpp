@@ -1,6 +1,7 @@
 #include "Src/ModelExport/Earcut.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstddef>
@@ -33,40 +34,62 @@ struct Node {
     Node* next;
     std::int32_t z;
     std::uint32_t vertexWord;  // vertex number in the low 31 bits, steiner flag in the top bit
-    bool mayBlock;             // listed among the ring's possible ear blockers (hashing only)
+    std::int32_t slot;         // its place in the z-order index of the ring being cut, or -1
 
     std::uint32_t Vertex() const { return vertexWord & kVertexMask; }
     bool IsSteiner() const { return (vertexWord & kSteinerBit) != 0; }
 };
 
-// Hands out nodes from a few large blocks, all released together with the pool.
+// Hands out nodes from a few large blocks, all released together with the pool. The blocks of
+// earlier triangulations are handed out again first.
 class NodePool {
 public:
-    // Set before the first node is taken.
-    void SetBlockSize(std::size_t blockSize)
+    // Before a triangulation: the blocks it adds hold blockSize nodes.
+    void Reset(std::size_t blockSize)
     {
         blockSize_ = blockSize;
-        usedInBlock_ = blockSize;
+        nextBlock_ = 0;
+        current_ = nullptr;
+        currentSize_ = 0;
+        usedInBlock_ = 0;
+        allocated_ = 0;
     }
 
     Node* Allocate()
     {
-        if (usedInBlock_ == blockSize_) {
-            auto block = std::make_unique_for_overwrite<Node[]>(blockSize_);
-            blocks_.push_back(std::move(block));
-            usedInBlock_ = 0;
+        if (usedInBlock_ == currentSize_) {
+            NextBlock();
         }
         ++allocated_;
-        return &blocks_.back()[usedInBlock_++];
+        return &current_[usedInBlock_++];
     }
 
     std::size_t Allocated() const { return allocated_; }
 
 private:
+    struct Block {
+        std::unique_ptr<Node[]> nodes;
+        std::size_t size;
+    };
+
+    void NextBlock()
+    {
+        if (nextBlock_ == blocks_.size()) {
+            blocks_.push_back(Block{std::make_unique_for_overwrite<Node[]>(blockSize_), blockSize_});
+        }
+        current_ = blocks_[nextBlock_].nodes.get();
+        currentSize_ = blocks_[nextBlock_].size;
+        ++nextBlock_;
+        usedInBlock_ = 0;
+    }
+
     std::size_t blockSize_ = kMinimumPoolBlock;
-    std::size_t usedInBlock_ = kMinimumPoolBlock;
+    std::size_t nextBlock_ = 0;
+    Node* current_ = nullptr;
+    std::size_t currentSize_ = 0;
+    std::size_t usedInBlock_ = 0;
     std::size_t allocated_ = 0;
-    std::vector<std::unique_ptr<Node[]>> blocks_;
+    std::vector<Block> blocks_;
 };
 
 struct Box {
@@ -111,11 +134,13 @@ struct Box {
 // A ring bridged in later hangs off the span of the chunk it was bridged at, between two of that
 // chunk's nodes. Each chunk therefore also keeps a span box over its own edges and every ring
 // hanging off it (nested ones included), so that a chunk walk can step over what it cannot use.
+// The boxes a walk judges are widened by a margin far beyond the rounding of the tests.
 class ChunkTable {
 public:
     struct Chunk {
-        Box box;   // its own edges
-        Box span;  // its own edges and the rings hanging off it
+        Box box;    // its own edges
+        Box reach;  // its own edges, widened
+        Box span;   // its own edges and the rings hanging off it, widened
         Node* first;
         Node* end;
         std::int32_t parent;  // the chunk whose span it hangs off, or -1
@@ -123,8 +148,9 @@ public:
         bool wholeRing;       // first and end were the same node: the walk goes all round
     };
 
-    void Reset(std::size_t capacity)
+    void Reset(std::size_t capacity, double margin)
     {
+        margin_ = margin;
         chunks_.clear();
         chunks_.reserve(capacity);
         ResizeTree(capacity);
@@ -135,7 +161,7 @@ public:
         if (chunks_.size() == leafCount_) {
             ResizeTree(2 * leafCount_);  // not reached while the capacity bound holds
         }
-        chunks_.push_back(Chunk{Box{}, Box{}, first, first, parent, group, false});
+        chunks_.push_back(Chunk{Box{}, Box{}, Box{}, first, first, parent, group, false});
         return static_cast<std::int32_t>(chunks_.size() - 1);
     }
 
@@ -152,12 +178,16 @@ public:
 
     void Grow(std::int32_t chunk, const Box& grown)
     {
-        chunks_[static_cast<std::size_t>(chunk)].box.Grow(grown);
+        Chunk& own = chunks_[static_cast<std::size_t>(chunk)];
+        own.box.Grow(grown);
+        const Box widened{grown.minX - margin_, grown.minY - margin_, grown.maxX + margin_,
+                          grown.maxY + margin_};
+        own.reach.Grow(widened);
         // A span holds the spans hanging off it: once one holds the box, so do all below it.
         for (std::int32_t c = chunk;
-             c >= 0 && !chunks_[static_cast<std::size_t>(c)].span.Contains(grown);
+             c >= 0 && !chunks_[static_cast<std::size_t>(c)].span.Contains(widened);
              c = chunks_[static_cast<std::size_t>(c)].parent) {
-            chunks_[static_cast<std::size_t>(c)].span.Grow(grown);
+            chunks_[static_cast<std::size_t>(c)].span.Grow(widened);
         }
         // Once a union box holds the box, so do all union boxes above it.
         for (std::size_t node = (leafCount_ + static_cast<std::size_t>(chunk)) / 2;
@@ -213,6 +243,7 @@ private:
     }
 
     std::vector<Chunk> chunks_;
+    double margin_ = 0;
     std::vector<Box> tree_;  // union boxes of the inner tree nodes 1 .. leafCount_ - 1
     std::size_t leafCount_ = 1;
 };
@@ -305,6 +336,306 @@ Node* LiveNode(Node* r)
     return r;
 }
 
+// A set of places 0 .. n - 1 with the next and the previous member of any place found in a few
+// word operations: a bit per place, and above it a bit per non-empty word, level by level up to
+// a single word.
+class SlotBits {
+public:
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    // All places empty.
+    void Reset(std::size_t count)
+    {
+        levelStart_.clear();
+        std::size_t total = 0;
+        std::size_t bits = std::max<std::size_t>(count, 1);
+        do {
+            levelStart_.push_back(total);
+            bits = (bits + 63) / 64;  // the words of this level, the bits of the next
+            total += bits;
+        } while (bits > 1);
+        levelStart_.push_back(total);
+        words_.assign(total, 0);
+        members_ = 0;
+    }
+
+    bool Empty() const { return members_ == 0; }
+
+    bool Has(std::size_t place) const
+    {
+        return (words_[place / 64] >> (place % 64) & 1) != 0;
+    }
+
+    // Adds a place that is not a member.
+    void Add(std::size_t place)
+    {
+        ++members_;
+        for (std::size_t level = 0; level + 1 < levelStart_.size(); ++level) {
+            std::uint64_t& word = words_[levelStart_[level] + place / 64];
+            const bool wasEmpty = word == 0;
+            word |= std::uint64_t{1} << (place % 64);
+            if (!wasEmpty) {
+                return;
+            }
+            place /= 64;
+        }
+    }
+
+    // Takes out a member.
+    void Remove(std::size_t place)
+    {
+        --members_;
+        for (std::size_t level = 0; level + 1 < levelStart_.size(); ++level) {
+            std::uint64_t& word = words_[levelStart_[level] + place / 64];
+            word &= ~(std::uint64_t{1} << (place % 64));
+            if (word != 0) {
+                return;
+            }
+            place /= 64;
+        }
+    }
+
+    // The smallest member at or after `place`, or kNone.
+    std::size_t NextFrom(std::size_t place) const
+    {
+        if (const std::size_t index = place / 64; index < levelStart_[1]) {
+            const std::uint64_t word = words_[index] & (~std::uint64_t{0} << (place % 64));
+            if (word != 0) {
+                return index * 64 + static_cast<std::size_t>(std::countr_zero(word));
+            }
+        }
+        const std::size_t levels = levelStart_.size() - 1;
+        std::size_t level = 0;
+        for (;;) {
+            const std::size_t words = levelStart_[level + 1] - levelStart_[level];
+            const std::size_t index = place / 64;
+            if (index >= words) {
+                return kNone;
+            }
+            const std::uint64_t word =
+                words_[levelStart_[level] + index] & (~std::uint64_t{0} << (place % 64));
+            if (word != 0) {
+                place = index * 64 + static_cast<std::size_t>(std::countr_zero(word));
+                break;
+            }
+            if (++level == levels) {
+                return kNone;
+            }
+            place = index + 1;
+        }
+        while (level > 0) {
+            --level;
+            place = place * 64 +
+                    static_cast<std::size_t>(std::countr_zero(words_[levelStart_[level] + place]));
+        }
+        return place;
+    }
+
+    // The largest member at or before `place`, or kNone.
+    std::size_t PreviousFrom(std::size_t place) const
+    {
+        {
+            const std::size_t index = place / 64;
+            const unsigned shift = 63 - static_cast<unsigned>(place % 64);
+            const std::uint64_t word = words_[index] & (~std::uint64_t{0} >> shift);
+            if (word != 0) {
+                return index * 64 + 63 - static_cast<std::size_t>(std::countl_zero(word));
+            }
+        }
+        const std::size_t levels = levelStart_.size() - 1;
+        std::size_t level = 0;
+        for (;;) {
+            const std::size_t index = place / 64;
+            const unsigned shift = 63 - static_cast<unsigned>(place % 64);
+            const std::uint64_t word = words_[levelStart_[level] + index] & (~std::uint64_t{0} >> shift);
+            if (word != 0) {
+                place = index * 64 + 63 - static_cast<std::size_t>(std::countl_zero(word));
+                break;
+            }
+            if (index == 0 || ++level == levels) {
+                return kNone;
+            }
+            place = index - 1;
+        }
+        while (level > 0) {
+            --level;
+            place = place * 64 + 63 -
+                    static_cast<std::size_t>(std::countl_zero(words_[levelStart_[level] + place]));
+        }
+        return place;
+    }
+
+private:
+    std::vector<std::size_t> levelStart_;  // where each level's words begin, and the end
+    std::vector<std::uint64_t> words_;
+    std::size_t members_ = 0;
+};
+
+// The z-order index of the ring whose ears are being cut (hashing only): every node of the ring
+// sorted by its key, and the set of places of the nodes that can block an ear now, those still
+// in the ring whose corner is reflex or flat. A corner changes only when a neighbour is removed,
+// so the set is kept exact by Removed.
+class ZOrderIndex {
+public:
+    static constexpr std::size_t kNone = SlotBits::kNone;
+
+    // Sets every node's z to keyOf(node) and indexes the ring.
+    template <typename KeyOf>
+    void Build(Node* start, const KeyOf& keyOf)
+    {
+        order_.clear();
+        ringNodes_.clear();
+        Node* p = start;
+        do {
+            p->z = keyOf(p);
+            order_.push_back((std::uint64_t{static_cast<std::uint32_t>(p->z)} << 32) | ringNodes_.size());
+            ringNodes_.push_back(p);
+            p = p->next;
+        } while (p != start);
+        SortByKey();
+
+        const std::size_t count = order_.size();
+        keys_.resize(count);
+        points_.resize(count);
+        nodes_.resize(count);
+        blockers_.Reset(count);
+        for (std::size_t place = 0; place < count; ++place) {
+            Node* node = ringNodes_[order_[place] & 0xFFFFFFFFu];
+            keys_[place] = static_cast<std::uint32_t>(node->z);
+            points_[place] = Point{node->x, node->y};
+            nodes_[place] = node;
+            node->slot = static_cast<std::int32_t>(place);
+            if (MayBlock(node)) {
+                blockers_.Add(place);
+            }
+        }
+    }
+
+    // p has just been taken out of the ring: it blocks nothing now, and its two neighbours have
+    // new corners.
+    void Removed(const Node* p)
+    {
+        if (Indexed(p) && blockers_.Has(static_cast<std::size_t>(p->slot))) {
+            blockers_.Remove(static_cast<std::size_t>(p->slot));
+        }
+        Update(p->prev);
+        Update(p->next);
+    }
+
+    bool NoBlockers() const { return blockers_.Empty(); }
+    std::uint32_t Key(std::size_t place) const { return keys_[place]; }
+    double X(std::size_t place) const { return points_[place].x; }
+    double Y(std::size_t place) const { return points_[place].y; }
+    const Node* NodeAt(std::size_t place) const { return nodes_[place]; }
+    std::size_t NextBlocker(std::size_t place) const
+    {
+        return place < keys_.size() ? blockers_.NextFrom(place) : kNone;
+    }
+    std::size_t PreviousBlocker(std::size_t place) const
+    {
+        return place == kNone ? kNone : blockers_.PreviousFrom(place);
+    }
+
+    // The first place at or after `from` whose key is at least `key`, or the size.
+    std::size_t FirstKeyFrom(std::size_t from, std::uint32_t key) const
+    {
+        // Galloping: the place sought is usually near.
+        std::size_t step = 1;
+        std::size_t low = from;
+        while (low + step < keys_.size() && keys_[low + step] < key) {
+            low += step;
+            step *= 2;
+        }
+        const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(low);
+        const auto last = keys_.begin() + static_cast<std::ptrdiff_t>(std::min(low + step + 1, keys_.size()));
+        return static_cast<std::size_t>(std::lower_bound(first, last, key) - keys_.begin());
+    }
+
+    // The last place at or before `from` whose key is at most `key`, or kNone.
+    std::size_t LastKeyFrom(std::size_t from, std::uint32_t key) const
+    {
+        std::size_t step = 1;
+        std::size_t high = from;  // keys_[high + 1 ..] are known to be above key
+        while (high >= step && keys_[high - step] > key) {
+            high -= step;
+            step *= 2;
+        }
+        const std::size_t low = high >= step ? high - step : 0;
+        const auto first = keys_.begin() + static_cast<std::ptrdiff_t>(low);
+        const auto last = keys_.begin() + static_cast<std::ptrdiff_t>(high + 1);
+        const auto found = std::upper_bound(first, last, key);
+        return found == keys_.begin() ? kNone : static_cast<std::size_t>(found - keys_.begin()) - 1;
+    }
+
+private:
+    struct Point {
+        double x;
+        double y;
+    };
+
+    static bool MayBlock(const Node* p);
+
+    // Sorts order_ by its keys (30 bits in the high half), keeping the ring order among equal
+    // keys: three counting passes of 10 bits, or a comparison sort when there are few.
+    void SortByKey()
+    {
+        constexpr std::size_t kFewForCounting = 256;
+        if (order_.size() < kFewForCounting) {
+            std::sort(order_.begin(), order_.end());
+            return;
+        }
+        sorted_.resize(order_.size());
+        for (int shift = 32; shift < 62; shift += 10) {
+            std::array<std::uint32_t, 1024> starts{};
+            for (const std::uint64_t item : order_) {
+                ++starts[(item >> shift) & 1023];
+            }
+            std::uint32_t total = 0;
+            for (std::uint32_t& start : starts) {
+                const std::uint32_t count = start;
+                start = total;
+                total += count;
+            }
+            for (const std::uint64_t item : order_) {
+                sorted_[starts[(item >> shift) & 1023]++] = item;
+            }
+            order_.swap(sorted_);
+        }
+    }
+
+    bool Indexed(const Node* p) const
+    {
+        return p->slot >= 0 && static_cast<std::size_t>(p->slot) < nodes_.size() &&
+               nodes_[static_cast<std::size_t>(p->slot)] == p;
+    }
+
+    void Update(const Node* p)
+    {
+        if (!Indexed(p)) {
+            return;
+        }
+        const auto place = static_cast<std::size_t>(p->slot);
+        const bool mayBlock = MayBlock(p);
+        if (mayBlock != blockers_.Has(place)) {
+            if (mayBlock) {
+                blockers_.Add(place);
+            } else {
+                blockers_.Remove(place);
+            }
+        }
+    }
+
+    std::vector<std::uint64_t> order_;  // key in the high half, place in ringNodes_ in the low
+    std::vector<std::uint64_t> sorted_;
+    std::vector<Node*> ringNodes_;
+    std::vector<std::uint32_t> keys_;
+    std::vector<Point> points_;
+    std::vector<const Node*> nodes_;
+    SlotBits blockers_;
+};
+
+bool ZOrderIndex::MayBlock(const Node* p) { return Area(p->prev, p, p->next) >= 0; }
+
 bool HoleBefore(const Node* a, const Node* b)
 {
     if (a->x < b->x) {
@@ -334,13 +665,13 @@ bool HoleBefore(const Node* a, const Node* b)
 // Merge sort that stays within bounds whatever the order answers: the hole order compares edge
 // directions, which is not transitive.
 template <typename Before>
-void MergeSort(std::vector<Node*>& items, Before before)
+void MergeSort(std::vector<Node*>& items, std::vector<Node*>& merged, Before before)
 {
     const std::size_t count = items.size();
     if (count < 2) {
         return;
     }
-    std::vector<Node*> merged(count);
+    merged.resize(count);
     for (std::size_t width = 1; width < count; width *= 2) {
         for (std::size_t low = 0; low < count; low += 2 * width) {
             const std::size_t middle = std::min(low + width, count);
@@ -362,10 +693,27 @@ void MergeSort(std::vector<Node*>& items, Before before)
     }
 }
 
-// One triangulation: owns the nodes, the chunk table and the z chain for the length of a call.
+}  // namespace
+
+// What a triangulation needs besides its input and output, kept from call to call.
+struct EarcutWorkspace::Parts {
+    NodePool pool;
+    ChunkTable chunks;
+    ZOrderIndex zIndex;
+    std::vector<Node*> holeQueue;
+    std::vector<Node*> sortScratch;
+    std::vector<Node*> pendingRings;
+};
+
+namespace {
+
+// One triangulation: its nodes, chunk table and z-order index are used for the length of a call.
 class Triangulator {
 public:
-    explicit Triangulator(std::vector<std::uint32_t>& triangles) : triangles_(triangles) {}
+    Triangulator(std::vector<std::uint32_t>& triangles, EarcutWorkspace::Parts& parts)
+        : triangles_(triangles), parts_(parts), pool_(parts.pool), chunks_(parts.chunks), zIndex_(parts.zIndex)
+    {
+    }
 
     void Run(const std::vector<EarcutContour>& contours);
 
@@ -390,8 +738,6 @@ private:
     std::uint32_t GridY(double y) const;
     std::int32_t ZOrder(double x, double y) const;
     void IndexCurve(Node* start);
-    void ListBlockers(Node* start);
-    void TrackPossibleBlocker(Node* node);
 
     void CutEars(Node* start);
     void CutEarsOfRing(Node* ear, std::vector<Node*>& pending);
@@ -405,8 +751,9 @@ private:
     void Emit(const Node* a, const Node* b, const Node* c);
 
     std::vector<std::uint32_t>& triangles_;
-    NodePool pool_;
-    ChunkTable chunks_;
+    EarcutWorkspace::Parts& parts_;
+    NodePool& pool_;
+    ChunkTable& chunks_;
     std::uint32_t vertexOffset_ = 0;
     bool hashing_ = false;
     bool bridging_ = false;
@@ -414,20 +761,9 @@ private:
     double minX_ = 0;
     double minY_ = 0;
     double invSize_ = 0;
-    // Widens the span boxes a chunk walk steps over by, far beyond the rounding of the tests.
-    double spanMargin_ = 0;
-    // The hashed ear test of the ring being cut. Only a reflex or flat corner can block an ear,
-    // so only such nodes are listed, sorted by z-order key; corners that turn reflex or flat
-    // later (their neighbours changed) are listed apart until the ring is indexed again.
-    struct Blocker {
-        std::int32_t key;
-        double x;
-        double y;
-        Node* node;
-    };
+    // The hashed ear test's index of the ring being cut.
     bool ringIndexed_ = false;
-    std::vector<Blocker> blockers_;
-    std::vector<Node*> lateBlockers_;
+    ZOrderIndex& zIndex_;
 };
 
 void Triangulator::Run(const std::vector<EarcutContour>& contours)
@@ -454,7 +790,7 @@ void Triangulator::Run(const std::vector<EarcutContour>& contours)
     }
     hashing_ = remaining < 0;
     // Room for every vertex plus the copies that bridges and splits make.
-    pool_.SetBlockSize(std::max(kMinimumPoolBlock, countedVertices * 3 / 2));
+    pool_.Reset(std::max(kMinimumPoolBlock, countedVertices * 3 / 2));
     triangles_.reserve(3 * (totalVertices + 2 * contours.size()));
 
     Node* outer = LinkContour(contours[0], true);
@@ -479,7 +815,7 @@ Node* Triangulator::CreateNode(std::uint32_t vertex, double x, double y)
     node->next = nullptr;
     node->z = 0;
     node->vertexWord = vertex & kVertexMask;
-    node->mayBlock = false;
+    node->slot = -1;
     return node;
 }
 
@@ -507,9 +843,7 @@ void Triangulator::RemoveNode(Node* p)
         chunks_.Grow(p->prev->z, p->next->x, p->next->y);
     }
     if (ringIndexed_) {
-        // Both neighbours have a new corner, which may now block ears.
-        TrackPossibleBlocker(p->prev);
-        TrackPossibleBlocker(p->next);
+        zIndex_.Removed(p);
     }
 }
 
@@ -570,7 +904,8 @@ Node* Triangulator::FilterPoints(Node* start, Node* end)
 Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
                                    std::size_t totalVertices)
 {
-    std::vector<Node*> queue;
+    std::vector<Node*>& queue = parts_.holeQueue;
+    queue.clear();
     queue.reserve(contours.size() - 1);
     for (std::size_t i = 1; i < contours.size(); ++i) {
         Node* list = LinkContour(contours[i], false);
@@ -590,18 +925,17 @@ Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, N
         } while (p != list);
         queue.push_back(leftmost);
     }
-    MergeSort(queue, HoleBefore);
+    MergeSort(queue, parts_.sortScratch, HoleBefore);
 
-    const std::size_t holes = queue.size();
-    chunks_.Reset((totalVertices + 2 * holes + 15) / 16 + holes + 2);
-    AddChunks(outer, outer, -1);
     double largest = 0;
     for (const EarcutContour& contour : contours) {
         for (const EarcutPoint& point : contour) {
             largest = std::max({largest, std::abs(point.u), std::abs(point.v)});
         }
     }
-    spanMargin_ = 1e-9 * largest;
+    const std::size_t holes = queue.size();
+    chunks_.Reset((totalVertices + 2 * holes + 15) / 16 + holes + 2, 1e-9 * largest);
+    AddChunks(outer, outer, -1);
 
     bridging_ = true;
     for (Node* hole : queue) {
@@ -649,9 +983,10 @@ Node* Triangulator::EliminateHole(Node* hole, Node* outer)
 
 // Tests the nodes r (with their edges r, r.next) of one chunk in ring order, from its first node
 // up to its end node. The rings hanging off the chunk are met on the way and their nodes tested
-// like its own. A chunk of such a ring whose span cannot hold a node that passes (mayHold, judged
-// when it is reached, on the span widened far beyond the rounding of the tests) is stepped over
-// to its end node, which leaves the outcome as it is.
+// like its own. Judged by mayHold when it is reached (on the widened boxes), a chunk of such a
+// ring whose span cannot hold a node that passes is stepped over to its end node, and the nodes
+// of any chunk whose own edges cannot hold one are passed without a test; neither changes the
+// outcome.
 template <typename MayHold, typename Test>
 bool Triangulator::WalkChunk(std::int32_t chunk, const MayHold& mayHold, const Test& test)
 {
@@ -660,31 +995,30 @@ bool Triangulator::WalkChunk(std::int32_t chunk, const MayHold& mayHold, const T
     walked.first = r;
     Node* end = LiveNode(walked.end);
     walked.end = end;
+    if (r == end && !walked.wholeRing) {
+        return false;
+    }
     const std::int32_t ownGroup = walked.group;
-    std::int32_t current = chunk;  // the chunk of the nodes being tested
-    bool goAllRound = walked.wholeRing;
+    std::int32_t current = chunk;  // the chunk of the nodes being met
+    bool testing = true;           // whether that chunk's own edges may hold a node that passes
     // Guards against a ring the bookkeeping no longer describes; each node is met at most once.
     std::size_t stepsLeft = 2 * pool_.Allocated() + 2;
-    while ((r != end || goAllRound) && stepsLeft-- > 0) {
-        goAllRound = false;
+    do {
         if (r->z != current) {
             const ChunkTable::Chunk& reached = chunks_[r->z];
             // Chunks opened after the walked chunk's own are those of rings hanging off it.
-            if (reached.group > ownGroup) {
-                const Box& span = reached.span;
-                if (!mayHold(Box{span.minX - spanMargin_, span.minY - spanMargin_,
-                                 span.maxX + spanMargin_, span.maxY + spanMargin_})) {
-                    r = LiveNode(reached.end);
-                    continue;
-                }
+            if (reached.group > ownGroup && !mayHold(reached.span)) {
+                r = LiveNode(reached.end);
+                continue;
             }
             current = r->z;
+            testing = mayHold(reached.reach);
         }
-        if (test(r)) {
+        if (testing && test(r)) {
             return true;
         }
         r = r->next;
-    }
+    } while (r != end && --stepsLeft > 0);
     return false;
 }
 
@@ -843,7 +1177,9 @@ std::int32_t Triangulator::ZOrder(double x, double y) const
 std::uint32_t NextKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uint32_t maxKey)
 {
     std::uint32_t nextKey = 0;
-    for (int bit = 29; bit >= 0; --bit) {
+    // Above the highest bit where the three keys differ there is nothing to do.
+    const std::uint32_t differing = (key ^ minKey) | (key ^ maxKey);
+    for (int bit = 31 - std::countl_zero(differing); bit >= 0; --bit) {
         const std::uint32_t mask = 1u << bit;
         // The lower bits of the same axis as `bit`.
         const std::uint32_t lowerOfAxis = (0x55555555u << (bit & 1)) & (mask - 1);
@@ -872,7 +1208,8 @@ std::uint32_t NextKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uint32_
 std::uint32_t PreviousKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uint32_t maxKey)
 {
     std::uint32_t previousKey = 0xFFFFFFFFu;
-    for (int bit = 29; bit >= 0; --bit) {
+    const std::uint32_t differing = (key ^ minKey) | (key ^ maxKey);
+    for (int bit = 31 - std::countl_zero(differing); bit >= 0; --bit) {
         const std::uint32_t mask = 1u << bit;
         const std::uint32_t lowerOfAxis = (0x55555555u << (bit & 1)) & (mask - 1);
         const bool keyBit = (key & mask) != 0;
@@ -895,44 +1232,16 @@ std::uint32_t PreviousKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uin
 }
 void Triangulator::IndexCurve(Node* start)
 {
-    Node* p = start;
-    do {
-        p->z = ZOrder(p->x, p->y);
-        p = p->next;
-    } while (p != start);
-    ListBlockers(start);
+    zIndex_.Build(start, [this](const Node* p) { return ZOrder(p->x, p->y); });
     ringIndexed_ = true;
-}
-
-void Triangulator::ListBlockers(Node* start)
-{
-    blockers_.clear();
-    lateBlockers_.clear();
-    Node* p = start;
-    do {
-        p->mayBlock = Area(p->prev, p, p->next) >= 0;
-        if (p->mayBlock) {
-            blockers_.push_back(Blocker{p->z, p->x, p->y, p});
-        }
-        p = p->next;
-    } while (p != start);
-    std::sort(blockers_.begin(), blockers_.end(),
-              [](const Blocker& a, const Blocker& b) { return a.key < b.key; });
-}
-
-void Triangulator::TrackPossibleBlocker(Node* node)
-{
-    if (!node->mayBlock && Area(node->prev, node, node->next) >= 0) {
-        node->mayBlock = true;
-        lateBlockers_.push_back(node);
-    }
 }
 
 void Triangulator::CutEars(Node* start)
 {
     // Splitting hands two rings back; a work list instead of recursion keeps deep splitting off
     // the host's stack while cutting them in the same order.
-    std::vector<Node*> pending;
+    std::vector<Node*>& pending = parts_.pendingRings;
+    pending.clear();
     pending.push_back(start);
     while (!pending.empty()) {
         Node* ring = pending.back();
@@ -952,9 +1261,6 @@ void Triangulator::CutEarsOfRing(Node* ear, std::vector<Node*>& pending)
     Node* stop = ear;
     bool cured = false;
     while (ear->prev != ear->next) {
-        if (hashing_ && lateBlockers_.size() > 64 + blockers_.size() / 8) {
-            ListBlockers(ear);  // every ear test scans the late list: fold it in
-        }
         Node* prev = ear->prev;
         Node* next = ear->next;
         if (Area(prev, ear, next) < 0 && (hashing_ ? IsEarHashed(ear) : IsEar(ear))) {
@@ -1005,6 +1311,9 @@ bool Triangulator::IsEar(const Node* ear) const
 
 bool Triangulator::IsEarHashed(const Node* ear) const
 {
+    if (zIndex_.NoBlockers()) {
+        return true;
+    }
     const Node* a = ear->prev;
     const Node* b = ear;
     const Node* c = ear->next;
@@ -1013,90 +1322,81 @@ bool Triangulator::IsEarHashed(const Node* ear) const
     const double x1 = std::max({a->x, b->x, c->x});
     const double y1 = std::max({a->y, b->y, c->y});
 
-    // Every node of the ring in the box has its key in [minZ, maxZ]; a node outside that key
-    // range cannot block. Nodes removed since the ring was indexed are skipped.
-    const auto blocks = [&](const Node* p) {
-        return p != b && p != c && InContour(p) && p->x >= x0 && p->x <= x1 && p->y >= y0 &&
-               p->y <= y1 && !Equals(p, a) && PointInTriangle(a, b, c, p) &&
-               Area(p->prev, p, p->next) >= 0;
-    };
-    for (const Node* p : lateBlockers_) {
-        if (blocks(p)) {
-            return false;
-        }
-    }
-
+    // Every node of the ring in the box has its key in [minZ, maxZ]. Only the places of nodes
+    // that can block (still in the ring, reflex or flat) are visited; b's own corner is convex.
     const std::uint32_t gridX0 = GridX(x0);
     const std::uint32_t gridY0 = GridY(y0);
     const std::uint32_t gridX1 = GridX(x1);
     const std::uint32_t gridY1 = GridY(y1);
-    const auto minZ = static_cast<std::int32_t>(SpreadBits(gridX0) | (SpreadBits(gridY0) << 1));
-    const auto maxZ = static_cast<std::int32_t>(SpreadBits(gridX1) | (SpreadBits(gridY1) << 1));
-    const auto keyBelow = [](const Blocker& blocker, std::int32_t key) { return blocker.key < key; };
-    const auto keyAbove = [](std::int32_t key, const Blocker& blocker) { return key < blocker.key; };
-    const auto inBox = [&](const Blocker& e) {
-        return e.x >= x0 && e.x <= x1 && e.y >= y0 && e.y <= y1;
+    const std::uint32_t minZ = SpreadBits(gridX0) | (SpreadBits(gridY0) << 1);
+    const std::uint32_t maxZ = SpreadBits(gridX1) | (SpreadBits(gridY1) << 1);
+    const ZOrderIndex& index = zIndex_;
+    const auto inBox = [&](std::size_t place) {
+        const double x = index.X(place);
+        const double y = index.Y(place);
+        return x >= x0 && x <= x1 && y >= y0 && y <= y1;
     };
-    const auto keyInBox = [&](const Blocker& e) {
-        const std::uint32_t gridX = GridX(e.x);
-        const std::uint32_t gridY = GridY(e.y);
-        return gridX >= gridX0 && gridX <= gridX1 && gridY >= gridY0 && gridY <= gridY1;
+    // Each axis's bits keep their order within a key, so the key tells whether its grid point
+    // lies in the grid box.
+    constexpr std::uint32_t kBitsOfX = 0x55555555u;
+    constexpr std::uint32_t kBitsOfY = 0xAAAAAAAAu;
+    const auto keyInBox = [&](std::uint32_t key) {
+        const std::uint32_t keyX = key & kBitsOfX;
+        const std::uint32_t keyY = key & kBitsOfY;
+        return keyX >= (minZ & kBitsOfX) && keyX <= (maxZ & kBitsOfX) && keyY >= (minZ & kBitsOfY) &&
+               keyY <= (maxZ & kBitsOfY);
     };
-    const auto boxMin = static_cast<std::uint32_t>(minZ);
-    const auto boxMax = static_cast<std::uint32_t>(maxZ);
-    // Outward from the ear's own key in both directions, as blockers tend to lie close by;
-    // after a run of entries outside the box, jump to the next key back inside it.
-    auto up = std::lower_bound(blockers_.begin(), blockers_.end(), b->z, keyBelow);
-    auto down = up;  // the entries below `down` are still to be looked at
+    const auto blocks = [&](std::size_t place) {
+        const Node* p = index.NodeAt(place);
+        return p != c && p != b && !Equals(p, a) && PointInTriangle(a, b, c, p) &&
+               Area(p->prev, p, p->next) >= 0;
+    };
+    constexpr std::size_t kNone = ZOrderIndex::kNone;
+    // Outward from the ear's own place in both directions, as blockers tend to lie close by;
+    // after a run of places outside the box, jump to the next key back inside it.
+    const auto own = static_cast<std::size_t>(b->slot);
+    std::size_t up = index.NextBlocker(own + 1);
+    std::size_t down = own == 0 ? kNone : index.PreviousBlocker(own - 1);
     int upMisses = 0;
     int downMisses = 0;
-    bool upOpen = true;
-    bool downOpen = true;
-    while (upOpen || downOpen) {
-        if (upOpen) {
-            if (up == blockers_.end() || up->key > maxZ) {
-                upOpen = false;
-            } else if (inBox(*up)) {
-                if (blocks(up->node)) {
+    while (up != kNone || down != kNone) {
+        if (up != kNone) {
+            const std::uint32_t key = index.Key(up);
+            if (key > maxZ) {
+                up = kNone;
+            } else if (inBox(up)) {
+                if (blocks(up)) {
                     return false;
                 }
                 upMisses = 0;
-                ++up;
-            } else if (++upMisses < kStepsBeforeJump || keyInBox(*up)) {
-                ++up;
+                up = index.NextBlocker(up + 1);
+            } else if (++upMisses < kStepsBeforeJump || keyInBox(key)) {
+                up = index.NextBlocker(up + 1);
             } else {
                 upMisses = 0;
-                const auto key = static_cast<std::uint32_t>(up->key);
-                const std::uint32_t next = NextKeyInBox(key, boxMin, boxMax);
-                if (next <= key) {
-                    upOpen = false;  // no key of the box lies above
-                } else {
-                    up = std::lower_bound(up + 1, blockers_.end(), static_cast<std::int32_t>(next),
-                                          keyBelow);
-                }
+                const std::uint32_t next = NextKeyInBox(key, minZ, maxZ);
+                up = next <= key ? kNone  // no key of the box lies above
+                                 : index.NextBlocker(index.FirstKeyFrom(up + 1, next));
             }
         }
-        if (downOpen) {
-            if (down == blockers_.begin() || (down - 1)->key < minZ) {
-                downOpen = false;
-            } else if (const Blocker& entry = *(down - 1); inBox(entry)) {
-                if (blocks(entry.node)) {
+        if (down != kNone) {
+            const std::uint32_t key = index.Key(down);
+            if (key < minZ) {
+                down = kNone;
+            } else if (inBox(down)) {
+                if (blocks(down)) {
                     return false;
                 }
                 downMisses = 0;
-                --down;
-            } else if (++downMisses < kStepsBeforeJump || keyInBox(entry)) {
-                --down;
+                down = down == 0 ? kNone : index.PreviousBlocker(down - 1);
+            } else if (++downMisses < kStepsBeforeJump || keyInBox(key)) {
+                down = down == 0 ? kNone : index.PreviousBlocker(down - 1);
             } else {
                 downMisses = 0;
-                const auto key = static_cast<std::uint32_t>(entry.key);
-                const std::uint32_t previous = PreviousKeyInBox(key, boxMin, boxMax);
-                if (previous >= key) {
-                    downOpen = false;  // no key of the box lies below
-                } else {
-                    down = std::upper_bound(blockers_.begin(), down - 1,
-                                            static_cast<std::int32_t>(previous), keyAbove);
-                }
+                const std::uint32_t previous = PreviousKeyInBox(key, minZ, maxZ);
+                down = previous >= key || down == 0
+                           ? kNone  // no key of the box lies below
+                           : index.PreviousBlocker(index.LastKeyFrom(down - 1, previous));
             }
         }
     }
@@ -1191,15 +1491,30 @@ void Triangulator::Emit(const Node* a, const Node* b, const Node* c)
 
 }  // namespace
 
-std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
+EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>()) {}
+
+EarcutWorkspace::~EarcutWorkspace() = default;
+
+void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
 {
-    std::vector<std::uint32_t> triangles;
+    triangles.clear();
     try {
-        Triangulator triangulator(triangles);
+        Triangulator triangulator(triangles, workspace.TheParts());
         triangulator.Run(contours);
     } catch (const std::exception&) {
         // Out of memory: keep the whole triangles cut so far.
         triangles.resize(triangles.size() - triangles.size() % 3);
+    }
+}
+
+std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
+{
+    std::vector<std::uint32_t> triangles;
+    try {
+        EarcutWorkspace workspace;
+        Earcut(contours, triangles, workspace);
+    } catch (const std::exception&) {
+        // No memory even for the workspace: nothing is cut.
     }
     return triangles;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Ombravo {
@@ -21,5 +22,25 @@ using EarcutContour = std::vector<EarcutPoint>;
 // first). Nothing is kept between calls. It never throws: when memory runs out it answers the
 // triangles cut so far; a polygon it cannot handle yields fewer triangles or none.
 std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours);
+
+// The memory of the triangulator's nodes and tables, for a caller that triangulates many
+// polygons one after the other: handed to each call, it is used again instead of being
+// allocated anew. No result of one call reaches the next.
+class EarcutWorkspace {
+public:
+    EarcutWorkspace();
+    ~EarcutWorkspace();
+    EarcutWorkspace(const EarcutWorkspace&) = delete;
+    EarcutWorkspace& operator=(const EarcutWorkspace&) = delete;
+
+    struct Parts;
+    Parts& TheParts() { return *parts_; }
+
+private:
+    std::unique_ptr<Parts> parts_;
+};
+
+// As above, answering into `triangles` (whatever it held is replaced).
+void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace);
 
 }  // namespace Ombravo

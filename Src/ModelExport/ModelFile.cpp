@@ -45,16 +45,8 @@ void AppendFloat64(std::vector<std::uint8_t>& buffer, double value)
     AppendUInt32(buffer, static_cast<std::uint32_t>(bits >> 32));
 }
 
-// A first guess of the file size, so that the buffer rarely has to grow.
-std::size_t EstimatedSize(const ModelFile& model)
-{
-    std::size_t size = 48;
-    for (const auto& [guid, record] : model.elements) {
-        const std::size_t triangles = record.triangles.floats.size() / kFloatsPerTriangle;
-        size += 7 * 4 + 36 + 2 * 32 + triangles * (kFloatsPerTriangle * 4 + (model.transparency ? 1 : 0));
-    }
-    return size;
-}
+constexpr std::size_t kHeaderBytes = 48;
+constexpr std::size_t kGuidTextBytes = 36;
 
 GSErrCode AppendElementRecord(std::vector<std::uint8_t>& buffer, const API_Guid& guid, const ModelElementRecord& record,
                               bool transparency, ModelFileSummary& summary)
@@ -100,6 +92,16 @@ double ModelFileNorth(double northRadians)
     return std::fmod(northRadians * 180.0 / 3.141592653589793 + 270.0, 360.0);
 }
 
+std::size_t ModelElementRecordBound(const ModelElementRecord& record, bool transparency)
+{
+    // A UTF-16 unit never takes more than three bytes in UTF-8.
+    const auto textBound = [](const GS::UniString& text) { return 4 + 3 * static_cast<std::size_t>(text.GetLength()); };
+    const std::size_t triangles = record.triangles.floats.size() / kFloatsPerTriangle;
+    return 4 + kGuidTextBytes + textBound(record.layerName) + textBound(record.ifcClassName) + textBound(record.elementId) +
+           textBound(record.zoneName) + textBound(record.storeyName) + 4 +
+           triangles * (kFloatsPerTriangle * sizeof(float) + (transparency ? 1 : 0));
+}
+
 bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& text)
 {
     const std::string converted = text.ToCStr(CC_UTF8);
@@ -111,44 +113,77 @@ bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& te
     return true;
 }
 
-GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& bytes, ModelFileSummary* summary)
+GSErrCode ModelFileBuilder::Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount,
+                                  std::size_t reservedBytes)
 {
-    bytes.clear();
-    if (model.elements.size() > kInt32Max)
-        return APIERR_GENERAL;
-
-    ModelFileSummary built;
-    std::vector<std::uint8_t> buffer;
+    buffer_.clear();
+    built_ = ModelFileSummary{};
+    transparency_ = transparency;
+    if (elementCount > kInt32Max)
+        return error_ = APIERR_GENERAL;
     try {
-        buffer.reserve(EstimatedSize(model));
-        buffer.insert(buffer.end(), std::begin(kMagic), std::end(kMagic));
-        AppendInt32(buffer, model.transparency ? kFormatWithTransparency : kFormatOpaque);
+        buffer_.reserve(std::max(reservedBytes, kHeaderBytes));
+        buffer_.insert(buffer_.end(), std::begin(kMagic), std::end(kMagic));
+        AppendInt32(buffer_, transparency ? kFormatWithTransparency : kFormatOpaque);
 
         // An unreadable place is a zeroed place record, so its north still goes through the
         // conversion and comes out as 270.
-        const ModelPlace place = model.place.value_or(ModelPlace{});
-        AppendFloat64(buffer, place.latitude);
-        AppendFloat64(buffer, place.longitude);
-        AppendFloat64(buffer, ModelFileNorth(place.north));
-        AppendFloat64(buffer, place.altitude);
+        const ModelPlace written = place.value_or(ModelPlace{});
+        AppendFloat64(buffer_, written.latitude);
+        AppendFloat64(buffer_, written.longitude);
+        AppendFloat64(buffer_, ModelFileNorth(written.north));
+        AppendFloat64(buffer_, written.altitude);
 
-        AppendInt32(buffer, static_cast<Int32>(model.elements.size()));
-        for (const auto& [guid, record] : model.elements) {
-            if (const GSErrCode err = AppendElementRecord(buffer, guid, record, model.transparency, built); err != NoError)
-                return err;
-        }
+        AppendInt32(buffer_, static_cast<Int32>(elementCount));
     } catch (const std::bad_alloc&) {
-        return APIERR_MEMFULL;
+        return error_ = APIERR_MEMFULL;
     } catch (const std::length_error&) {
-        return APIERR_MEMFULL;
+        return error_ = APIERR_MEMFULL;
     }
+    built_.elements = static_cast<Int64>(elementCount);
+    return error_ = NoError;
+}
 
-    built.elements = static_cast<Int64>(model.elements.size());
-    built.bytes = static_cast<Int64>(buffer.size());
-    bytes = std::move(buffer);
+GSErrCode ModelFileBuilder::Append(const API_Guid& guid, const ModelElementRecord& record)
+{
+    if (error_ != NoError)
+        return error_;
+    try {
+        error_ = AppendElementRecord(buffer_, guid, record, transparency_, built_);
+    } catch (const std::bad_alloc&) {
+        error_ = APIERR_MEMFULL;
+    } catch (const std::length_error&) {
+        error_ = APIERR_MEMFULL;
+    }
+    return error_;
+}
+
+GSErrCode ModelFileBuilder::Finish(std::vector<std::uint8_t>& bytes, ModelFileSummary* summary)
+{
+    bytes.clear();
+    if (error_ != NoError) {
+        std::vector<std::uint8_t>().swap(buffer_);
+        return error_;
+    }
+    built_.bytes = static_cast<Int64>(buffer_.size());
+    bytes = std::move(buffer_);
+    buffer_.clear();
     if (summary != nullptr)
-        *summary = built;
+        *summary = built_;
+    error_ = APIERR_GENERAL;  // until started again
     return NoError;
+}
+
+GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& bytes, ModelFileSummary* summary)
+{
+    std::size_t reserved = kHeaderBytes;
+    for (const auto& [guid, record] : model.elements)
+        reserved += ModelElementRecordBound(record, model.transparency);
+    ModelFileBuilder builder;
+    builder.Start(model.transparency, model.place, model.elements.size(), reserved);
+    for (const auto& [guid, record] : model.elements)
+        builder.Append(guid, record);
+    return builder.Finish(bytes, summary);
 }
 
 GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::uint8_t>& bytes)

@@ -100,6 +100,27 @@ bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& te
 // does not fit the file's 32-bit fields. On an error bytes is empty and summary untouched.
 GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& bytes, ModelFileSummary* summary = nullptr);
 
+// At least the bytes an element's record takes in the file, without converting its texts.
+std::size_t ModelElementRecordBound(const ModelElementRecord& record, bool transparency);
+
+// Assembles the file element by element, as BuildModelFile does, so that a caller can let go of
+// each element's lists as soon as they are in. Start, then Append each element in file order,
+// then Finish; after an error every later step answers it and Finish leaves the bytes empty.
+class ModelFileBuilder {
+public:
+    // reservedBytes: what to reserve for the whole file, so that the buffer need not grow.
+    GSErrCode Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount,
+                    std::size_t reservedBytes);
+    GSErrCode Append(const API_Guid& guid, const ModelElementRecord& record);
+    GSErrCode Finish(std::vector<std::uint8_t>& bytes, ModelFileSummary* summary = nullptr);
+
+private:
+    std::vector<std::uint8_t> buffer_;
+    ModelFileSummary built_;
+    bool transparency_ = false;
+    GSErrCode error_ = APIERR_GENERAL;  // until started
+};
+
 // Writes the bytes as the whole file at the path (character code 0) with the kit's
 // IO::WriteWholeFile: to a temporary file beside the target that then replaces it, so a failed
 // write leaves the target as it was; a link is followed, the file's permission bits are kept, a

@@ -229,3 +229,27 @@ struct DrawOrderSteps {
     Int32 count = 0;
 };
 DrawOrderSteps PlanDrawIndexSteps(API_ElemTypeID type, Int32 wanted, Int32 current);
+
+// ---- element change notifications (Element/Notifications.cpp)
+
+// Registers a client (host and port) for the element events it chooses, or gives a registered
+// one new choices.
+class AddElementNotificationClientCommand : public CommandBase {
+public:
+    AddElementNotificationClientCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetElementNotificationClient, AddElementNotificationClientCommand)
+
+class RemoveElementNotificationClientCommand : public CommandBase {
+public:
+    RemoveElementNotificationClientCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(RemoveElementNotificationClient, RemoveElementNotificationClientCommand)

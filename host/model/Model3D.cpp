@@ -4,24 +4,67 @@
 #include "model/Project.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <map>
+#include <cstring>
 
 namespace HostModel {
 
 namespace {
 
-API_Coord3D NewellNormal(const std::vector<API_Coord3D>& points)
+UInt64 Mix(UInt64 value)
 {
-    API_Coord3D n{0, 0, 0};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-        const API_Coord3D& prev = points[(i + points.size() - 1) % points.size()];
-        const API_Coord3D& cur = points[i];
-        n.x += (prev.y - cur.y) * (prev.z + cur.z);
-        n.y += (prev.z - cur.z) * (prev.x + cur.x);
-        n.z += (prev.x - cur.x) * (prev.y + cur.y);
+    value ^= value >> 30;
+    value *= 0xBF58476D1CE4E5B9ull;
+    value ^= value >> 27;
+    value *= 0x94D049BB133111EBull;
+    return value ^ (value >> 31);
+}
+
+UInt64 HashOf(const API_Coord3D& point)
+{
+    return Mix(std::bit_cast<UInt64>(point.x) ^ Mix(std::bit_cast<UInt64>(point.y) ^ Mix(std::bit_cast<UInt64>(point.z))));
+}
+
+bool SameBits(const API_Coord3D& a, const API_Coord3D& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Where `matches` finds its entry in an open-addressed table of indices (linear probing), or the
+// free slot where it goes.
+template <typename Matches>
+std::size_t SlotOf(const std::vector<Int32>& slots, UInt64 hash, const Matches& matches)
+{
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = static_cast<std::size_t>(hash) & mask;
+    while (slots[slot] != 0 && !matches(slots[slot]))
+        slot = (slot + 1) & mask;
+    return slot;
+}
+
+// Doubles a table that is half full, putting every entry where it now goes.
+template <typename HashOfEntry>
+void GrowIfHalfFull(std::vector<Int32>& slots, std::size_t entries, const HashOfEntry& hashOfEntry)
+{
+    if (2 * (entries + 1) <= slots.size())
+        return;
+    std::vector<Int32> grown(std::max<std::size_t>(64, 2 * slots.size()), 0);
+    const std::size_t mask = grown.size() - 1;
+    for (const Int32 entry : slots) {
+        if (entry == 0)
+            continue;
+        std::size_t slot = static_cast<std::size_t>(hashOfEntry(entry)) & mask;
+        while (grown[slot] != 0)
+            slot = (slot + 1) & mask;
+        grown[slot] = entry;
     }
-    return n;
+    slots.swap(grown);
+}
+
+UInt64 EdgeKey(Int32 from, Int32 to)
+{
+    return (UInt64(UInt32(std::min(from, to))) << 32) | UInt32(std::max(from, to));
 }
 
 double Dot(const API_Coord3D& a, const API_Coord3D& b)
@@ -61,42 +104,63 @@ BodyBuilder::BodyBuilder(const API_Elem_Head& head, const std::array<double, 12>
 
 Int32 BodyBuilder::Vertex(const API_Coord3D& point)
 {
-    std::string key(reinterpret_cast<const char*>(&point), sizeof point);
-    const auto [found, added] = vertexIndex_.emplace(std::move(key), static_cast<Int32>(body_.vertices.size()));
-    if (added)
+    const auto& vertices = body_.vertices;
+    GrowIfHalfFull(vertexSlots_, vertices.size(), [&](Int32 v) { return HashOf(vertices[static_cast<std::size_t>(v)]); });
+    const std::size_t slot =
+        SlotOf(vertexSlots_, HashOf(point), [&](Int32 v) { return SameBits(vertices[static_cast<std::size_t>(v)], point); });
+    if (vertexSlots_[slot] == 0) {
+        vertexSlots_[slot] = static_cast<Int32>(vertices.size());
         body_.vertices.push_back(point);
-    return found->second;
+    }
+    return vertexSlots_[slot];
 }
 
 Int32 BodyBuilder::Edge(Int32 from, Int32 to)
 {
-    const UInt64 key = (UInt64(UInt32(std::min(from, to))) << 32) | UInt32(std::max(from, to));
-    const auto [found, added] = edgeIndex_.emplace(key, static_cast<Int32>(body_.edges.size()));
-    if (added)
+    const auto& edges = body_.edges;
+    const auto keyOf = [&](Int32 e) {
+        const auto& edge = edges[static_cast<std::size_t>(e)];
+        return EdgeKey(edge[0], edge[1]);
+    };
+    GrowIfHalfFull(edgeSlots_, edges.size(), [&](Int32 e) { return Mix(keyOf(e)); });
+    const UInt64 key = EdgeKey(from, to);
+    const std::size_t slot = SlotOf(edgeSlots_, Mix(key), [&](Int32 e) { return keyOf(e) == key; });
+    if (edgeSlots_[slot] == 0) {
+        edgeSlots_[slot] = static_cast<Int32>(edges.size());
         body_.edges.push_back({from, to});
-    const Int32 index = found->second;
+    }
+    const Int32 index = edgeSlots_[slot];
     return body_.edges[static_cast<std::size_t>(index)][0] == from ? index : -index;
+}
+
+// The Newell normal of a contour of the body's vertices.
+API_Coord3D BodyBuilder::FaceNormal(const std::vector<Int32>& contour) const
+{
+    API_Coord3D n{0, 0, 0};
+    const std::size_t count = contour.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const API_Coord3D& prev = body_.vertices[static_cast<std::size_t>(contour[(i + count - 1) % count])];
+        const API_Coord3D& cur = body_.vertices[static_cast<std::size_t>(contour[i])];
+        n.x += (prev.y - cur.y) * (prev.z + cur.z);
+        n.y += (prev.z - cur.z) * (prev.x + cur.x);
+        n.z += (prev.x - cur.x) * (prev.y + cur.y);
+    }
+    return n;
 }
 
 void BodyBuilder::Face(std::vector<std::vector<Int32>> contours, Int32 material, const API_Coord3D& outward)
 {
     if (contours.empty() || contours[0].size() < 3)
         return;
-    auto points = [this](const std::vector<Int32>& contour) {
-        std::vector<API_Coord3D> result;
-        for (Int32 v : contour)
-            result.push_back(body_.vertices[static_cast<std::size_t>(v)]);
-        return result;
-    };
-    const API_Coord3D normal = NewellNormal(points(contours[0]));
+    const API_Coord3D normal = FaceNormal(contours[0]);
     if (Dot(normal, outward) < 0)
         std::reverse(contours[0].begin(), contours[0].end());
     for (std::size_t i = 1; i < contours.size(); ++i)
-        if (Dot(NewellNormal(points(contours[i])), outward) > 0)
+        if (Dot(FaceNormal(contours[i]), outward) > 0)
             std::reverse(contours[i].begin(), contours[i].end());
 
     // Concave when a corner of the outer contour turns against the face's normal.
-    const API_Coord3D faceNormal = NewellNormal(points(contours[0]));
+    const API_Coord3D faceNormal = FaceNormal(contours[0]);
     Int32 status = 0;
     const auto& outer = contours[0];
     for (std::size_t i = 0; i < outer.size(); ++i) {

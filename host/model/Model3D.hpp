@@ -8,8 +8,6 @@
 
 #include <array>
 #include <memory>
-#include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace HostModel {
@@ -62,10 +60,12 @@ public:
 
 private:
     Int32 Edge(Int32 from, Int32 to);
+    API_Coord3D FaceNormal(const std::vector<Int32>& contour) const;
     Body3D body_;
-    // Vertices by their exact coordinates and edges by their two vertices, so that faces share them.
-    std::unordered_map<std::string, Int32> vertexIndex_;
-    std::unordered_map<UInt64, Int32> edgeIndex_;
+    // Vertices by their exact coordinates (bit for bit) and edges by their two vertices, so that
+    // faces share them: open-addressed tables of indices into the body's lists, 0 for a free slot.
+    std::vector<Int32> vertexSlots_;
+    std::vector<Int32> edgeSlots_;
 };
 
 }  // namespace HostModel

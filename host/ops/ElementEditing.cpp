@@ -186,6 +186,7 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
     host.project.elements.ReplaceRecord(*found, changed);
     found->memo = std::move(newMemo);
     *element = changed;
+    DevHost::FireObservedElementEvent(host, ElementEvent_Change, changed.header);
     return NoError;
 }
 
@@ -276,7 +277,13 @@ GSErrCode HostElementsDelete(API_Token, const GS::Array<API_Guid>* elements)
         if (const GSErrCode refusal = ChangeableElement(host.project, guid, element); refusal != NoError)
             return refusal;
     }
+    std::vector<API_Elem_Head> removed;
+    for (const API_Guid& guid : *elements)
+        if (const HostModel::Element* element = host.project.elements.Find(guid))
+            removed.push_back(element->record.header);
     host.project.elements.Remove(elements->AsStdVector());
+    for (const API_Elem_Head& head : removed)
+        DevHost::FireObservedElementEvent(host, ElementEvent_Delete, head);
     HostModel::ElementSelection& selection = host.project.viewState.selection;
     const std::vector<API_Guid> selected = selection.InOrder();
     for (const API_Guid& guid : selected)
@@ -433,6 +440,11 @@ GSErrCode HostElementsEdit(API_Token, const GS::Array<API_Neig>* elements, const
             MoveWithHosted(project.elements, target, motion);
         }
     }
+    // The moved originals; copies are new elements of the add-on's and fire nothing.
+    if (edit->withDelete)
+        for (const API_Guid& guid : edited)
+            if (const HostModel::Element* element = project.elements.Find(guid))
+                DevHost::FireObservedElementEvent(host, ElementEvent_Edit, element->record.header);
     return NoError;
 }
 

@@ -55,6 +55,10 @@ struct Trampoline<Id, GSErrCode(Args...)> {
     {
         Host& host = TheHost();
         host.logs.Call(Id);
+        if constexpr (Id != HostOpId::HostViewRebuild) {
+            if (host.windowModelRequested)
+                host.BuildRequestedWindowModel();
+        }
         if (const auto injected = host.faults.Check(Id)) {
             OwnedArguments<Id>::Release(args...);
             return *injected;

@@ -9,14 +9,11 @@ using DevHost::TheHost;
 
 namespace {
 
-// Bringing the 3D window to the front, or rebuilding its view, builds its model anew. The old
-// model goes first, and with it every handle to it that nothing reads from any more, so that
-// two models are never held at once.
+// Bringing the 3D window to the front, or rebuilding its view, builds its model anew (see
+// Host::windowModelRequested for when).
 void BuildWindowModel(DevHost::Host& host)
 {
-    host.windowModel.reset();
-    std::erase_if(host.modelsHandedOut, [&host](const auto& model) { return model != host.readModel; });
-    host.windowModel = HostModel::BuildModel3D(host.project);
+    host.windowModelRequested = true;
 }
 
 bool FrontIs3D(const DevHost::Host& host)

@@ -2,12 +2,14 @@
 
 #include "loader/PaletteControl.hpp"
 #include "ops/AttributeDefinitions.hpp"
+#include "server/ElementEventControl.hpp"
 #include "server/JsonInterface.hpp"
 
 #include "GSRoot/MemoryHandles.hpp"
 
 #include <functional>
 #include <map>
+#include <stdexcept>
 
 namespace DevHost {
 
@@ -400,6 +402,12 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.GetProjectState", GetProjectState},
         {"Host.GetHighlight", GetHighlight},
         {"Host.GetLiveCounts", GetLiveCounts},
+        {"Host.CreateElements", CreateElementsAsUser},
+        {"Host.ChangeElements", ChangeElementsAsUser},
+        {"Host.DeleteElements", DeleteElementsAsUser},
+        {"Host.ChangeReservations", ChangeReservationsAsUser},
+        {"Host.SendElementEvents", SendElementEvents},
+        {"Host.GetElementEvents", GetElementEvents},
     };
     return commands;
 }
@@ -415,6 +423,8 @@ Json HandleControlCommand(Host& host, const std::string& name, const Json& param
         return SucceededAnswer(found->second(host, parameters));
     } catch (const ControlError& error) {
         return FailedAnswer(APIERR_BADPARS, name + ": " + error.message);
+    } catch (const std::invalid_argument& error) {
+        return FailedAnswer(APIERR_BADPARS, name + ": " + error.what());
     }
 }
 

@@ -5,9 +5,9 @@
 
 #include <condition_variable>
 #include <deque>
-#include <functional>
-#include <future>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace DevHost {
 
@@ -18,24 +18,48 @@ public:
     void Stop();
 
     // From any other thread: runs the task on the main thread and waits for its answer. Answers
-    // nothing (false) when the queue has stopped.
-    template <typename Result>
-    bool RunAndWait(std::function<Result()> task, Result& result)
+    // nothing (false) when the queue has stopped or the task threw. The hand-over allocates
+    // nothing: the task and its answer stay on the waiting thread's stack, and each side wakes
+    // the other once.
+    template <typename Result, typename Task>
+    bool RunAndWait(Task&& task, Result& result)
     {
-        auto promise = std::make_shared<std::promise<Result>>();
-        std::future<Result> future = promise->get_future();
-        if (!Post([task = std::move(task), promise]() { promise->set_value(task()); }))
+        struct Call final : Job {
+            Task& task;
+            std::optional<Result> answer;
+            explicit Call(Task& t) : task(t) {}
+            void Run() override
+            {
+                try {
+                    answer.emplace(task());
+                } catch (...) {
+                    // Left unanswered: the caller hears false, the main thread goes on.
+                }
+            }
+        };
+        Call call(task);
+        if (!RunJob(call) || !call.answer.has_value())
             return false;
-        result = future.get();
+        result = std::move(*call.answer);
         return true;
     }
 
 private:
-    bool Post(std::function<void()> task);
+    struct Job {
+        virtual void Run() = 0;
+        std::condition_variable finished;
+        bool done = false;
+
+    protected:
+        ~Job() = default;
+    };
+
+    // Queues the job and waits until the main thread has run it; false when stopped.
+    bool RunJob(Job& job);
 
     std::mutex lock_;
     std::condition_variable wake_;
-    std::deque<std::function<void()>> tasks_;
+    std::deque<Job*> jobs_;
     bool stopping_ = false;
 };
 

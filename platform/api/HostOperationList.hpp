@@ -12,6 +12,7 @@
 #include "Records/Common.hpp"
 #include "Records/CutPlanes.hpp"
 #include "Records/ElementEditing.hpp"
+#include "Records/ElementEvents.hpp"
 #include "Records/ElementRelations.hpp"
 #include "Records/Elements.hpp"
 #include "Records/Ifc.hpp"

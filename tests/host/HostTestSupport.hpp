@@ -19,7 +19,11 @@ inline const std::string kAddOnPath = OMBRAVO_ADDON_PATH;
 
 class HostTest : public ::testing::Test {
 protected:
-    void SetUp() override { host = std::make_unique<DevHost::Host>(options); }
+    void SetUp() override
+    {
+        host = std::make_unique<DevHost::Host>(options);
+        host->logs.RecordCalls(true);
+    }
     void TearDown() override { host.reset(); }
 
     // The whole hand-shake; the test fails at once when the add-on cannot be loaded.

@@ -27,6 +27,7 @@ protected:
     {
         host.reset();
         host = std::make_unique<DevHost::Host>(options);
+        host->logs.RecordCalls(true);
     }
 
     DevHost::PaletteState State() { return DevHost::GetPaletteState(*host); }

@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         host = std::make_unique<DevHost::Host>(DevHost::HostOptions{});
+        host->logs.RecordCalls(true);
         table_ = DevHost::BuildHostFunctionTable({});
         HostInterface::AdoptHostFunctionTable(table_.data());
         HostInterface::SetAddOnToken(host->Token());

@@ -297,6 +297,9 @@ std::vector<CompleteCase> CompleteCases()
     add("StarOf80Vertices", {Ring(80, 100, 60)});
     add("StarOf81Vertices", {Ring(81, 100, 60)});
     add("CombOf60Teeth", {Comb(60)});
+    // Most of its nodes leave the ring while the fan of valleys is cut: the hashed ear test must
+    // step over them and over the words of its index they leave empty.
+    add("CombOf700Teeth", {Comb(700)});
     add("RingOf80WithHoleCountedIntoHashing", {Ring(80, 100, 100), Square(-10, -10, 20)});
     add("HolesSharingTheirLeftmostX",
         {Square(0, 0, 20), Reversed(Square(2, 2, 4)), Reversed(Square(2, 10, 4)),

@@ -10,6 +10,15 @@ thread_local UniString currentThreadName;
 
 Thread::Thread(std::function<void()> body, const UniString& name) : body_(std::move(body)), name_(name) {}
 
+Thread::Thread(RunnableTask task, const UniString& name) : name_(name)
+{
+    if (task != nullptr)
+        body_ = [task = std::move(task)]() mutable {
+            task->Run();
+            task.reset();
+        };
+}
+
 Thread::Thread(Thread&& other) noexcept = default;
 
 Thread& Thread::operator=(Thread&& other) noexcept
@@ -37,7 +46,8 @@ bool Thread::Start()
         running_ = std::make_shared<std::atomic<bool>>(false);
     running_->store(true);
     auto running = running_;
-    auto body = body_;
+    // The thread takes the body, so that what it holds goes when the thread ends.
+    auto body = std::move(body_);
     const UniString name = name_;
     try {
         thread_ = std::thread([running, body, name]() {

@@ -12,10 +12,19 @@
 
 namespace GS {
 
+// Work a thread runs; the thread shares the task and frees it when it ends.
+class Runnable {
+public:
+    virtual ~Runnable() = default;
+    virtual void Run() = 0;
+};
+using RunnableTask = std::shared_ptr<Runnable>;
+
 class Thread {
 public:
     Thread() = default;
     Thread(std::function<void()> body, const UniString& name);
+    Thread(RunnableTask task, const UniString& name);
     Thread(Thread&&) noexcept;
     Thread& operator=(Thread&&) noexcept;
     Thread(const Thread&) = delete;

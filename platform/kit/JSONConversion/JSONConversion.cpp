@@ -148,4 +148,9 @@ std::string SerializeObjectState(const GS::ObjectState& state, int indent)
     return ToJson(state).dump(indent, ' ', false, Json::error_handler_t::replace);
 }
 
+GS::UniString CreateFromObjectState(const GS::ObjectState& state, bool formatted)
+{
+    return GS::UniString(SerializeObjectState(state, formatted ? 4 : -1).c_str(), CC_UTF8);
+}
+
 }  // namespace JSON

@@ -19,4 +19,8 @@ bool ParseObjectState(std::string_view text, GS::ObjectState& out, std::string* 
 // indent < 0 writes compact text.
 std::string SerializeObjectState(const GS::ObjectState& state, int indent = -1);
 
+// The JSON text of a tree: compact without formatting, else indented by four spaces; non-ASCII
+// characters stay as they are.
+GS::UniString CreateFromObjectState(const GS::ObjectState& state, bool formatted);
+
 }  // namespace JSON
