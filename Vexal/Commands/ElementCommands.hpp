@@ -192,6 +192,47 @@ public:
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetSectionElements, GetSectionElementsCommand)
 
+// ---- element details (Element/Details.cpp, Element/DetailsWriter.cpp)
+
+// Adds "floorPlanPolygons", the rings of the cut fills the floor plan draws for the element,
+// when it draws any.
+void AddFloorPlanPolygonsIfAvailable(const API_Guid& elementGuid, GS::ObjectState& item);
+
+// The common members and the type-specific description of each element, in input order.
+class GetDetailsOfElementsCommand : public CommandBase {
+public:
+    GetDetailsOfElementsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetDetailsOfElements, GetDetailsOfElementsCommand)
+
+// Story, layer, draw order and type-specific settings of each element, in one undo step.
+class SetDetailsOfElementsCommand : public CommandBase {
+public:
+    SetDetailsOfElementsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetDetailsOfElements, SetDetailsOfElementsCommand)
+
+// The draw order steps of the host's tools: the index a reset gives each type, whether a type
+// can be reset, and the single steps (or the reset and steps) that bring an element from its
+// current index to the wanted one (limited to 1..14).
+Int32 GetDefaultDrawIndex(API_ElemTypeID type);
+bool CanResetDrawOrder(API_ElemTypeID type);
+bool IsOpeningType(API_ElemTypeID type);
+struct DrawOrderSteps {
+    bool reset = false;
+    GSType step = 0;  // 'OFR1' or 'OBA1'
+    Int32 count = 0;
+};
+DrawOrderSteps PlanDrawIndexSteps(API_ElemTypeID type, Int32 wanted, Int32 current);
+
 // ---- element change notifications (Element/Notifications.cpp)
 
 // Registers a client (host and port) for the element events it chooses, or gives a registered

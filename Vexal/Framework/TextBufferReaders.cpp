@@ -20,12 +20,26 @@ bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::S
     return true;
 }
 
-bool GetStringFieldAsCharBuffer128(const GS::ObjectState& object, const GS::String& memberName, char (&buffer)[128])
+namespace {
+
+bool CopyConvertedText(const GS::ObjectState& object, const GS::String& memberName, char* buffer, Int32 bufferSize)
 {
     GS::UniString text;
     if (!object.Get(memberName, text))
         return false;
     const std::string converted = text.ToCStr(CC_Default);
-    CHTruncate(converted.c_str(), buffer, static_cast<Int32>(sizeof buffer), CC_Default);
+    CHTruncate(converted.c_str(), buffer, bufferSize, CC_Default);
     return true;
+}
+
+}  // namespace
+
+bool GetStringFieldAsCharBuffer128(const GS::ObjectState& object, const GS::String& memberName, char (&buffer)[128])
+{
+    return CopyConvertedText(object, memberName, buffer, static_cast<Int32>(sizeof buffer));
+}
+
+bool GetStringFieldAsCharBuffer256(const GS::ObjectState& object, const GS::String& memberName, char (&buffer)[256])
+{
+    return CopyConvertedText(object, memberName, buffer, static_cast<Int32>(sizeof buffer));
 }

@@ -13,3 +13,6 @@ bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::S
 // The text in the host's default 8-bit character code, cut with CHTruncate to fit the 128 bytes
 // with their terminator, never inside a character.
 bool GetStringFieldAsCharBuffer128(const GS::ObjectState& object, const GS::String& memberName, char (&buffer)[128]);
+
+// The same into a 256-byte field.
+bool GetStringFieldAsCharBuffer256(const GS::ObjectState& object, const GS::String& memberName, char (&buffer)[256]);

@@ -32,11 +32,18 @@ const std::vector<RecordField>& HeadFields()
 
 #define F(Record, member) OMBRAVO_RECORD_FIELD(Record, #member, member)
 
+#define VISIBILITY_FIELDS(Record, prefix, member)                                   \
+    OMBRAVO_RECORD_FIELD(Record, prefix "ShowOnHome", member.showOnHome),           \
+        OMBRAVO_RECORD_FIELD(Record, prefix "ShowAllAbove", member.showAllAbove),   \
+        OMBRAVO_RECORD_FIELD(Record, prefix "ShowAllBelow", member.showAllBelow),   \
+        OMBRAVO_RECORD_FIELD(Record, prefix "ShowRelAbove", member.showRelAbove),   \
+        OMBRAVO_RECORD_FIELD(Record, prefix "ShowRelBelow", member.showRelBelow)
+
 std::vector<RecordField> OpeningFields()
 {
     using T = API_OpeningBaseType;
     return {OMBRAVO_RECORD_FIELD(T, "owner", owner), F(T, objLoc), F(T, width), F(T, height), F(T, lower),
-            F(T, reflected), F(T, libInd), F(T, mat)};
+            F(T, reflected), F(T, libInd), F(T, mat), F(T, refSide), F(T, oSide)};
 }
 
 std::vector<RecordField> Joined(std::vector<RecordField> first, const std::vector<RecordField>& second)
@@ -82,7 +89,11 @@ std::vector<RecordField> ObjectFields()
 {
     using T = API_ObjectType;
     return {OMBRAVO_RECORD_FIELD(T, "owner", owner), F(T, pos), F(T, level), F(T, angle), F(T, xRatio), F(T, yRatio),
-            F(T, libInd), F(T, reflected)};
+            F(T, libInd), F(T, reflected), F(T, pen), F(T, ltypeInd), F(T, mat), F(T, sectFill), F(T, sectFillPen),
+            F(T, sectBGPen), F(T, sectContPen), F(T, useObjPens), F(T, useObjLtypes), F(T, useObjMaterials),
+            F(T, useObjSectAttrs), F(T, useXYFixSize), F(T, fixPoint), F(T, offset), F(T, useFixedAngle),
+            F(T, isAutoOnStoryVisibility), VISIBILITY_FIELDS(T, "visibility", visibility), F(T, homeStoryDifference),
+            F(T, newCreationMode), F(T, lightColor), F(T, lightIsOn)};
 }
 
 template <typename Record>
@@ -139,6 +150,69 @@ const std::vector<RecordField>& SubElementFields(API_ElemTypeID type)
     return linear;
 }
 
+// Pen, line type and zone separation of the drafting lines.
+template <typename T>
+std::vector<RecordField> LineSettingFields()
+{
+    return {OMBRAVO_RECORD_FIELD(T, "linePen", linePen.penIndex),
+            OMBRAVO_RECORD_FIELD(T, "lineColorOverridePen", linePen.colorOverridePenIndex), F(T, ltypeInd),
+            F(T, roomSeparator)};
+}
+
+std::vector<RecordField> ArcFields()
+{
+    using T = API_ArcType;
+    return Joined({F(T, origC), F(T, r), F(T, angle), F(T, ratio), F(T, begAng), F(T, endAng), F(T, reflected)},
+                  LineSettingFields<T>());
+}
+
+std::vector<RecordField> DetailFields()
+{
+    using T = API_DetailType;
+    return {F(T, pos),       F(T, angle),          F(T, markId),     F(T, detailName), F(T, detailIdStr),
+            F(T, horizontalMarker), F(T, windOpened), F(T, linkType), F(T, linkGuid)};
+}
+
+// The heights (or the angles) of a roof's 16 levels, one list in the project file.
+RecordField RoofLevelField(const char* name, std::size_t offset)
+{
+    return RecordField{name, offset, FieldKind::RoofLevelColumn, sizeof(API_RoofType::levelData)};
+}
+
+std::vector<RecordField> MorphFields()
+{
+    using T = API_MorphType;
+    std::vector<RecordField> fields;
+    static const char* const matrixNames[12] = {"tranmat0", "tranmat1", "tranmat2", "tranmat3", "tranmat4", "tranmat5",
+                                                "tranmat6", "tranmat7", "tranmat8", "tranmat9", "tranmat10", "tranmat11"};
+    for (std::size_t i = 0; i < 12; ++i)
+        fields.push_back(RecordField{matrixNames[i], offsetof(T, tranmat) + i * sizeof(double), FieldKind::Double, sizeof(double)});
+    const std::vector<RecordField> rest = {
+        F(T, buildingMaterial), F(T, material), F(T, castShadow), F(T, receiveShadow), F(T, isAutoOnStoryVisibility),
+        VISIBILITY_FIELDS(T, "showContour", showContour), VISIBILITY_FIELDS(T, "showFill", showFill),
+        OMBRAVO_RECORD_FIELD(T, "homeStoryDifference", linkToSettings.homeStoryDifference),
+        OMBRAVO_RECORD_FIELD(T, "newCreationMode", linkToSettings.newCreationMode), F(T, displayOption),
+        F(T, viewDepthLimitation), F(T, cutFillPen), F(T, cutFillBackgroundPen), F(T, cutLineType), F(T, cutLinePen),
+        F(T, uncutLineType), F(T, uncutLinePen), F(T, overheadLineType), F(T, overheadLinePen), F(T, coverFillPen),
+        F(T, coverFillBGPen), F(T, useCoverFillType), F(T, outlineContourDisplay), F(T, use3DHatching),
+        F(T, useDistortedCoverFill), F(T, coverFillType),
+        OMBRAVO_RECORD_FIELD(T, "coverFillOrientationType", coverFillOrientation.type),
+        OMBRAVO_RECORD_FIELD(T, "coverFillOrientationOrigin", coverFillOrientation.origin),
+        OMBRAVO_RECORD_FIELD(T, "coverFillOrientationMatrix00", coverFillOrientation.matrix00),
+        OMBRAVO_RECORD_FIELD(T, "coverFillOrientationMatrix10", coverFillOrientation.matrix10),
+        OMBRAVO_RECORD_FIELD(T, "coverFillOrientationMatrix01", coverFillOrientation.matrix01),
+        OMBRAVO_RECORD_FIELD(T, "coverFillOrientationMatrix11", coverFillOrientation.matrix11),
+        OMBRAVO_RECORD_FIELD(T, "coverFillOrientationInnerRadius", coverFillOrientation.innerRadius),
+        F(T, textureProjectionType),
+        OMBRAVO_RECORD_FIELD(T, "textureProjectionCoord1", textureProjectionCoords[0]),
+        OMBRAVO_RECORD_FIELD(T, "textureProjectionCoord2", textureProjectionCoords[1]),
+        OMBRAVO_RECORD_FIELD(T, "textureProjectionCoord3", textureProjectionCoords[2]),
+        OMBRAVO_RECORD_FIELD(T, "textureProjectionCoord4", textureProjectionCoords[3]), F(T, level), F(T, bodyType),
+        F(T, edgeType)};
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    return fields;
+}
+
 // The fields of each element type after the head.
 const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
 {
@@ -147,30 +221,45 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
          {F(API_WallType, begC), F(API_WallType, endC), F(API_WallType, thickness), F(API_WallType, height),
           F(API_WallType, bottomOffset), F(API_WallType, referenceLineLocation), F(API_WallType, modelElemStructureType),
           F(API_WallType, buildingMaterial), F(API_WallType, composite), F(API_WallType, refMat), F(API_WallType, oppMat),
-          F(API_WallType, sidMat), F(API_WallType, contPen), F(API_WallType, contLtype), F(API_WallType, flipped)}},
+          F(API_WallType, sidMat), F(API_WallType, contPen), F(API_WallType, contLtype), F(API_WallType, flipped),
+          OMBRAVO_RECORD_FIELD(API_WallType, "wallType", type), F(API_WallType, angle), F(API_WallType, thickness1), F(API_WallType, offset),
+          F(API_WallType, profileType), F(API_WallType, slantAlpha), F(API_WallType, slantBeta), F(API_WallType, topOffset),
+          F(API_WallType, relativeTopStory), F(API_WallType, zoneRel), F(API_WallType, isAutoOnStoryVisibility),
+          F(API_WallType, profileAttr), F(API_WallType, cutFillPen), F(API_WallType, cutFillBackgroundPen),
+          VISIBILITY_FIELDS(API_WallType, "visibility", visibility)}},
         {API_SlabID,
          {F(API_SlabType, thickness), F(API_SlabType, level), F(API_SlabType, referencePlaneLocation),
           F(API_SlabType, modelElemStructureType), F(API_SlabType, buildingMaterial), F(API_SlabType, composite),
           F(API_SlabType, topMat), F(API_SlabType, sideMat), F(API_SlabType, botMat), F(API_SlabType, pen),
           F(API_SlabType, floorFillPen), F(API_SlabType, floorFillBGPen), F(API_SlabType, floorFillInd),
-          F(API_SlabType, floorFillSpacing), F(API_SlabType, hatchOrientationAngle)}},
+          F(API_SlabType, floorFillSpacing), F(API_SlabType, hatchOrientationAngle), F(API_SlabType, offsetFromTop),
+          F(API_SlabType, cutFillPen), F(API_SlabType, cutFillBackgroundPen), F(API_SlabType, useFloorFill),
+          F(API_SlabType, use3DHatching), F(API_SlabType, hatchOrientation.type), F(API_SlabType, hatchOrientation.origin),
+          F(API_SlabType, hatchOrientation.matrix00), F(API_SlabType, hatchOrientation.matrix10),
+          F(API_SlabType, hatchOrientation.matrix01), F(API_SlabType, hatchOrientation.matrix11),
+          F(API_SlabType, hatchOrientation.innerRadius)}},
         {API_RoofID,
          {F(API_RoofType, thickness), F(API_RoofType, level), F(API_RoofType, angle), F(API_RoofType, pivotBegC),
           F(API_RoofType, pivotEndC), F(API_RoofType, buildingMaterial), F(API_RoofType, topMat), F(API_RoofType, sideMat),
-          F(API_RoofType, botMat)}},
+          F(API_RoofType, botMat), F(API_RoofType, modelElemStructureType), F(API_RoofType, composite),
+          F(API_RoofType, eavesOverhangMode), F(API_RoofType, eavesOverhang), F(API_RoofType, levelNum),
+          RoofLevelField("levelHeights", offsetof(API_RoofType, levelData)),
+          RoofLevelField("levelAngles", offsetof(API_RoofType, levelData) + sizeof(double))}},
         {API_ZoneID,
          {F(API_ZoneType, roomName), F(API_ZoneType, roomNoStr), F(API_ZoneType, catInd), F(API_ZoneType, roomHeight),
-          F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual)}},
+          F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual), F(API_ZoneType, stampAngle),
+          F(API_ZoneType, fixedStampAngle)}},
         {API_WindowID, OpeningFields()},
         {API_DoorID, OpeningFields()},
         {API_MeshID,
          {F(API_MeshType, level), F(API_MeshType, skirt), F(API_MeshType, skirtLevel), F(API_MeshType, buildingMaterial),
-          F(API_MeshType, topMat), F(API_MeshType, sideMat), F(API_MeshType, botMat)}},
+          F(API_MeshType, topMat), F(API_MeshType, sideMat), F(API_MeshType, botMat), F(API_MeshType, ridges),
+          F(API_MeshType, showLines), F(API_MeshType, contPen), F(API_MeshType, levelPen), F(API_MeshType, ltypeInd)}},
         {API_HatchID,
          {F(API_HatchType, contPen), F(API_HatchType, fillPen), F(API_HatchType, fillBGPen), F(API_HatchType, fillInd),
           F(API_HatchType, ltypeInd), F(API_HatchType, buildingMaterial), F(API_HatchType, penWeight),
           F(API_HatchType, showArea), F(API_HatchType, hatchFlags), F(API_HatchType, foregroundRGB),
-          F(API_HatchType, backgroundRGB), F(API_HatchType, fillCategory)}},
+          F(API_HatchType, backgroundRGB), F(API_HatchType, fillCategory), F(API_HatchType, roomSpecial)}},
         {API_TextID,
          {F(API_TextType, loc), F(API_TextType, size), F(API_TextType, angle), F(API_TextType, pen), F(API_TextType, font),
           F(API_TextType, faceBits), F(API_TextType, effectsBits), F(API_TextType, anchor), F(API_TextType, just),
@@ -187,7 +276,9 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
           F(API_DrawingType, angle), F(API_DrawingType, clipRect), F(API_DrawingType, isCutWithFrame),
           F(API_DrawingType, border), F(API_DrawingType, borderPen), F(API_DrawingType, drawingGuid),
           F(API_DrawingType, manualUpdate), F(API_DrawingType, drawingScale), F(API_DrawingType, isTransparentBk),
-          F(API_DrawingType, penTableUsageMode), F(API_DrawingType, penTableIndex)}},
+          F(API_DrawingType, penTableUsageMode), F(API_DrawingType, penTableIndex), F(API_DrawingType, modelOffset),
+          F(API_DrawingType, numberingType), F(API_DrawingType, customNumber), F(API_DrawingType, isInNumbering),
+          F(API_DrawingType, titleLibInd), F(API_DrawingType, titleGuid)}},
         {API_BeamID,
          Joined({F(API_BeamType, begC), F(API_BeamType, endC), F(API_BeamType, level), F(API_BeamType, offset),
                  F(API_BeamType, slantAngle), F(API_BeamType, arcAngle), F(API_BeamType, verticalCurveHeight),
@@ -207,7 +298,8 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_SectElemID, {F(API_SectElemType, parentGuid), F(API_SectElemType, parentID)}},
         {API_CurtainWallID,
          {F(API_CurtainWallType, begC), F(API_CurtainWallType, endC), F(API_CurtainWallType, bottomOffset),
-          F(API_CurtainWallType, height), F(API_CurtainWallType, thickness)}},
+          F(API_CurtainWallType, height), F(API_CurtainWallType, thickness), F(API_CurtainWallType, angle),
+          F(API_CurtainWallType, flipped)}},
         {API_StairID,
          {F(API_StairType, begC), F(API_StairType, endC), F(API_StairType, bottomOffset), F(API_StairType, height),
           F(API_StairType, width)}},
@@ -217,12 +309,25 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_SkylightID,
          {OMBRAVO_RECORD_FIELD(API_SkylightType, "owner", owner), F(API_SkylightType, pos), F(API_SkylightType, width),
           F(API_SkylightType, height), F(API_SkylightType, angle)}},
+        {API_LineID, Joined({F(API_LineType, begC), F(API_LineType, endC)}, LineSettingFields<API_LineType>())},
+        {API_PolyLineID, LineSettingFields<API_PolyLineType>()},
+        {API_ArcID, ArcFields()},
+        {API_CircleID, ArcFields()},
+        {API_SplineID, Joined(LineSettingFields<API_SplineType>(), {F(API_SplineType, closed)})},
+        {API_HotspotID, {F(API_HotspotType, pos), F(API_HotspotType, height), F(API_HotspotType, pen)}},
+        {API_LabelID,
+         {F(API_LabelType, labelClass), F(API_LabelType, parent), F(API_LabelType, parentType), F(API_LabelType, libInd),
+          F(API_LabelType, begC), F(API_LabelType, midC), F(API_LabelType, endC), F(API_LabelType, hasLeaderLine)}},
+        {API_DetailID, DetailFields()},
+        {API_WorksheetID, DetailFields()},
+        {API_MorphID, MorphFields()},
     };
     return tables;
 }
 
 
 
+#undef VISIBILITY_FIELDS
 #undef F
 
 constexpr const char* kTypeNames[] = {
@@ -289,6 +394,70 @@ bool BeamHolesFromJson(const Json& in, std::vector<API_BeamHoleType>& holes, std
     return true;
 }
 
+// A morph body: its vertices, its edges (two vertices, the faces on their two sides or -1, the
+// edge's attribute bits) and its faces (vertex loops, holes starting where "holeStarts" say).
+Json MorphBodyToJson(const Modeler::MeshBody& body)
+{
+    Json vertices = Json::array();
+    for (UInt32 i = 0; i < body.GetVertexCount(); ++i) {
+        const Modeler::MeshVertex& v = body.GetConstVertex(i);
+        vertices.push_back({v.x, v.y, v.z});
+    }
+    Json edges = Json::array();
+    for (UInt32 i = 0; i < body.GetEdgeCount(); ++i) {
+        const Modeler::MeshEdge& e = body.GetConstEdge(i);
+        edges.push_back({e.vert1, e.vert2, e.pgon1, e.pgon2, body.GetConstEdgeAttributes(i)});
+    }
+    Json faces = Json::array();
+    for (UInt32 i = 0; i < body.GetPolygonCount(); ++i) {
+        std::vector<UInt32> loop;
+        std::vector<UInt32> holeStarts;
+        body.GetPolygonVertices(i, loop, holeStarts);
+        Json face = {{"vertices", loop}};
+        if (!holeStarts.empty())
+            face["holeStarts"] = holeStarts;
+        faces.push_back(std::move(face));
+    }
+    return {{"vertices", vertices}, {"edges", edges}, {"faces", faces}, {"status", body.GetStatus()}};
+}
+
+bool MorphBodyFromJson(const Json& in, std::optional<Modeler::MeshBody>& body, std::string& error)
+{
+    std::vector<Modeler::MeshVertex> vertices;
+    for (const Json& v : in.at("vertices"))
+        vertices.push_back({v.at(0).get<double>(), v.at(1).get<double>(), v.at(2).get<double>()});
+    std::vector<Modeler::MeshBody::Face> faces;
+    for (const Json& f : in.value("faces", Json::array())) {
+        Modeler::MeshBody::Face face{f.at("vertices").get<std::vector<UInt32>>(), f.value("holeStarts", std::vector<UInt32>{})};
+        for (UInt32 v : face.vertices)
+            if (v >= vertices.size()) {
+                error = "a face of its morph body names a vertex it does not have";
+                return false;
+            }
+        for (UInt32 start : face.holeStarts)
+            if (start >= face.vertices.size()) {
+                error = "a hole of its morph body starts past its face";
+                return false;
+            }
+        faces.push_back(std::move(face));
+    }
+    std::vector<Modeler::MeshEdge> edges;
+    std::vector<UInt32> attributes;
+    for (const Json& e : in.value("edges", Json::array())) {
+        const Modeler::MeshEdge edge{e.at(0).get<Int32>(), e.at(1).get<Int32>(), e.at(2).get<Int32>(), e.at(3).get<Int32>()};
+        const auto vertexOk = [&](Int32 v) { return v >= 0 && static_cast<std::size_t>(v) < vertices.size(); };
+        const auto faceOk = [&](Int32 f) { return f >= -1 && f < static_cast<Int32>(faces.size()); };
+        if (!vertexOk(edge.vert1) || !vertexOk(edge.vert2) || !faceOk(edge.pgon1) || !faceOk(edge.pgon2)) {
+            error = "an edge of its morph body names a vertex or face it does not have";
+            return false;
+        }
+        edges.push_back(edge);
+        attributes.push_back(e.size() > 4 ? e.at(4).get<UInt32>() : Modeler::EdgeSharp);
+    }
+    body.emplace(std::move(vertices), std::move(edges), std::move(attributes), std::move(faces), in.value("status", UInt8(0)));
+    return true;
+}
+
 Json MemoToJson(const ElementMemo& memo)
 {
     Json out = Json::object();
@@ -342,6 +511,14 @@ Json MemoToJson(const ElementMemo& memo)
             holes.push_back(std::move(item));
         }
         out["beamHoles"] = holes;
+    }
+    if (memo.morphBody.has_value())
+        out["morphBody"] = MorphBodyToJson(*memo.morphBody);
+    if (!memo.morphMaterials.empty()) {
+        Json materials = Json::array();
+        for (const API_OverriddenAttribute& material : memo.morphMaterials)
+            materials.push_back({{"overridden", material.overridden}, {"attributeIndex", material.attributeIndex}});
+        out["morphMaterials"] = materials;
     }
     for (const SubElementKind& kind : SubElementKindTable()) {
         Json parts = Json::array();
@@ -416,6 +593,12 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
             return false;
         if (in.contains("beamHoles") && !BeamHolesFromJson(in["beamHoles"], memo.beamHoles, error))
             return false;
+        if (in.contains("morphBody") && !MorphBodyFromJson(in["morphBody"], memo.morphBody, error))
+            return false;
+        if (in.contains("morphMaterials"))
+            for (const Json& material : in["morphMaterials"])
+                memo.morphMaterials.push_back(
+                    API_OverriddenAttribute{material.value("overridden", false), material.value("attributeIndex", API_AttributeIndex(0))});
         for (const SubElementKind& kind : SubElementKindTable())
             if (in.contains(kind.memoMember) && !SubElementsFromJson(in[kind.memoMember], kind, owner, memo.subElements, error))
                 return false;
@@ -522,6 +705,10 @@ API_Polygon* PolygonCountsOf(API_Element& record)
         case API_MeshID: return &record.mesh.poly;
         case API_HatchID: return &record.hatch.poly;
         case API_DrawingID: return &record.drawing.poly;
+        case API_WallID: return &record.wall.poly;
+        case API_PolyLineID: return &record.polyLine.poly;
+        case API_DetailID:
+        case API_WorksheetID: return &record.detail.poly;
         default: return nullptr;
     }
 }
@@ -595,7 +782,7 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
     }
     result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty() ||
                                    !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
-                                   !result.memo.subElements.empty();
+                                   !result.memo.subElements.empty() || result.memo.morphBody.has_value();
     element = std::move(result);
     return true;
 }

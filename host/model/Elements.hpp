@@ -4,6 +4,7 @@
 
 #include "Records/Elements.hpp"
 #include "model/LibraryParts.hpp"
+#include "Model3D/MeshBody.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +44,9 @@ struct ElementMemo {
     std::vector<API_Element> subElements;
     // The parameters of a library part element: its part's defaults as changed for it.
     ParameterList parameters;
+    // A morph's body and one surface override per face of it.
+    std::optional<Modeler::MeshBody> morphBody;
+    std::vector<API_OverriddenAttribute> morphMaterials;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };

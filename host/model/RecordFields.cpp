@@ -66,6 +66,7 @@ void WriteFields(const void* record, const std::vector<RecordField>& fields, Jso
         Json& member = object[field.name];
         switch (field.kind) {
             case FieldKind::Bool: member = At<bool>(record, field.offset); break;
+            case FieldKind::Int8: member = At<Int8>(record, field.offset); break;
             case FieldKind::Int16: member = At<Int16>(record, field.offset); break;
             case FieldKind::UInt16: member = At<UInt16>(record, field.offset); break;
             case FieldKind::Int32: member = At<Int32>(record, field.offset); break;
@@ -102,6 +103,12 @@ void WriteFields(const void* record, const std::vector<RecordField>& fields, Jso
                 member = {{"overridden", o.overridden}, {"penIndex", o.penIndex}};
                 break;
             }
+            case FieldKind::RoofLevelColumn: {
+                member = Json::array();
+                for (std::size_t i = 0; i < 16; ++i)
+                    member.push_back(At<double>(record, field.offset + i * sizeof(API_RoofLevelData)));
+                break;
+            }
             case FieldKind::Text8: {
                 const char* text = &At<char>(record, field.offset);
                 member = std::string(text, strnlen(text, field.size));
@@ -133,6 +140,7 @@ bool ReadFields(const Json& object, const std::vector<RecordField>& fields, void
                 if (ok)
                     At<bool>(record, field.offset) = value.get<bool>();
                 break;
+            case FieldKind::Int8: ok = ReadInteger(value, At<Int8>(record, field.offset)); break;
             case FieldKind::Int16: ok = ReadInteger(value, At<Int16>(record, field.offset)); break;
             case FieldKind::UInt16: ok = ReadInteger(value, At<UInt16>(record, field.offset)); break;
             case FieldKind::Int32: ok = ReadInteger(value, At<Int32>(record, field.offset)); break;
@@ -187,6 +195,12 @@ bool ReadFields(const Json& object, const std::vector<RecordField>& fields, void
                 }
                 if (ok && value.contains("penIndex"))
                     ok = ReadInteger(value["penIndex"], o.penIndex);
+                break;
+            }
+            case FieldKind::RoofLevelColumn: {
+                ok = value.is_array() && value.size() <= 16;
+                for (std::size_t i = 0; ok && i < value.size(); ++i)
+                    ok = ReadNumber(value[i], At<double>(record, field.offset + i * sizeof(API_RoofLevelData)));
                 break;
             }
             case FieldKind::Text8: {

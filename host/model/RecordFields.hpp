@@ -18,7 +18,9 @@ namespace HostModel {
 using Json = nlohmann::ordered_json;
 
 enum class FieldKind {
-    Bool, Int16, UInt16, Int32, UInt32, Double, Guid, Coord, Coord3D, Color, Box, OverriddenAttribute, OverriddenPen, Text8, Text16,
+    Bool, Int8, Int16, UInt16, Int32, UInt32, Double, Guid, Coord, Coord3D, Color, Box, OverriddenAttribute, OverriddenPen, Text8, Text16,
+    // One member of every entry of a table of roof levels: a list of 16 numbers.
+    RoofLevelColumn,
 };
 
 struct RecordField {
@@ -31,6 +33,7 @@ struct RecordField {
 template <typename T>
 constexpr FieldKind KindOf();
 template <> constexpr FieldKind KindOf<bool>() { return FieldKind::Bool; }
+template <> constexpr FieldKind KindOf<Int8>() { return FieldKind::Int8; }
 template <> constexpr FieldKind KindOf<Int16>() { return FieldKind::Int16; }
 template <> constexpr FieldKind KindOf<UInt16>() { return FieldKind::UInt16; }
 template <> constexpr FieldKind KindOf<Int32>() { return FieldKind::Int32; }
@@ -50,12 +53,13 @@ template <> constexpr FieldKind KindOf<API_AttrTypeID>() { return FieldKind::Int
 template <> constexpr FieldKind KindOf<API_LtypTypeID>() { return FieldKind::Int32; }
 template <> constexpr FieldKind KindOf<API_LtypItemID>() { return FieldKind::Int32; }
 template <> constexpr FieldKind KindOf<API_CoverFillTransformationTypeID>() { return FieldKind::Int32; }
+template <> constexpr FieldKind KindOf<API_HatchOrientationTypeID>() { return FieldKind::Int32; }
 
 #define OMBRAVO_RECORD_FIELD(Record, jsonName, member)                                                \
     ::HostModel::RecordField                                                                         \
     {                                                                                                \
         jsonName, offsetof(Record, member),                                                          \
-            ::HostModel::KindOf<std::remove_cv_t<decltype(std::declval<Record&>().member)>>(), \
+            ::HostModel::KindOf<std::remove_cvref_t<decltype(std::declval<Record&>().member)>>(), \
             sizeof(std::declval<Record&>().member)                                                   \
     }
 

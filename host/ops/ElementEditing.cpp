@@ -4,10 +4,12 @@
 
 #include "Host.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "Records/DrawOrder.hpp"
 #include "model/ElementTransform.hpp"
 #include "ops/MemoHandles.hpp"
 #include "ops/ParameterLists.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include <cstring>
@@ -24,6 +26,17 @@ constexpr Int32 kFrontDrawIndex = 15;
 bool SameCoord(const API_Coord& a, const API_Coord& b)
 {
     return a.x == b.x && a.y == b.y;
+}
+
+// Every arc of the memo runs from one coordinate to the next.
+bool ArcsJoinNeighbours(const API_ElementMemo& memo, std::size_t arcCount, Int32 coordCount)
+{
+    for (std::size_t a = 0; a < arcCount; ++a) {
+        const API_PolyArc& arc = (*memo.parcs)[a];
+        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > coordCount)
+            return false;
+    }
+    return true;
 }
 
 // The memo polygon that replaces the element's: its counts come from the handles themselves,
@@ -43,16 +56,35 @@ bool TakePolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken, API
         if (Int64(ends[k]) - Int64(ends[k - 1]) < 4 || !SameCoord(coords[ends[k]], coords[ends[k - 1] + 1]))
             return false;
     const std::size_t arcCount = ItemsIn(memo.parcs);
-    for (std::size_t a = 0; a < arcCount; ++a) {
-        const API_PolyArc& arc = (*memo.parcs)[a];
-        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > coordCount)
-            return false;
-    }
+    if (!ArcsJoinNeighbours(memo, arcCount, coordCount))
+        return false;
     taken.coords.assign(coords, coords + coordItems);
     taken.coords[0] = API_Coord{0, 0};
     taken.ringEnds.assign(ends, ends + endItems);
     taken.arcs.assign(arcCount > 0 ? *memo.parcs : nullptr, arcCount > 0 ? *memo.parcs + arcCount : nullptr);
     counts = API_Polygon{coordCount, static_cast<Int32>(endItems - 1), static_cast<Int32>(arcCount)};
+    return true;
+}
+
+// A polyline's points: one open ring of at least two points (entry 0 unused, no closing copy);
+// each arc joins two neighbouring points.
+bool TakeOpenPolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken, API_Polygon& counts)
+{
+    const std::size_t coordItems = ItemsIn(memo.coords);
+    const std::size_t endItems = ItemsIn(memo.pends);
+    if (coordItems < 3 || endItems != 2)
+        return false;
+    const auto coordCount = static_cast<Int32>(coordItems - 1);
+    if ((*memo.pends)[0] != 0 || (*memo.pends)[1] != coordCount)
+        return false;
+    const std::size_t arcCount = ItemsIn(memo.parcs);
+    if (!ArcsJoinNeighbours(memo, arcCount, coordCount))
+        return false;
+    taken.coords.assign(*memo.coords, *memo.coords + coordItems);
+    taken.coords[0] = API_Coord{0, 0};
+    taken.ringEnds = {0, coordCount};
+    taken.arcs.assign(arcCount > 0 ? *memo.parcs : nullptr, arcCount > 0 ? *memo.parcs + arcCount : nullptr);
+    counts = API_Polygon{coordCount, 1, static_cast<Int32>(arcCount)};
     return true;
 }
 
@@ -146,7 +178,8 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
         API_Polygon* counts = HostModel::PolygonCountsOf(changed);
         HostModel::ElementMemo polygon;
         API_Polygon taken{};
-        if (counts == nullptr || !TakePolygon(*memo, polygon, taken))
+        const bool open = changed.header.typeID == API_PolyLineID;
+        if (counts == nullptr || !(open ? TakeOpenPolygon(*memo, polygon, taken) : TakePolygon(*memo, polygon, taken)))
             return APIERR_BADPARS;
         newMemo.coords = std::move(polygon.coords);
         newMemo.ringEnds = std::move(polygon.ringEnds);
@@ -163,27 +196,56 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
     return NoError;
 }
 
+namespace {
+
+bool IsOpening(API_ElemTypeID type)
+{
+    return type == API_WindowID || type == API_DoorID || type == API_SkylightID;
+}
+
+}  // namespace
+
 // 'OFR0' brings each element to the front: the front draw index, and drawn after every other
-// element of that index. 'LOCK' and 'ULCK' set and clear the manual lock.
+// element of that index. 'OFR1' and 'OBA1' step the draw index by one (within 1 and the front
+// index), 'ORST' resets it to its type's. Openings are drawn with their owner: the draw order
+// tools refuse them, and a wall's openings follow its draw index. 'LOCK' and 'ULCK' set and
+// clear the manual lock.
 GSErrCode HostElementsToolApply(API_Token, const GS::Array<API_Guid>* elements, GSType toolCode, Int32 /*reserved*/)
 {
     DevHost::Host& host = TheHost();
     if (elements == nullptr || elements->IsEmpty())
         return APIERR_BADPARS;
-    if (toolCode != APITool_BringToFront && toolCode != APITool_Lock && toolCode != APITool_Unlock)
+    const bool drawOrder = toolCode == APITool_BringToFront || toolCode == APITool_BringForward || toolCode == APITool_SendBackward ||
+                           toolCode == APITool_ResetOrder;
+    if (!drawOrder && toolCode != APITool_Lock && toolCode != APITool_Unlock)
         return APIERR_BADPARS;
-    for (const API_Guid& guid : *elements)
-        if (host.project.FindElementInCurrentDatabase(guid) == nullptr)
+    for (const API_Guid& guid : *elements) {
+        const HostModel::Element* found = host.project.FindElementInCurrentDatabase(guid);
+        if (found == nullptr)
             return APIERR_NOTFOUND;
+        if (drawOrder && toolCode != APITool_BringToFront && IsOpening(found->record.header.typeID))
+            return APIERR_BADPARS;
+    }
     for (const API_Guid& guid : *elements) {
         HostModel::Element& element = *host.project.elements.Find(guid);
+        Int32& drawIndex = element.record.header.drwIndex;
         if (toolCode == APITool_BringToFront) {
-            element.record.header.drwIndex = kFrontDrawIndex;
+            drawIndex = kFrontDrawIndex;
             host.project.elements.MoveToEnd(guid);
+        } else if (toolCode == APITool_BringForward) {
+            drawIndex = std::min(drawIndex + 1, kFrontDrawIndex);
+        } else if (toolCode == APITool_SendBackward) {
+            drawIndex = std::max(drawIndex - 1, 1);
+        } else if (toolCode == APITool_ResetOrder) {
+            drawIndex = APIDefaultDrawIndex(element.record.header.typeID);
         } else {
             element.record.header.locked = toolCode == APITool_Lock;
-            ++element.record.header.modiStamp;
         }
+        ++element.record.header.modiStamp;
+        if (drawOrder && toolCode != APITool_BringToFront && element.record.header.typeID == API_WallID)
+            for (HostModel::Element& other : host.project.elements.All())
+                if (IsOpening(other.record.header.typeID) && HostModel::OwnerOf(other.record) == guid)
+                    other.record.header.drwIndex = drawIndex;
     }
     return NoError;
 }

@@ -103,6 +103,10 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
         }
         if (ok && (mask & APIMemoMask_BeamHole) != 0)
             ok = CopyIntoHandle(source.beamHoles.data(), source.beamHoles.size(), fresh.beamHoles);
+        if (ok && (mask & APIMemoMask_MorphBody) != 0 && source.morphBody.has_value())
+            fresh.morphBody = new Modeler::MeshBody(*source.morphBody);
+        if (ok && (mask & APIMemoMask_MorphMaterialMap) != 0)
+            ok = CopyIntoHandle(source.morphMaterials.data(), source.morphMaterials.size(), fresh.morphMaterialMapTable);
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) \
     if (ok && (mask & kindMask) != 0)                   \
         ok = HandOutSubElements(subElements, type, fresh.member);
@@ -133,6 +137,11 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
     take(memo.pictHdl, fresh.pictHdl);
     take(memo.drawingData, fresh.drawingData);
     take(memo.beamHoles, fresh.beamHoles);
+    if (fresh.morphBody != nullptr) {
+        delete memo.morphBody;
+        memo.morphBody = fresh.morphBody;
+    }
+    take(memo.morphMaterialMapTable, fresh.morphMaterialMapTable);
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) take(memo.member, fresh.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
@@ -160,6 +169,9 @@ void ReleaseMemoHandles(API_ElementMemo& memo)
     Kill(memo.pictHdl);
     Kill(memo.drawingData);
     Kill(memo.beamHoles);
+    delete memo.morphBody;
+    memo.morphBody = nullptr;
+    Kill(memo.morphMaterialMapTable);
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) Kill(memo.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND

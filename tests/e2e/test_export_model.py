@@ -11,7 +11,8 @@ from modelfile import read_model_file, triangle_area
 
 ERR_GENERAL = -2130313215  # 0x81060001
 ERR_WRITE = -2130312909  # 0x81060133
-IFC = {"Wall": "IfcWall", "Window": "IfcWindow", "Door": "IfcDoor", "Slab": "IfcSlab", "Roof": "IfcRoof", "Zone": "IfcSpace"}
+IFC = {"Wall": "IfcWall", "Window": "IfcWindow", "Door": "IfcDoor", "Slab": "IfcSlab", "Roof": "IfcRoof", "Zone": "IfcSpace",
+       "Mesh": "IfcGeographicElement"}
 
 
 def rings_of(element):

@@ -20,10 +20,14 @@ def element_ids(project):
     return {e["elementId"]: e["guid"] for e in project["elements"] if e.get("elementId")}
 
 
+# The elements no IFC file holds.
+DRAFTING_TYPES = {"Hatch", "Text", "Picture", "Drawing"}
+
+
 def model_element_guids(project):
     """The model's elements (those of no other database) and their parts, which their memos list."""
     for element in project["elements"]:
-        if "database" in element:
+        if "database" in element or element["type"] in DRAFTING_TYPES:
             continue
         yield element["guid"]
         for parts in element.get("memo", {}).values():

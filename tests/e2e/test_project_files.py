@@ -20,6 +20,10 @@ def vexal(host, name, parameters=None):
     return host.execute("OmbravoVexal", name, parameters or {})
 
 
+# The elements no IFC file holds.
+DRAFTING_TYPES = {"Hatch", "Text", "Picture", "Drawing"}
+
+
 class ProjectFilesTest(SampleHostTestCase):
     def setUp(self):
         super().setUp()
@@ -171,7 +175,7 @@ class IfcFileOperationTest(SampleHostTestCase):
         # The file keeps no groups, so the opened elements belong to none.
         ungrouped = "00000000-0000-0000-0000-000000000000"
         building = [dict(e, groupGuid=ungrouped) if "groupGuid" in e else e
-                    for e in self.sample["elements"] if "database" not in e and e["type"] not in ("Text", "Drawing")]
+                    for e in self.sample["elements"] if "database" not in e and e["type"] not in DRAFTING_TYPES]
         self.assertEqual(opened["name"], self.sample["name"])
         self.assertEqual(opened["elements"], building)
         self.assertEqual(opened["stories"], self.sample["stories"])

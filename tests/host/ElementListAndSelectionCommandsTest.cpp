@@ -21,7 +21,7 @@ protected:
 TEST_F(ElementListsTest, ASubElementOptionAloneListsWithoutFilterBits)
 {
     const Json walls = Run("GetElementsByType", {{"elementType", "Wall"}, {"filters", {"IncludeSubElemObjects"}}});
-    EXPECT_EQ(walls["elements"].size(), 20u);
+    EXPECT_EQ(walls["elements"].size(), 23u);
     // For any other type than objects the option changes nothing.
     EXPECT_EQ(Run("GetElementsByType", {{"elementType", "Wall"}}), walls);
     const Json lamps = Run("GetElementsByType", {{"elementType", "Lamp"}});

@@ -64,6 +64,11 @@ inline constexpr GSType APIEdit_RotateZ = MakeFourCharCode("ROTZ");
 
 // Tool commands on a list of elements.
 inline constexpr GSType APITool_BringToFront = MakeFourCharCode("OFR0");
+// Draw order one step forward, one step backward, and back to the index the element's type
+// starts at.
+inline constexpr GSType APITool_BringForward = MakeFourCharCode("OFR1");
+inline constexpr GSType APITool_SendBackward = MakeFourCharCode("OBA1");
+inline constexpr GSType APITool_ResetOrder = MakeFourCharCode("ORST");
 inline constexpr GSType APITool_Lock = MakeFourCharCode("LOCK");
 inline constexpr GSType APITool_Unlock = MakeFourCharCode("ULCK");
 

@@ -10,9 +10,14 @@
 #include "Records/Common.hpp"
 #include "Records/FillOrientation.hpp"
 #include "Records/OverriddenPen.hpp"
+#include "Records/StoryVisibility.hpp"
 
 #include <cstring>
 #include <type_traits>
+
+namespace Modeler {
+class MeshBody;
+}
 
 // The host's element type numbers, 1 to 72 (0: no element), from Records/ElementTypes.def.
 enum API_ElemTypeID : Int32 {
@@ -89,6 +94,23 @@ struct API_WallType {
     Int16 contPen;
     API_AttributeIndex contLtype;
     bool flipped;
+    // Geometry and settings the details commands read and write.
+    Int32 type;  // geometry: 0 straight, 1 trapezoid, 2 polygonal (its outline in the memo)
+    double angle;  // arc angle of a curved straight wall, 0 for a straight one
+    double thickness1;  // at the end point; thickness is at the begin point
+    double offset;  // of the wall from its reference line
+    Int32 profileType;  // 1 polygonal, 3 slanted, 5 trapezoid, 0 normal
+    double slantAlpha;
+    double slantBeta;
+    double topOffset;
+    Int32 relativeTopStory;  // 0: the top is not linked to a story
+    Int32 zoneRel;  // 0 boundary, 1 reduce area, 2 none, 3 subtract from zone
+    API_StoryVisibility visibility;
+    bool isAutoOnStoryVisibility;
+    API_AttributeIndex profileAttr;
+    API_OverriddenPen cutFillPen;
+    API_OverriddenPen cutFillBackgroundPen;
+    API_Polygon poly;  // a polygonal wall's outline in the memo
 };
 
 struct API_SlabType {
@@ -109,6 +131,18 @@ struct API_SlabType {
     double floorFillSpacing;
     double hatchOrientationAngle;
     API_Polygon poly;
+    double offsetFromTop;  // of the reference plane below the top
+    API_OverriddenPen cutFillPen;
+    API_OverriddenPen cutFillBackgroundPen;
+    bool useFloorFill;
+    bool use3DHatching;
+    API_HatchOrientation hatchOrientation;
+};
+
+// One level of a roof: where its plane changes its angle.
+struct API_RoofLevelData {
+    double levelHeight;
+    double levelAngle;
 };
 
 // A single-plane roof: the pivot line lies at the level, the plane rises at the angle to its left.
@@ -124,6 +158,13 @@ struct API_RoofType {
     API_OverriddenAttribute sideMat;
     API_OverriddenAttribute botMat;
     API_Polygon poly;
+    // Structure, overhang and the levels of a roof of several planes.
+    Int32 modelElemStructureType;  // 0 basic, 1 composite
+    API_AttributeIndex composite;
+    Int32 eavesOverhangMode;  // 1: the overhang below is given
+    double eavesOverhang;
+    Int16 levelNum;
+    API_RoofLevelData levelData[16];
 };
 
 struct API_ZoneType {
@@ -136,6 +177,8 @@ struct API_ZoneType {
     API_Coord pos;
     bool manual;
     API_Polygon poly;
+    double stampAngle;  // radians
+    bool fixedStampAngle;
 };
 
 // Windows and doors stand in a wall: objLoc is the distance of their centre from the wall's begin point.
@@ -149,6 +192,8 @@ struct API_OpeningBaseType {
     bool reflected;
     API_AttributeIndex libInd;
     API_OverriddenAttribute mat;
+    bool refSide;  // the reveal is on the wall's reference line side
+    bool oSide;    // opens to the side opposite the reference line
 };
 
 struct API_WindowType {
@@ -175,6 +220,11 @@ struct API_MeshType {
     API_OverriddenAttribute botMat;
     API_Polygon poly;
     API_MeshLevel levelLines;
+    Int32 ridges;  // 0 all sharp, 1 all smooth, 2 user defined
+    Int32 showLines;  // 0: the level lines are not drawn
+    Int16 contPen;
+    Int16 levelPen;
+    API_AttributeIndex ltypeInd;
 };
 
 // A fill (hatch) of the 2D drawing.
@@ -193,6 +243,7 @@ struct API_HatchType {
     API_RGBColor backgroundRGB;
     Int16 fillCategory;  // 0 drafting, 1 cut, 2 cover
     API_Polygon poly;
+    Int8 roomSpecial;  // 0 none, else the zone-related kind of the fill
 };
 
 struct API_TextType {
@@ -248,6 +299,12 @@ struct API_DrawingType {
     bool isTransparentBk;
     Int32 penTableUsageMode;  // 0 the model's pens, 1 the layout's, 2 the pen table penTableIndex
     API_AttributeIndex penTableIndex;
+    API_Coord modelOffset;
+    Int32 numberingType;  // 0 by layout, 1 by view ID, 2 custom number
+    char customNumber[256];
+    bool isInNumbering;
+    API_AttributeIndex titleLibInd;  // the library part of its title
+    API_Guid titleGuid;  // its title element, null for none
 };
 
 // How the cut of a beam or column is filled where it is seen from above (its cover fill).
@@ -314,6 +371,28 @@ struct API_ObjectType {
     double yRatio;
     API_AttributeIndex libInd;
     bool reflected;
+    // Settings of the details commands.
+    Int16 pen;
+    API_AttributeIndex ltypeInd;  // 0: none given
+    API_AttributeIndex mat;       // surface, 0: none given
+    API_AttributeIndex sectFill;  // 0: none given
+    Int16 sectFillPen;
+    Int16 sectBGPen;
+    Int16 sectContPen;
+    bool useObjPens;
+    bool useObjLtypes;
+    bool useObjMaterials;
+    bool useObjSectAttrs;
+    bool useXYFixSize;
+    Int32 fixPoint;
+    API_Coord offset;
+    bool useFixedAngle;
+    bool isAutoOnStoryVisibility;
+    API_StoryVisibility visibility;
+    Int16 homeStoryDifference;
+    bool newCreationMode;
+    API_RGBColor lightColor;  // lamps only
+    bool lightIsOn;
 };
 using API_LampType = API_ObjectType;
 
@@ -333,6 +412,8 @@ struct API_CurtainWallType {
     double bottomOffset;  // above the home story
     double height;
     double thickness;  // of the frames
+    double angle;  // of its base line in plan, radians
+    bool flipped;
 };
 
 struct API_StairType {
@@ -451,7 +532,139 @@ struct API_ColumnSegmentType {
     API_AssemblySegmentData assemblySegmentData;
 };
 
-// One element record of any type; head.typeID says which member holds.
+// Drafting elements of the floor plan and views. A line pen carries a colour override beside
+// its pen index; the details commands clear the override when they set the pen.
+struct API_ExtendedPenType {
+    Int16 penIndex;
+    Int16 colorOverridePenIndex;  // 0: no override
+};
+
+struct API_LineType {
+    API_Elem_Head head;
+    API_Coord begC;
+    API_Coord endC;
+    API_ExtendedPenType linePen;
+    API_AttributeIndex ltypeInd;
+    bool roomSeparator;
+};
+
+// Its points and arcs are the memo polygon: one open ring, coordinate 0 unused.
+struct API_PolyLineType {
+    API_Elem_Head head;
+    API_ExtendedPenType linePen;
+    API_AttributeIndex ltypeInd;
+    bool roomSeparator;
+    API_Polygon poly;
+};
+
+// Arcs and circles (and their elliptic forms, ratio not 1).
+struct API_ArcType {
+    API_Elem_Head head;
+    API_Coord origC;
+    double r;
+    double angle;  // of the main axis
+    double ratio;  // of the other axis to the main one
+    double begAng;
+    double endAng;
+    bool reflected;
+    API_ExtendedPenType linePen;
+    API_AttributeIndex ltypeInd;
+    bool roomSeparator;
+};
+using API_CircleType = API_ArcType;
+
+// Its control points are the memo's coordinates.
+struct API_SplineType {
+    API_Elem_Head head;
+    API_ExtendedPenType linePen;
+    API_AttributeIndex ltypeInd;
+    bool roomSeparator;
+    bool closed;
+    Int32 nCoords;
+};
+
+struct API_HotspotType {
+    API_Elem_Head head;
+    API_Coord pos;
+    double height;
+    Int16 pen;
+};
+
+// A label: a text label (labelClass 0) or a symbol label (1, drawn by a library part); it may
+// point at an element (its parent).
+struct API_LabelType {
+    API_Elem_Head head;
+    Int32 labelClass;
+    API_Guid parent;
+    API_ElemTypeID parentType;
+    API_AttributeIndex libInd;  // symbol labels
+    API_Coord begC;
+    API_Coord midC;
+    API_Coord endC;
+    bool hasLeaderLine;
+};
+
+// The marker of a detail or worksheet drawing: its clip polygon is the memo polygon; linkType
+// says what the marker refers to (1 a view point of the project map, 2 a view, 3 a drawing).
+struct API_DetailType {
+    API_Elem_Head head;
+    API_Coord pos;
+    double angle;
+    API_Guid markId;
+    char detailName[256];
+    char detailIdStr[256];
+    bool horizontalMarker;
+    bool windOpened;
+    Int32 linkType;
+    API_Guid linkGuid;
+    API_Polygon poly;
+};
+using API_WorksheetType = API_DetailType;
+
+// A morph: a free-form body held in the memo, placed by its transformation (x, y and z axes in
+// entries 0-2, 4-6 and 8-10, the origin in 3, 7 and 11).
+struct API_MorphLinkToSettings {
+    Int16 homeStoryDifference;
+    bool newCreationMode;
+};
+
+struct API_MorphType {
+    API_Elem_Head head;
+    double tranmat[12];
+    API_AttributeIndex buildingMaterial;
+    API_OverriddenAttribute material;  // the default surface
+    bool castShadow;
+    bool receiveShadow;
+    bool isAutoOnStoryVisibility;
+    API_StoryVisibility showContour;
+    API_StoryVisibility showFill;
+    API_MorphLinkToSettings linkToSettings;
+    Int32 displayOption;  // 0 to 5
+    Int32 viewDepthLimitation;  // 0 to 2
+    API_OverriddenPen cutFillPen;
+    API_OverriddenPen cutFillBackgroundPen;
+    API_AttributeIndex cutLineType;
+    Int16 cutLinePen;
+    API_AttributeIndex uncutLineType;
+    Int16 uncutLinePen;
+    API_AttributeIndex overheadLineType;
+    Int16 overheadLinePen;
+    Int16 coverFillPen;
+    Int16 coverFillBGPen;
+    bool useCoverFillType;
+    bool outlineContourDisplay;
+    bool use3DHatching;
+    bool useDistortedCoverFill;
+    API_AttributeIndex coverFillType;
+    API_HatchOrientation coverFillOrientation;
+    Int32 textureProjectionType;  // 0 to 5
+    API_Coord3D textureProjectionCoords[4];
+    double level;
+    Int32 bodyType;  // 1 solid, 0 surface
+    Int32 edgeType;  // 0 soft hidden, 1 hard hidden, 2 hard visible
+};
+
+// One record of any type; head.typeID says which member holds.
 union API_Element {
     API_Elem_Head header;
     API_WallType wall;
@@ -481,6 +694,16 @@ union API_Element {
     API_PanelPartType panelPart;
     API_BeamSegmentType beamSegment;
     API_ColumnSegmentType columnSegment;
+    API_LineType line;
+    API_PolyLineType polyLine;
+    API_ArcType arc;
+    API_CircleType circle;
+    API_SplineType spline;
+    API_HotspotType hotspot;
+    API_LabelType label;
+    API_DetailType detail;
+    API_WorksheetType worksheet;
+    API_MorphType morph;
 };
 static_assert(std::is_trivially_copyable_v<API_Element>);
 static_assert(std::is_standard_layout_v<API_Element>);
@@ -539,6 +762,9 @@ inline constexpr UInt64 APIMemoMask_RailingInnerPosts = 1ull << 45;
 inline constexpr UInt64 APIMemoMask_RailingPanels = 1ull << 46;
 inline constexpr UInt64 APIMemoMask_RailingBalusterSets = 1ull << 47;
 inline constexpr UInt64 APIMemoMask_RailingBalusters = 1ull << 48;
+// A morph's body and the surfaces of its faces.
+inline constexpr UInt64 APIMemoMask_MorphBody = 1ull << 52;
+inline constexpr UInt64 APIMemoMask_MorphMaterialMap = 1ull << 53;
 inline constexpr UInt64 APIMemoMask_All = 0xFFFFFFFFFFFFFFFFull;
 
 struct API_MeshLevelCoord {
@@ -597,6 +823,9 @@ struct API_ElementMemo {
     char** pictHdl;
     char** drawingData;  // a drawing's content, as captured
     API_BeamHoleType** beamHoles;
+    // A morph's body (owned by the memo) and one surface override per face of it.
+    Modeler::MeshBody* morphBody;
+    API_OverriddenAttribute** morphMaterialMapTable;
     // The records of the element's parts, one block per kind.
 #define SUB_ELEMENT_KIND(member, type, Record, mask) Record** member;
 #include "Records/SubElementKinds.def"

@@ -101,3 +101,9 @@ struct API_ElemInfo3D {
 // A 3D model of the host, as the 3D window holds it.
 struct API_3DModelTag;
 using API_3DModel = const API_3DModelTag*;
+
+// A body under construction by the host's body builder: vertices and edges are numbered from 1
+// in the order they are added; a face is a list of signed edge indices (negative: the edge run
+// backwards), its outer contour first, each hole after a 0.
+struct API_BodyBuilderTag;
+using API_BodyBuilder = API_BodyBuilderTag*;

@@ -57,3 +57,12 @@ union API_PrimElement {
 // Called once per primitive, synchronously; a nonzero answer stops the decomposition, which then
 // answers that code.
 using API_PrimitiveCallback = GSErrCode (*)(const API_PrimElement* primitive, const void* firstData, const void* secondData);
+
+// What a decomposition with options draws: with both flags the element's own drawing, its cut
+// fills included, as the floor plan shows it.
+struct API_PrimitiveDecomposeOptions {
+    bool drawOwnPrimitives;
+    bool drawCutFills;
+    bool drawSelectionPoints;
+    Int32 reserved;
+};

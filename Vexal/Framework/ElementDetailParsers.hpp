@@ -1,0 +1,44 @@
+#pragma once
+
+// The detail parsers and appliers of the element creation and modification commands: each reads
+// the optional members of one request item into a host element record and marks exactly the
+// fields it wrote in a change mask of the record's layout (every byte of a field 0xFF), so the
+// host changes those fields only. A member that is absent, or cannot be read as the expected
+// kind, is skipped without a message. An optional message is empty on success; callers answer
+// it with 0x81060068.
+
+#include "Vexal/Framework/StoryHelpers.hpp"
+
+#include "GSRoot/Array.hpp"
+#include "GSRoot/ObjectState.hpp"
+#include "GSRoot/Optional.hpp"
+#include "GSRoot/UniString.hpp"
+#include "Records/Elements.hpp"
+
+bool ParseWallDetails(API_WallType& wall, API_WallType& mask, const GS::ObjectState& item);
+GS::UniString ApplyWallStructure(API_WallType& wall, API_WallType* mask, const GS::ObjectState& item, bool& changed);
+
+bool ParseBeamDetails(API_BeamType& beam, API_BeamType& mask, const GS::ObjectState& item);
+// The cross section ("width", "height", "isWidthAndHeightLinked", "buildingMaterialId" or
+// "profileId") written into every segment of the beam; true without a change when none is given.
+bool ApplyBeamSectionToMemo(const API_Guid& beam, const GS::ObjectState& item);
+
+bool ParseColumnDetails(API_ColumnType& column, API_ColumnType& mask, const GS::ObjectState& item, const StoryMap& stories);
+// The same with "depth" and "circleBased" for every segment of the column.
+bool ApplyColumnSectionToMemo(const API_Guid& column, const GS::ObjectState& item);
+
+bool ParseSlabDetails(API_SlabType& slab, API_SlabType& mask, const GS::ObjectState& item, const StoryMap& stories);
+GS::UniString ApplySlabStructure(API_SlabType& slab, API_SlabType* mask, const GS::ObjectState& item, bool& changed);
+
+GS::UniString ParseRoofDetails(API_RoofType& roof, API_RoofType* mask, const GS::ObjectState& item, const StoryMap& stories, bool& changed);
+GS::UniString ParseRoofLevels(API_RoofType& roof, API_RoofType* mask, const GS::ObjectState& item, bool& changed);
+GS::UniString ApplyRoofStructure(API_RoofType& roof, API_RoofType* mask, const GS::ObjectState& item, bool& changed);
+
+bool ParseOpeningDetails(API_OpeningBaseType& opening, API_OpeningBaseType& mask, const GS::ObjectState& item);
+
+// The dimension's story: the given one, else the story of the first witness element the host
+// knows; left as it is otherwise.
+void ChooseDimensionStory(const GS::Optional<Int32>& floorIndex, const GS::Array<API_Guid>& witnessElements, API_Elem_Head& dimension);
+
+// 0 "None", 1 "Small", 2 "Large", 3 "Fix", any other "Unknown".
+GS::UniString GetWitnessFormName(Int32 witnessForm);

@@ -1,0 +1,27 @@
+#pragma once
+
+// Writers of element details that several element types share: the library part an element is
+// placed from, the description of objects and lamps, and the parts of curtain walls.
+
+#include "Vexal/Framework/StoryHelpers.hpp"
+
+#include "GSRoot/ObjectState.hpp"
+#include "Records/Elements.hpp"
+
+#include <utility>
+
+// A library part's unique identifier text: two identifiers, each in braces, joined by a hyphen
+// ("{...}-{...}"), leading blanks and tabs skipped, each part at most 59 characters; two null
+// identifiers when the text does not have that form.
+std::pair<API_Guid, API_Guid> ParseGuidPair(const char* text);
+
+// "libPart" {"name", "parentUnID", "ownUnID"} of the library part with that index (an empty name
+// and null identifiers when the host cannot read it); then, for an owner that is not null,
+// "ownerElementId" and "ownerElementType" (ownerType, or the owner's own type when it is 0).
+void AddLibPartDetails(GS::ObjectState& details, API_AttributeIndex libraryPartIndex, const API_Guid& owner, API_ElemTypeID ownerType);
+
+// The details of an object or a lamp.
+void AddObjectLampDetails(GS::ObjectState& details, const API_Element& element, const StoryMap& stories);
+
+// The details of a curtain wall segment, frame or panel.
+GS::ObjectState CurtainWallPartDetails(const API_Element& element);
