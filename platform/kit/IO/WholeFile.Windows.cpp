@@ -70,7 +70,8 @@ HANDLE CreateTemporaryBeside(const std::string& target, std::string& temporary)
     HANDLE file = INVALID_HANDLE_VALUE;
     for (int tries = 0; tries < kTemporaryNameTries; ++tries) {
         std::string digits;
-        for (const char c : GS::Guid::Generate().ToString().ToStdString())
+        const GS::String guidText = GS::Guid::Generate().ToString();
+        for (const char c : guidText.ToStdString())
             if (c != '-' && digits.size() < kTemporaryDigits)
                 digits.push_back(c);
         temporary = folder + "." + digits + ".tmp";
