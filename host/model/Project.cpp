@@ -352,7 +352,7 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
     if (document.contains("libraryParts") && !LibraryPartsFromJson(document["libraryParts"], result.libraryParts, error))
         return false;
     // An element placed from a part that carries no parameters of its own has the part's defaults.
-    for (Element& element : result.elements.All())
+    for (Element& element : result.elements.AllForChange())
         if (const LibraryPart* part = result.libraryParts.Find(LibraryIndexOf(element.record)); part != nullptr && element.memo.parameters.empty())
             element.memo.parameters = part->parameters;
     if (!ProjectSettingsFromJson(document, result.settings, result.teamwork, error))

@@ -136,9 +136,13 @@ void UpdateZones(Project& project, const API_ZoneUpdatePars& pars)
 {
     if (pars.keepStampPosition)
         return;
-    for (Element& element : project.elements.All()) {
-        if (element.record.header.typeID != API_ZoneID)
-            continue;
+    // The zones are found first and then reached one by one, so an undo step records only them.
+    std::vector<API_Guid> zones;
+    for (const Element& element : project.elements.All())
+        if (element.record.header.typeID == API_ZoneID)
+            zones.push_back(element.record.header.guid);
+    for (const API_Guid& guid : zones) {
+        Element& element = *project.elements.Find(guid);
         const std::vector<std::vector<API_Coord>> rings = RingsOfMemo(element.memo);
         if (rings.empty())
             continue;

@@ -13,6 +13,7 @@
 #include <cmath>
 
 #include <cstring>
+#include <utility>
 
 namespace HostImplementation {
 
@@ -243,9 +244,14 @@ GSErrCode HostElementsToolApply(API_Token, const GS::Array<API_Guid>* elements, 
         }
         ++element.record.header.modiStamp;
         if (drawOrder && toolCode != APITool_BringToFront && element.record.header.typeID == API_WallID)
-            for (HostModel::Element& other : host.project.elements.All())
+        {
+            std::vector<API_Guid> openings;
+            for (const HostModel::Element& other : std::as_const(host.project.elements).All())
                 if (IsOpening(other.record.header.typeID) && HostModel::OwnerOf(other.record) == guid)
-                    other.record.header.drwIndex = drawIndex;
+                    openings.push_back(other.record.header.guid);
+            for (const API_Guid& opening : openings)
+                host.project.elements.Find(opening)->record.header.drwIndex = drawIndex;
+        }
     }
     return NoError;
 }
