@@ -4,14 +4,9 @@
 
 #include <httplib.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "server/Sockets.hpp"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -106,15 +101,15 @@ public:
     {
     }
 
-    bool is_readable() const override { return next_ < end_ || Wait(POLLIN, ReadWait()); }
-    bool is_writable() const override { return Wait(POLLOUT, writeTimeout_); }
+    bool is_readable() const override { return next_ < end_ || Sockets::WaitFor(socket_, Sockets::Event::Readable, ReadWait()); }
+    bool is_writable() const override { return Sockets::WaitFor(socket_, Sockets::Event::Writable, writeTimeout_); }
 
     ssize_t read(char* data, std::size_t size) override
     {
         if (next_ == end_) {
             if (!is_readable())
                 return -1;
-            const ssize_t received = Receive(buffer_, sizeof buffer_);
+            const ssize_t received = Sockets::Receive(socket_, buffer_, sizeof buffer_);
             if (received <= 0)
                 return received;
             next_ = 0;
@@ -130,15 +125,11 @@ public:
     {
         if (!is_writable())
             return -1;
-        ssize_t sent = 0;
-        do
-            sent = ::send(socket_, data, size, MSG_NOSIGNAL);
-        while (sent < 0 && errno == EINTR);
-        return sent;
+        return Sockets::Send(socket_, data, size);
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(::getpeername, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(::getsockname, ip, port); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Sockets::Address(socket_, true, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Sockets::Address(socket_, false, ip, port); }
     socket_t socket() const override { return socket_; }
 
     // A request has begun: its line and headers are due within the header time-out.
@@ -153,7 +144,7 @@ public:
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
             if (left.count() <= 0)
                 return false;
-            if (Wait(POLLIN, std::min(left, std::chrono::milliseconds(100))))
+            if (Sockets::WaitFor(socket_, Sockets::Event::Readable, std::min(left, std::chrono::milliseconds(100))))
                 return true;
         }
         return next_ < end_;
@@ -168,44 +159,6 @@ private:
             return readTimeout_;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline_ - Clock::now());
         return std::clamp(left, std::chrono::milliseconds(0), readTimeout_);
-    }
-
-    bool Wait(short event, std::chrono::milliseconds timeout) const
-    {
-        pollfd polled{socket_, event, 0};
-        int ready = 0;
-        do
-            ready = ::poll(&polled, 1, static_cast<int>(timeout.count()));
-        while (ready < 0 && errno == EINTR);
-        return ready > 0;
-    }
-
-    ssize_t Receive(char* data, std::size_t size) const
-    {
-        ssize_t received = 0;
-        do
-            received = ::recv(socket_, data, size, 0);
-        while (received < 0 && errno == EINTR);
-        return received;
-    }
-
-    void Address(int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const
-    {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        if (query(socket_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        char text[INET6_ADDRSTRLEN] = {};
-        if (address.ss_family == AF_INET) {
-            const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-            ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-            port = ntohs(v4.sin_port);
-        } else if (address.ss_family == AF_INET6) {
-            const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-            ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-            port = ntohs(v6.sin6_port);
-        }
-        ip = text;
     }
 
     const socket_t socket_;
@@ -223,7 +176,7 @@ thread_local ConnectionStream* servedConnection = nullptr;
 class Server final : public httplib::Server {
 public:
     // The library listens with a backlog of its own; listening again sets ours.
-    bool EnlargeBacklog() { return ::listen(svr_sock_, kListenBacklog) == 0; }
+    bool EnlargeBacklog() { return Sockets::Listen(svr_sock_, kListenBacklog); }
 
 private:
     // The library's own round of requests on a connection, read through a stream of ours.
@@ -242,8 +195,7 @@ private:
                 break;
         }
         servedConnection = nullptr;
-        ::shutdown(socket, SHUT_RDWR);
-        ::close(socket);
+        Sockets::Close(socket);
         return served;
     }
 };
@@ -274,10 +226,7 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
     server.set_read_timeout(kReadTimeoutSeconds, 0);
     // The library's own options would share the port with any other server that asks for it, so
     // the system would hand each connection to one of them at random.
-    server.set_socket_options([](socket_t socket) {
-        int yes = 1;
-        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    });
+    server.set_socket_options([](socket_t socket) { Sockets::MakePortExclusive(socket); });
     server.set_payload_max_length(maxBodyBytes);
     // The JSON interface reads its body as it stands, whatever the content type says. The library
     // would parse a form body (and refuse one over 8 KB) or split a multipart one, so the type is

@@ -1,0 +1,80 @@
+#include "server/Sockets.hpp"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace DevHost::Sockets {
+
+bool WaitFor(socket_t socket, Event event, std::chrono::milliseconds timeout)
+{
+    pollfd polled{socket, static_cast<short>(event == Event::Readable ? POLLIN : POLLOUT), 0};
+    int ready = 0;
+    do
+        ready = ::poll(&polled, 1, static_cast<int>(timeout.count()));
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+ssize_t Receive(socket_t socket, char* data, std::size_t size)
+{
+    ssize_t received = 0;
+    do
+        received = ::recv(socket, data, size, 0);
+    while (received < 0 && errno == EINTR);
+    return received;
+}
+
+ssize_t Send(socket_t socket, const char* data, std::size_t size)
+{
+    ssize_t sent = 0;
+    do
+        sent = ::send(socket, data, size, MSG_NOSIGNAL);
+    while (sent < 0 && errno == EINTR);
+    return sent;
+}
+
+bool Address(socket_t socket, bool peer, std::string& ip, int& port)
+{
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if ((peer ? ::getpeername : ::getsockname)(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return false;
+    char text[INET6_ADDRSTRLEN] = {};
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    }
+    ip = text;
+    return true;
+}
+
+bool Listen(socket_t socket, int backlog)
+{
+    return ::listen(socket, backlog) == 0;
+}
+
+void Close(socket_t socket)
+{
+    ::shutdown(socket, SHUT_RDWR);
+    ::close(socket);
+}
+
+void MakePortExclusive(socket_t socket)
+{
+    // Here SO_REUSEADDR only lets a port in its closing wait be taken again; a port another
+    // socket listens on stays refused (SO_REUSEPORT, which would share it, is not set).
+    int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
+}  // namespace DevHost::Sockets
