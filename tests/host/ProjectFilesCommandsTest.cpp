@@ -179,6 +179,9 @@ TEST_F(ProjectFilesCommandsTest, SaveRefusalsGiveTheCodeInDecimalAndInHexadecima
 // file's permission bits, and without a temporary file left beside it.
 TEST_F(ProjectFilesCommandsTest, SavingWritesThroughALinkAndKeepsTheFilesMode)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "the Windows build's standard library makes no symbolic links, and Windows files have no POSIX permission bits.";
+#else
     const std::string real = WriteProject("Harbour.pln", "Before");
     fs::permissions(real, fs::perms(0640), fs::perm_options::replace);
     fs::create_symlink("Harbour.pln", folder / "Linked.pln");
@@ -192,6 +195,7 @@ TEST_F(ProjectFilesCommandsTest, SavingWritesThroughALinkAndKeepsTheFilesMode)
     ASSERT_TRUE(HostModel::LoadProjectFile(real, saved, error)) << error;
     EXPECT_EQ(saved.name, "After");
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+#endif
 }
 
 TEST_F(ProjectFilesCommandsTest, HotlinksAreNestedBelowTheirKindsRootsWithWhatEachNodeHas)
