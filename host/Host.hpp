@@ -8,7 +8,7 @@
 #include "app/Alerts.hpp"
 #include "app/ElementEvents.hpp"
 #include "app/IfcAddOn.hpp"
-#include "app/SpecialFolders.hpp"
+#include "app/HostFolders.hpp"
 #include "app/UserIdentity.hpp"
 #include "loader/AddOnLibrary.hpp"
 #include "loader/Registries.hpp"

@@ -1,4 +1,4 @@
-#include "app/SpecialFolders.hpp"
+#include "app/HostFolders.hpp"
 
 #include "Host.hpp"
 #include "IO/NativeFiles.hpp"
