@@ -44,17 +44,7 @@ bool Address(socket_t socket, bool peer, std::string& ip, int& port)
     socklen_t length = sizeof address;
     if ((peer ? ::getpeername : ::getsockname)(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0)
         return false;
-    char text[INET6_ADDRSTRLEN] = {};
-    if (address.ss_family == AF_INET) {
-        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-        ::inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-        port = ntohs(v4.sin_port);
-    } else if (address.ss_family == AF_INET6) {
-        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-        ::inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-        port = ntohs(v6.sin6_port);
-    }
-    ip = text;
+    ReadAddress(address, ip, port);
     return true;
 }
 

@@ -19,6 +19,8 @@ ssize_t Receive(socket_t socket, char* data, std::size_t size);
 ssize_t Send(socket_t socket, const char* data, std::size_t size);
 // The address of the peer (peer true) or of this end; false when the system has none.
 bool Address(socket_t socket, bool peer, std::string& ip, int& port);
+// The text and port of an IPv4 or IPv6 address (Sockets.cpp).
+void ReadAddress(const sockaddr_storage& address, std::string& ip, int& port);
 // Listens again with a backlog of ours.
 bool Listen(socket_t socket, int backlog);
 // Ends both directions and closes the socket.
