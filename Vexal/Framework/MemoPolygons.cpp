@@ -1,5 +1,6 @@
 #include "Vexal/Framework/MemoPolygons.hpp"
 
+#include "Vexal/Framework/MemoPolygonBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
 
 #include "GSRoot/MemoryHandles.hpp"
@@ -8,17 +9,6 @@
 #include <limits>
 
 namespace {
-
-// Entries in a memo handle, from its size; 0 for none.
-template <typename T>
-Int32 EntryCount(T** handle)
-{
-    if (handle == nullptr)
-        return 0;
-    const GSSize entries = BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) / static_cast<GSSize>(sizeof(T));
-    constexpr GSSize most = std::numeric_limits<Int32>::max();
-    return static_cast<Int32>(entries > most ? most : entries);
-}
 
 struct RingRange {
     Int32 first;
@@ -35,7 +25,7 @@ std::vector<RingRange> RingsOf(const API_ElementMemo& memo, Int32 lastCoordinate
         rings.push_back({1, lastCoordinate});
         return rings;
     }
-    const Int32 endCount = EntryCount(memo.pends);
+    const Int32 endCount = MemoHandleEntries(memo.pends);
     Int32 previousEnd = 0;
     for (Int32 k = 1; k < endCount; ++k) {
         const Int32 end = (*memo.pends)[k];
@@ -61,11 +51,11 @@ std::vector<PolygonData> GetPolygonsFromMemoCoords(const API_Guid& elementGuid, 
         return polygons;
 
     // Entry 0 holds no vertex.
-    const Int32 lastCoordinate = EntryCount(memo.coords) - 1;
+    const Int32 lastCoordinate = MemoHandleEntries(memo.coords) - 1;
     if (lastCoordinate < 1)
         return polygons;
     const std::vector<RingRange> rings = RingsOf(memo, lastCoordinate);
-    const Int32 zCount = EntryCount(memo.meshPolyZ);
+    const Int32 zCount = MemoHandleEntries(memo.meshPolyZ);
 
     polygons.resize(rings.size());
     for (std::size_t r = 0; r < rings.size(); ++r) {
@@ -78,7 +68,7 @@ std::vector<PolygonData> GetPolygonsFromMemoCoords(const API_Guid& elementGuid, 
         }
     }
 
-    const Int32 arcCount = EntryCount(memo.parcs);
+    const Int32 arcCount = MemoHandleEntries(memo.parcs);
     for (Int32 a = 0; a < arcCount; ++a) {
         API_PolyArc arc = (*memo.parcs)[a];
         for (std::size_t r = 0; r < rings.size(); ++r) {

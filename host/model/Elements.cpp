@@ -317,7 +317,11 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_HotspotID, {F(API_HotspotType, pos), F(API_HotspotType, height), F(API_HotspotType, pen)}},
         {API_LabelID,
          {F(API_LabelType, labelClass), F(API_LabelType, parent), F(API_LabelType, parentType), F(API_LabelType, libInd),
-          F(API_LabelType, begC), F(API_LabelType, midC), F(API_LabelType, endC), F(API_LabelType, hasLeaderLine)}},
+          F(API_LabelType, begC), F(API_LabelType, midC), F(API_LabelType, endC), F(API_LabelType, hasLeaderLine),
+          OMBRAVO_RECORD_FIELD(API_LabelType, "textSize", text.size), OMBRAVO_RECORD_FIELD(API_LabelType, "textPen", text.pen),
+          OMBRAVO_RECORD_FIELD(API_LabelType, "textFont", text.font), OMBRAVO_RECORD_FIELD(API_LabelType, "textJust", text.just),
+          OMBRAVO_RECORD_FIELD(API_LabelType, "textLines", text.nLine),
+          OMBRAVO_RECORD_FIELD(API_LabelType, "textParagraphsInMemo", text.paragraphsInMemo)}},
         {API_DetailID, DetailFields()},
         {API_WorksheetID, DetailFields()},
         {API_MorphID, MorphFields()},
@@ -472,6 +476,20 @@ Json MemoToJson(const ElementMemo& memo)
             arcs.push_back({{"begIndex", arc.begIndex}, {"endIndex", arc.endIndex}, {"arcAngle", arc.arcAngle}});
         if (!arcs.empty())
             out["arcs"] = arcs;
+        if (!memo.vertexIds.empty())
+            out["vertexIds"] = memo.vertexIds;
+        if (memo.edgeTrims.size() > 1) {
+            Json trims = Json::array();
+            for (std::size_t i = 1; i < memo.edgeTrims.size(); ++i)
+                trims.push_back({memo.edgeTrims[i].sideType, memo.edgeTrims[i].sideAngle});
+            out["edgeTrims"] = trims;
+        }
+        if (memo.sideMaterials.size() > 1) {
+            Json materials = Json::array();
+            for (std::size_t i = 1; i < memo.sideMaterials.size(); ++i)
+                materials.push_back({memo.sideMaterials[i].overridden, memo.sideMaterials[i].attributeIndex});
+            out["sideMaterials"] = materials;
+        }
     }
     if (memo.meshPolyZ.size() > 1)
         out["z"] = std::vector<double>(memo.meshPolyZ.begin() + 1, memo.meshPolyZ.end());
@@ -555,6 +573,30 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
                 for (const Json& a : in["arcs"])
                     memo.arcs.push_back(API_PolyArc{a.at("begIndex").get<Int32>(), a.at("endIndex").get<Int32>(),
                                                     a.at("arcAngle").get<double>()});
+            // The slot lists beside the polygon: the identifiers from slot 0, the others from 1.
+            const std::size_t slots = memo.coords.size();
+            if (in.contains("vertexIds")) {
+                memo.vertexIds = in["vertexIds"].get<std::vector<UInt32>>();
+                if (memo.vertexIds.size() != slots) {
+                    error = "its vertex identifiers are not one per coordinate slot";
+                    return false;
+                }
+            }
+            if (in.contains("edgeTrims")) {
+                memo.edgeTrims.assign(1, API_EdgeTrim{0, 0.0});
+                for (const Json& t : in["edgeTrims"])
+                    memo.edgeTrims.push_back(API_EdgeTrim{t.at(0).get<Int16>(), t.at(1).get<double>()});
+            }
+            if (in.contains("sideMaterials")) {
+                memo.sideMaterials.assign(1, API_OverriddenAttribute{false, 0});
+                for (const Json& m : in["sideMaterials"])
+                    memo.sideMaterials.push_back(API_OverriddenAttribute{m.at(0).get<bool>(), m.at(1).get<API_AttributeIndex>()});
+            }
+            if ((in.contains("edgeTrims") && memo.edgeTrims.size() != slots) ||
+                (in.contains("sideMaterials") && memo.sideMaterials.size() != slots)) {
+                error = "its edge trims or side surfaces are not one per coordinate";
+                return false;
+            }
         }
         if (in.contains("z")) {
             memo.meshPolyZ.assign(1, 0.0);

@@ -28,6 +28,11 @@ struct ElementMemo {
     std::vector<API_Coord> coords;  // from index 1; entry 0 holds no vertex
     std::vector<Int32> ringEnds;    // from index 1; entry 0 is 0
     std::vector<API_PolyArc> arcs;
+    // Per coordinate slot, beside a slab's or zone's polygon when the element has them: vertex
+    // identifiers (entry 0 the greatest one), edge trims and side surfaces (entry 0 unused).
+    std::vector<UInt32> vertexIds;
+    std::vector<API_EdgeTrim> edgeTrims;
+    std::vector<API_OverriddenAttribute> sideMaterials;
     std::vector<double> meshPolyZ;  // one per coordinate, entry 0 unused
     std::vector<API_MeshLevelCoord> meshLevelCoords;
     std::vector<Int32> meshLevelEnds;

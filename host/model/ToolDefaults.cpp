@@ -62,6 +62,17 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             record.slab.floorFillPen = 1;
             record.slab.floorFillInd = 1;
             break;
+        case API_ZoneID:
+            record.zone.roomHeight = 2.7;
+            break;
+        case API_LabelID:
+            record.label.labelClass = API_TextLabelClass;
+            record.label.hasLeaderLine = true;
+            record.label.text.size = 2.5;
+            record.label.text.pen = 1;
+            record.label.text.spacingFactor = 1.0;
+            record.label.text.nonBreaking = true;
+            break;
         default: break;
     }
     return defaults;

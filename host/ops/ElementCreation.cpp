@@ -242,6 +242,84 @@ Refusal CheckSurface(const HostModel::Project& project, const API_OverriddenAttr
     return {};
 }
 
+// An attribute index of the record: 0 (none) or one of the project's attributes of the type.
+Refusal CheckAttribute(const HostModel::Project& project, API_AttrTypeID type, API_AttributeIndex index, const char* what)
+{
+    if (index != 0 && project.attributes.Find(type, index) == nullptr)
+        return Refusal(std::string("the ") + what + " " + std::to_string(index) + " is not one of the project");
+    return {};
+}
+
+// A closed polygon and, beside it, the vertex identifiers, edge trims and side surfaces the
+// memo holds for its slots.
+Refusal TakePolygonWithSlotData(const API_Polygon& counts, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (Refusal why = TakePolygon(counts, memo, taken); !why.empty())
+        return why;
+    TakePolygonSlotData(memo, static_cast<std::size_t>(counts.nCoords) + 1, taken);
+    return {};
+}
+
+// A polyline: one open ring of at least two points, coordinates from slot 1 without a closing
+// copy, its end the last slot; each arc joins two neighbouring points.
+Refusal TakeOpenPolygon(const API_Polygon& counts, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (memo.coords == nullptr || memo.pends == nullptr)
+        return "the memo holds no polygon";
+    if (counts.nCoords < 2 || counts.nSubPolys != 1 || counts.nArcs < 0)
+        return {"the record's counts describe no polyline of two points or more", APIERR_IRREGULARPOLY};
+    const auto coordCount = static_cast<std::size_t>(counts.nCoords);
+    const auto arcCount = static_cast<std::size_t>(counts.nArcs);
+    if (ItemsIn(memo.coords) < coordCount + 1 || ItemsIn(memo.pends) < 2 || (arcCount > 0 && ItemsIn(memo.parcs) < arcCount))
+        return "the memo's polygon is shorter than the record's counts";
+    if ((*memo.pends)[0] != 0 || (*memo.pends)[1] != counts.nCoords)
+        return "the polyline's end is not its last coordinate";
+    const API_Coord* coords = *memo.coords;
+    for (std::size_t i = 1; i <= coordCount; ++i)
+        if (!InModel(coords[i].x) || !InModel(coords[i].y))
+            return "coordinate " + std::to_string(i) + " is not a finite number within the model's extent";
+    for (std::size_t a = 0; a < arcCount; ++a) {
+        const API_PolyArc& arc = (*memo.parcs)[a];
+        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > counts.nCoords || !Finite(arc.arcAngle))
+            return "arc " + std::to_string(a + 1) + " does not join two neighbouring coordinates";
+    }
+    taken.coords.assign(coords, coords + coordCount + 1);
+    taken.coords[0] = API_Coord{0, 0};
+    taken.ringEnds = {0, counts.nCoords};
+    if (arcCount > 0)
+        taken.arcs.assign(*memo.parcs, *memo.parcs + arcCount);
+    return {};
+}
+
+// A spline's control points come from entry 0 of the memo's coordinates, as many as the record
+// counts (at least two); the host keeps them from slot 1, as every memo polygon.
+Refusal TakeSplinePoints(const API_SplineType& spline, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (spline.nCoords < 2)
+        return {"the spline has fewer than two points", APIERR_IRREGULARPOLY};
+    const auto count = static_cast<std::size_t>(spline.nCoords);
+    if (ItemsIn(memo.coords) < count)
+        return "the memo holds fewer points than the spline counts";
+    taken.coords.assign(1, API_Coord{0, 0});
+    for (std::size_t i = 0; i < count; ++i) {
+        const API_Coord& point = (*memo.coords)[i];
+        if (!InModel(point.x) || !InModel(point.y))
+            return "point " + std::to_string(i + 1) + " is not a finite number within the model's extent";
+        taken.coords.push_back(point);
+    }
+    taken.ringEnds = {0, spline.nCoords};
+    return {};
+}
+
+// An automatic zone: the host finds the outline around the reference point; here the zone
+// keeps no polygon of its own until the zones are updated.
+Refusal TakeAutomaticZone(const API_ZoneType& zone, HostModel::ElementMemo&)
+{
+    if (!InModel(zone.pos.x) || !InModel(zone.pos.y))
+        return "the zone's reference point is not within the model's extent";
+    return {};
+}
+
 // What a new element of the record's type must bring, copied into the host's containers.
 Refusal TakeElement(const HostModel::Project& project, const API_Element& record, const API_ElementMemo* memo,
                     HostModel::ElementMemo& taken)
@@ -256,7 +334,14 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
     ZeroFill(none);
     const API_ElementMemo& given = memo != nullptr ? *memo : none;
     switch (head.typeID) {
-        case API_HatchID: return TakePolygon(record.hatch.poly, given, taken);
+        case API_HatchID: {
+            const API_HatchType& hatch = record.hatch;
+            if (Refusal why = CheckAttribute(project, API_FilltypeID, hatch.fillInd, "fill"); !why.empty())
+                return why;
+            if (Refusal why = CheckAttribute(project, API_BuildingMaterialID, hatch.buildingMaterial, "building material"); !why.empty())
+                return why;
+            return TakePolygonWithSlotData(hatch.poly, given, taken);
+        }
         case API_SlabID: {
             const API_SlabType& slab = record.slab;
             if (!(slab.thickness > 0) || !Finite(slab.thickness) || !InModel(slab.level))
@@ -264,7 +349,7 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
             for (const API_OverriddenAttribute* surface : {&slab.topMat, &slab.sideMat, &slab.botMat})
                 if (Refusal why = CheckSurface(project, *surface); !why.empty())
                     return why;
-            return TakePolygon(slab.poly, given, taken);
+            return TakePolygonWithSlotData(slab.poly, given, taken);
         }
         case API_MeshID: {
             const API_MeshType& mesh = record.mesh;
@@ -273,12 +358,34 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
             for (const API_OverriddenAttribute* surface : {&mesh.topMat, &mesh.sideMat, &mesh.botMat})
                 if (Refusal why = CheckSurface(project, *surface); !why.empty())
                     return why;
+            if (Refusal why = CheckAttribute(project, API_LinetypeID, mesh.ltypeInd, "line type"); !why.empty())
+                return why;
             if (Refusal why = TakePolygon(mesh.poly, given, taken); !why.empty())
                 return why;
             return TakeMeshLevels(mesh, given, taken);
         }
         case API_RoofID: return TakePolygon(record.roof.poly, given, taken);
-        case API_ZoneID: return TakePolygon(record.zone.poly, given, taken);
+        case API_ZoneID:
+            if (Refusal why = CheckAttribute(project, API_ZoneCatID, record.zone.catInd, "zone category"); !why.empty())
+                return why;
+            if (!record.zone.manual)
+                return TakeAutomaticZone(record.zone, taken);
+            return TakePolygonWithSlotData(record.zone.poly, given, taken);
+        case API_LineID: return CheckAttribute(project, API_LinetypeID, record.line.ltypeInd, "line type");
+        case API_ArcID:
+        case API_CircleID: return CheckAttribute(project, API_LinetypeID, record.arc.ltypeInd, "line type");
+        case API_PolyLineID:
+            if (Refusal why = CheckAttribute(project, API_LinetypeID, record.polyLine.ltypeInd, "line type"); !why.empty())
+                return why;
+            return TakeOpenPolygon(record.polyLine.poly, given, taken);
+        case API_SplineID:
+            if (Refusal why = CheckAttribute(project, API_LinetypeID, record.spline.ltypeInd, "line type"); !why.empty())
+                return why;
+            return TakeSplinePoints(record.spline, given, taken);
+        case API_LabelID:
+            if (record.label.labelClass == API_TextLabelClass && given.textContent != nullptr)
+                return TakeText(record.label.text, given, taken);
+            return {};
         case API_TextID: return TakeText(record.text, given, taken);
         case API_PictureID: return TakePicture(record.picture, given, taken);
         case API_DrawingID: return TakeDrawing(record, given, taken);

@@ -24,6 +24,20 @@ bool CopyIntoHandle(const T* items, std::size_t count, T**& handle)
     return true;
 }
 
+// The same into a block of the kit's pointer memory.
+template <typename T>
+bool CopyIntoBlock(const std::vector<T>& items, T*& block)
+{
+    block = nullptr;
+    if (items.empty())
+        return true;
+    block = static_cast<T*>(static_cast<void*>(BMAllocatePtr(static_cast<GSSize>(items.size() * sizeof(T)), ALLOCATE_CLEAR, 0)));
+    if (block == nullptr)
+        return false;
+    std::memcpy(static_cast<void*>(block), items.data(), items.size() * sizeof(T));
+    return true;
+}
+
 template <typename T>
 void Kill(T**& handle)
 {
@@ -85,7 +99,10 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
         if ((mask & APIMemoMask_Polygon) != 0 && source.HasPolygon())
             ok = CopyIntoHandle(source.coords.data(), source.coords.size(), fresh.coords) &&
                  CopyIntoHandle(source.ringEnds.data(), source.ringEnds.size(), fresh.pends) &&
-                 CopyIntoHandle(source.arcs.data(), source.arcs.size(), fresh.parcs);
+                 CopyIntoHandle(source.arcs.data(), source.arcs.size(), fresh.parcs) &&
+                 CopyIntoHandle(source.vertexIds.data(), source.vertexIds.size(), fresh.vertexIDs) &&
+                 CopyIntoHandle(source.edgeTrims.data(), source.edgeTrims.size(), fresh.edgeTrims) &&
+                 CopyIntoBlock(source.sideMaterials, fresh.sideMaterials);
         if (ok && (mask & APIMemoMask_MeshPolyZ) != 0)
             ok = CopyIntoHandle(source.meshPolyZ.data(), source.meshPolyZ.size(), fresh.meshPolyZ);
         if (ok && (mask & APIMemoMask_MeshLevel) != 0)
@@ -129,6 +146,9 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
     take(memo.coords, fresh.coords);
     take(memo.pends, fresh.pends);
     take(memo.parcs, fresh.parcs);
+    take(memo.vertexIDs, fresh.vertexIDs);
+    take(memo.edgeTrims, fresh.edgeTrims);
+    take(memo.sideMaterials, fresh.sideMaterials);
     take(memo.meshPolyZ, fresh.meshPolyZ);
     take(memo.meshLevelCoords, fresh.meshLevelCoords);
     take(memo.meshLevelEnds, fresh.meshLevelEnds);
@@ -149,11 +169,33 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
     return NoError;
 }
 
+void TakePolygonSlotData(const API_ElementMemo& memo, std::size_t slots, HostModel::ElementMemo& taken)
+{
+    taken.vertexIds.clear();
+    taken.edgeTrims.clear();
+    taken.sideMaterials.clear();
+    if (ItemsIn(memo.vertexIDs) >= slots)
+        taken.vertexIds.assign(*memo.vertexIDs, *memo.vertexIDs + slots);
+    if (ItemsIn(memo.edgeTrims) >= slots) {
+        taken.edgeTrims.assign(*memo.edgeTrims, *memo.edgeTrims + slots);
+        taken.edgeTrims[0] = API_EdgeTrim{0, 0.0};
+    }
+    if (memo.sideMaterials != nullptr) {
+        taken.sideMaterials.assign(memo.sideMaterials, memo.sideMaterials + slots);
+        taken.sideMaterials[0] = API_OverriddenAttribute{false, 0};
+    }
+}
+
 void ReleaseMemoHandles(API_ElementMemo& memo)
 {
     Kill(memo.coords);
     Kill(memo.pends);
     Kill(memo.parcs);
+    Kill(memo.vertexIDs);
+    Kill(memo.edgeTrims);
+    GSPtr sideMaterials = reinterpret_cast<GSPtr>(memo.sideMaterials);
+    BMKillPtr(&sideMaterials);
+    memo.sideMaterials = nullptr;
     Kill(memo.meshPolyZ);
     Kill(memo.meshLevelCoords);
     Kill(memo.meshLevelEnds);

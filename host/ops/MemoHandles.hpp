@@ -19,6 +19,11 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
 // The same for an element outside the store, whose memo carries its sub-elements.
 GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_ElementMemo& memo);
 
+// The vertex identifiers, edge trims and side surfaces a memo holds beside its polygon of
+// slots coordinate slots (slot 0 included); a part the memo lacks stays empty. The side surface
+// block carries no size: the caller's counts say how far it reaches.
+void TakePolygonSlotData(const API_ElementMemo& memo, std::size_t slots, HostModel::ElementMemo& taken);
+
 // Releases every handle of the memo and nulls its members.
 void ReleaseMemoHandles(API_ElementMemo& memo);
 

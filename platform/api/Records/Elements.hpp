@@ -602,7 +602,12 @@ struct API_LabelType {
     API_Coord midC;
     API_Coord endC;
     bool hasLeaderLine;
+    // A text label's text settings and line count (its head unused); the text is in the memo.
+    API_TextType text;
 };
+
+// The label class of a text label.
+inline constexpr Int32 API_TextLabelClass = 0;
 
 // The marker of a detail or worksheet drawing: its clip polygon is the memo polygon; linkType
 // says what the marker refers to (1 a view point of the project map, 2 a view, 3 a drawing).
@@ -797,6 +802,13 @@ struct API_ParagraphType {
     Int32** eolPos;
 };
 
+// How an edge of a slab or zone polygon is cut: 0 vertical, 1 perpendicular to the plane, 2 at
+// the angle (radians).
+struct API_EdgeTrim {
+    Int16 sideType;
+    double sideAngle;
+};
+
 // A hole through a beam, placed along the beam (centerX from its begin) and up (centerZ).
 struct API_BeamHoleType {
     Int32 holeType;  // 0 rectangular, 1 circular
@@ -832,4 +844,10 @@ struct API_ElementMemo {
 #undef SUB_ELEMENT_KIND
     // The parameters of a library part element (Records/LibraryParts.hpp).
     struct API_AddParType** params;
+    // Beside a slab's or zone's polygon, one entry per coordinate slot: the vertex identifiers
+    // (slot 0 holds the greatest one used), the edge trims and the side surfaces of the edges
+    // that begin at each slot (a block of the kit's pointer memory).
+    UInt32** vertexIDs;
+    API_EdgeTrim** edgeTrims;
+    API_OverriddenAttribute* sideMaterials;
 };
