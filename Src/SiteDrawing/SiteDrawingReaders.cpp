@@ -303,7 +303,11 @@ GSErrCode BuildPolygonMemo(const GS::Array<GS::Array<API_Coord>>& rings, API_Ele
 
 GSErrCode BuildTextMemo(const GS::UniString& text, API_Element& element, API_ElementMemo& memo)
 {
-    API_TextType& record = element.text;
+    return BuildTextMemo(text, element.text, memo);
+}
+
+GSErrCode BuildTextMemo(const GS::UniString& text, API_TextType& record, API_ElementMemo& memo)
+{
     try {
         delete memo.textContent;
         memo.textContent = nullptr;

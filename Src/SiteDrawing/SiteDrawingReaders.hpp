@@ -52,5 +52,7 @@ GSErrCode BuildPolygonMemo(const GS::Array<GS::Array<API_Coord>>& rings, API_Ele
 // record's line count and paragraph switch set. 0x81060002 when memory runs out; the caller
 // disposes the memo.
 GSErrCode BuildTextMemo(const GS::UniString& text, API_Element& element, API_ElementMemo& memo);
+// The same into any text record (a text's, or a text label's text part).
+GSErrCode BuildTextMemo(const GS::UniString& text, API_TextType& record, API_ElementMemo& memo);
 
 }  // namespace Ombravo

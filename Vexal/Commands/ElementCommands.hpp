@@ -4,6 +4,7 @@
 // serve.
 
 #include "Vexal/Framework/CommandBase.hpp"
+#include "Vexal/Framework/CreateElementsCommandBase.hpp"
 #include "Vexal/Registration/GeneralCommandTable.hpp"
 
 #include "GSModeler/ModelerAPI.hpp"
@@ -383,3 +384,61 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetRoomImage, GetRoomImageCommand)
+
+// ---- walls, beams and stairs (Element/StructuralCreators.cpp)
+
+class CreateWallsCommand : public CreateElementsCommandBase {
+public:
+    CreateWallsCommand();
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+
+protected:
+    std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories,
+                                                             const GS::ObjectState& item) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateWalls, CreateWallsCommand)
+
+// ---- drafting, text and surface creators (Element/DraftingCreators.cpp, Element/TextCreators.cpp,
+// Element/SurfaceCreators.cpp): children of the creation framework that fill one record and
+// memo from one item.
+
+// The index of the attribute of the type named by the item's identifier member; nothing when
+// the member is absent, else the index or the error object (0x81060065, notFoundMessage) when
+// the identifier names no attribute of that type.
+std::optional<GS::ObjectState> ReadAttributeIdMember(const GS::ObjectState& item, const char* member, API_AttrTypeID type,
+                                                     API_AttributeIndex& index, const char* notFoundMessage);
+
+// The text as the memo's content, one paragraph with one run in the record's style and one
+// line end per line; the record's line count set, its wrap width cleared and its paragraph
+// switches on. Any text and paragraphs the memo held are released first.
+GSErrCode SetTextContent(API_ElementMemo& memo, API_TextType& record, const GS::UniString& text);
+
+// "Center" 1, "Right" 2, "Full" 3, any other text 0 (left).
+Int32 GetTextJustificationFromName(const GS::UniString& name);
+
+#define OMBRAVO_CREATOR_COMMAND_CLASS(Name)                                                                                         \
+    class Name##Command : public CreateElementsCommandBase {                                                                       \
+    public:                                                                                                                        \
+        Name##Command();                                                                                                           \
+        GS::Optional<GS::UniString> GetInputSchema() const override;                                                               \
+                                                                                                                                   \
+    protected:                                                                                                                     \
+        std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories, \
+                                                                 const GS::ObjectState& item) const override;                     \
+    };                                                                                                                             \
+    OMBRAVO_GENERAL_COMMAND_CLASS(Name, Name##Command)
+
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateArcs)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateCircles)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateLineElements)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreatePolylines)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateSplines)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateHatches)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateHotspots)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateTexts)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateLabels)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateZones)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateMeshes)
+OMBRAVO_CREATOR_COMMAND_CLASS(CreateSlabs)
+
+#undef OMBRAVO_CREATOR_COMMAND_CLASS

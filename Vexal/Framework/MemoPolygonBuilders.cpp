@@ -76,14 +76,6 @@ bool SizeHandle(T**& handle, Int32 entries)
     return true;
 }
 
-template <typename T>
-void ReleaseHandle(T**& handle)
-{
-    GSHandle raw = reinterpret_cast<GSHandle>(handle);
-    BMKillHandle(&raw);
-    handle = nullptr;
-}
-
 // A new zero-filled side surface block of entries items in place of the memo's.
 bool SizeSideMaterials(API_ElementMemo& memo, Int32 entries)
 {
@@ -115,7 +107,7 @@ bool SizePolygonHandles(API_ElementMemo& memo, const PolygonCounts& counts, bool
     if (counts.arcs > 0)
         return SizeHandle(memo.parcs, counts.arcs);
     if (!keepEmptyArcs)
-        ReleaseHandle(memo.parcs);
+        ReleaseMemoHandle(memo.parcs);
     return true;
 }
 
@@ -226,9 +218,9 @@ void FillPolylineMemo(const GS::Array<GS::ObjectState>& coordinates, const GS::A
     const GS::Array<API_PolyArc> polyArcs = GetPolyArcsFromObjectStates(arcs, 1);
     const auto n = static_cast<Int32>(coordinates.GetSize());
     counts = API_Polygon{n, 1, static_cast<Int32>(polyArcs.GetSize())};
-    ReleaseHandle(memo.coords);
-    ReleaseHandle(memo.pends);
-    ReleaseHandle(memo.parcs);
+    ReleaseMemoHandle(memo.coords);
+    ReleaseMemoHandle(memo.pends);
+    ReleaseMemoHandle(memo.parcs);
     if (!SizeHandle(memo.coords, n + 1) || !SizeHandle(memo.pends, 2) ||
         (!polyArcs.IsEmpty() && !SizeHandle(memo.parcs, static_cast<Int32>(polyArcs.GetSize()))))
         return;  // the host refuses the short memo
@@ -274,6 +266,20 @@ GS::Optional<GS::UniString> FillMeshPolygonMemo(API_MeshType& mesh, API_ElementM
     return {};
 }
 
+GS::Optional<GS::UniString> FillZonePolygonMemo(API_ZoneType& zone, API_ElementMemo& memo, const GS::Array<GS::ObjectState>& outline,
+                                                const GS::Array<GS::ObjectState>& outlineArcs, const GS::Array<GS::ObjectState>& holes)
+{
+    std::vector<Contour> contours;
+    if (GS::Optional<GS::UniString> message = ReadContours(outline, outlineArcs, holes, kMeshOutlineTooShort, contours))
+        return message;
+    const PolygonCounts counts = CountContours(contours);
+    if (!SizePolygonHandles(memo, counts, false))
+        return kMemoryFull;
+    WriteContours(contours, memo, {}, {}, false);
+    zone.poly = API_Polygon{counts.slots, counts.contours, counts.arcs};
+    return {};
+}
+
 void FillMeshLevelLinesMemo(API_MeshType& mesh, API_ElementMemo& memo, const GS::Array<GS::ObjectState>& levelLines)
 {
     std::vector<API_MeshLevelCoord> points;
@@ -286,8 +292,8 @@ void FillMeshLevelLinesMemo(API_MeshType& mesh, API_ElementMemo& memo, const GS:
             points.push_back(API_MeshLevelCoord{Get3DCoordinateFromObjectState(point), 0});
         ends.push_back(static_cast<Int32>(points.size()));
     }
-    ReleaseHandle(memo.meshLevelCoords);
-    ReleaseHandle(memo.meshLevelEnds);
+    ReleaseMemoHandle(memo.meshLevelCoords);
+    ReleaseMemoHandle(memo.meshLevelEnds);
     mesh.levelLines = API_MeshLevel{0, 0};
     if (points.empty())
         return;
@@ -381,7 +387,7 @@ GS::Optional<GS::UniString> ApplySlabPolygonChange(API_ElementMemo& memo, const 
     }
 
     const Int32 slots = MemoHandleEntries(memo.coords);
-    ReleaseHandle(memo.edgeTrims);
+    ReleaseMemoHandle(memo.edgeTrims);
     if (!SizeHandle(memo.edgeTrims, slots) || !SizeSideMaterials(memo, slots))
         return kMemoryFull;
     const API_OverriddenAttribute side{sideMaterial.has_value(), sideMaterial.has_value() ? *sideMaterial : 0};

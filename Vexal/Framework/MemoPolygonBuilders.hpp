@@ -32,6 +32,22 @@ Int32 MemoHandleEntries(T* const* handle)
     return static_cast<Int32>(entries > most ? most : entries);
 }
 
+// Releases a memo handle and nulls it; nothing for none.
+template <typename T>
+void ReleaseMemoHandle(T**& handle)
+{
+    GSHandle raw = reinterpret_cast<GSHandle>(handle);
+    BMKillHandle(&raw);
+    handle = nullptr;
+}
+
+// A new zero-filled memo handle of entries items; nullptr when memory ran out.
+template <typename T>
+T** AllocateMemoHandle(Int32 entries)
+{
+    return reinterpret_cast<T**>(BMAllocateHandle(static_cast<GSSize>(entries) * static_cast<GSSize>(sizeof(T)), ALLOCATE_CLEAR, 0));
+}
+
 // The arcs whose "begIndex" and "endIndex" read as integers and "arcAngle" as a number, their
 // indices raised by the offset; the others are skipped.
 GS::Array<API_PolyArc> GetPolyArcsFromObjectStates(const GS::Array<GS::ObjectState>& arcs, Int32 offset);
@@ -68,6 +84,10 @@ GS::Optional<GS::UniString> FillSlabPolygonMemo(API_SlabType& slab, API_ElementM
 
 // A mesh's outline and holes with a height per slot from each point's "z".
 GS::Optional<GS::UniString> FillMeshPolygonMemo(API_MeshType& mesh, API_ElementMemo& memo, const GS::Array<GS::ObjectState>& outline,
+                                                const GS::Array<GS::ObjectState>& outlineArcs, const GS::Array<GS::ObjectState>& holes);
+
+// A manual zone's outline and holes (no heights, identifiers, edge trims or side surfaces).
+GS::Optional<GS::UniString> FillZonePolygonMemo(API_ZoneType& zone, API_ElementMemo& memo, const GS::Array<GS::ObjectState>& outline,
                                                 const GS::Array<GS::ObjectState>& outlineArcs, const GS::Array<GS::ObjectState>& holes);
 
 // The level lines: each {"coordinates": [{"x", "y", "z"}, ...]}; a line without readable points

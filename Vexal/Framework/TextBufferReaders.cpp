@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <string>
 
-bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer256& buffer)
+namespace {
+
+template <std::size_t Size>
+bool CopyUniText(const GS::ObjectState& object, const GS::String& memberName, char16_t (&buffer)[Size])
 {
     GS::UniString text;
     if (!object.Get(memberName, text))
         return false;
-    constexpr std::size_t kLastUnit = std::size(API_UniCharBuffer256{}) - 1;
+    constexpr std::size_t kLastUnit = Size - 1;
     std::size_t units = std::min<std::size_t>(text.GetLength(), kLastUnit);
     // A high surrogate whose partner did not fit would leave half a character behind.
     if (units < text.GetLength() && units > 0 && text[static_cast<UIndex>(units - 1)] >= 0xD800 && text[static_cast<UIndex>(units - 1)] <= 0xDBFF)
@@ -18,6 +21,18 @@ bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::S
     std::fill(std::begin(buffer), std::end(buffer), u'\0');
     std::copy_n(text.ToUStr(), units, buffer);
     return true;
+}
+
+}  // namespace
+
+bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer256& buffer)
+{
+    return CopyUniText(object, memberName, buffer);
+}
+
+bool GetStringFieldAsUniCharBuffer32(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer32& buffer)
+{
+    return CopyUniText(object, memberName, buffer);
 }
 
 namespace {

@@ -10,6 +10,9 @@
 // surrogate pair.
 bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer256& buffer);
 
+// The same with at most 31 units and the terminator at index 31.
+bool GetStringFieldAsUniCharBuffer32(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer32& buffer);
+
 // The text in the host's default 8-bit character code, cut with CHTruncate to fit the 128 bytes
 // with their terminator, never inside a character.
 bool GetStringFieldAsCharBuffer128(const GS::ObjectState& object, const GS::String& memberName, char (&buffer)[128]);

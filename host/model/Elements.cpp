@@ -248,7 +248,7 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_ZoneID,
          {F(API_ZoneType, roomName), F(API_ZoneType, roomNoStr), F(API_ZoneType, catInd), F(API_ZoneType, roomHeight),
           F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual), F(API_ZoneType, stampAngle),
-          F(API_ZoneType, fixedStampAngle)}},
+          F(API_ZoneType, fixedStampAngle), F(API_ZoneType, refPos)}},
         {API_WindowID, OpeningFields()},
         {API_DoorID, OpeningFields()},
         {API_MeshID,
@@ -310,14 +310,15 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
          {OMBRAVO_RECORD_FIELD(API_SkylightType, "owner", owner), F(API_SkylightType, pos), F(API_SkylightType, width),
           F(API_SkylightType, height), F(API_SkylightType, angle)}},
         {API_LineID, Joined({F(API_LineType, begC), F(API_LineType, endC)}, LineSettingFields<API_LineType>())},
-        {API_PolyLineID, LineSettingFields<API_PolyLineType>()},
+        {API_PolyLineID, Joined(LineSettingFields<API_PolyLineType>(), {F(API_PolyLineType, penWeight)})},
         {API_ArcID, ArcFields()},
         {API_CircleID, ArcFields()},
-        {API_SplineID, Joined(LineSettingFields<API_SplineType>(), {F(API_SplineType, closed)})},
+        {API_SplineID, Joined(LineSettingFields<API_SplineType>(), {F(API_SplineType, closed), F(API_SplineType, autoSmooth)})},
         {API_HotspotID, {F(API_HotspotType, pos), F(API_HotspotType, height), F(API_HotspotType, pen)}},
         {API_LabelID,
          {F(API_LabelType, labelClass), F(API_LabelType, parent), F(API_LabelType, parentType), F(API_LabelType, libInd),
           F(API_LabelType, begC), F(API_LabelType, midC), F(API_LabelType, endC), F(API_LabelType, hasLeaderLine),
+          F(API_LabelType, autoLeaderPosition),
           OMBRAVO_RECORD_FIELD(API_LabelType, "textSize", text.size), OMBRAVO_RECORD_FIELD(API_LabelType, "textPen", text.pen),
           OMBRAVO_RECORD_FIELD(API_LabelType, "textFont", text.font), OMBRAVO_RECORD_FIELD(API_LabelType, "textJust", text.just),
           OMBRAVO_RECORD_FIELD(API_LabelType, "textLines", text.nLine),
@@ -818,6 +819,8 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
         poly->nSubPolys = result.memo.HasPolygon() ? static_cast<Int32>(result.memo.ringEnds.size() - 1) : 0;
         poly->nArcs = static_cast<Int32>(result.memo.arcs.size());
     }
+    if (type == API_SplineID)
+        result.record.spline.nCoords = result.memo.HasPolygon() ? static_cast<Int32>(result.memo.coords.size() - 1) : 0;
     if (type == API_MeshID) {
         result.record.mesh.levelLines.nCoords = static_cast<Int32>(result.memo.meshLevelCoords.size());
         result.record.mesh.levelLines.nSubLines = static_cast<Int32>(result.memo.meshLevelEnds.size());

@@ -76,6 +76,21 @@ Refusal CheckRingShape(const API_Coord* coords, Int32 first, Int32 last, bool be
     return {};
 }
 
+// Every coordinate from slot 1 within the model, every arc joining two neighbouring coordinates.
+Refusal CheckCoordinatesAndArcs(const API_Coord* coords, std::size_t coordCount, const API_ElementMemo& memo, std::size_t arcCount)
+{
+    for (std::size_t i = 1; i <= coordCount; ++i)
+        if (!InModel(coords[i].x) || !InModel(coords[i].y))
+            return "coordinate " + std::to_string(i) + " is not a finite number within the model's extent";
+    for (std::size_t a = 0; a < arcCount; ++a) {
+        const API_PolyArc& arc = (*memo.parcs)[a];
+        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || static_cast<std::size_t>(arc.endIndex) > coordCount ||
+            !Finite(arc.arcAngle))
+            return "arc " + std::to_string(a + 1) + " does not join two neighbouring coordinates";
+    }
+    return {};
+}
+
 // The memo polygon the record's counts describe: coordinates from 1, each ring closed by its
 // first point again, ring ends rising to the coordinate count, arcs between coordinates.
 Refusal TakePolygon(const API_Polygon& counts, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
@@ -101,14 +116,8 @@ Refusal TakePolygon(const API_Polygon& counts, const API_ElementMemo& memo, Host
         if (!SameCoord(coords[ends[k]], coords[ends[k - 1] + 1]))
             return "ring " + std::to_string(k) + " is not closed by its first point";
     }
-    for (std::size_t i = 1; i <= coordCount; ++i)
-        if (!InModel(coords[i].x) || !InModel(coords[i].y))
-            return "coordinate " + std::to_string(i) + " is not a finite number within the model's extent";
-    for (std::size_t a = 0; a < arcCount; ++a) {
-        const API_PolyArc& arc = (*memo.parcs)[a];
-        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > counts.nCoords || !Finite(arc.arcAngle))
-            return "arc " + std::to_string(a + 1) + " does not join two neighbouring coordinates";
-    }
+    if (Refusal why = CheckCoordinatesAndArcs(coords, coordCount, memo, arcCount); !why.empty())
+        return why;
     for (std::size_t k = 1; k <= ringCount; ++k) {
         const API_PolyArc* arcs = arcCount > 0 ? *memo.parcs : nullptr;
         const bool bent = std::any_of(arcs, arcs + arcCount, [&](const API_PolyArc& arc) {
@@ -275,14 +284,8 @@ Refusal TakeOpenPolygon(const API_Polygon& counts, const API_ElementMemo& memo, 
     if ((*memo.pends)[0] != 0 || (*memo.pends)[1] != counts.nCoords)
         return "the polyline's end is not its last coordinate";
     const API_Coord* coords = *memo.coords;
-    for (std::size_t i = 1; i <= coordCount; ++i)
-        if (!InModel(coords[i].x) || !InModel(coords[i].y))
-            return "coordinate " + std::to_string(i) + " is not a finite number within the model's extent";
-    for (std::size_t a = 0; a < arcCount; ++a) {
-        const API_PolyArc& arc = (*memo.parcs)[a];
-        if (arc.begIndex < 1 || arc.endIndex != arc.begIndex + 1 || arc.endIndex > counts.nCoords || !Finite(arc.arcAngle))
-            return "arc " + std::to_string(a + 1) + " does not join two neighbouring coordinates";
-    }
+    if (Refusal why = CheckCoordinatesAndArcs(coords, coordCount, memo, arcCount); !why.empty())
+        return why;
     taken.coords.assign(coords, coords + coordCount + 1);
     taken.coords[0] = API_Coord{0, 0};
     taken.ringEnds = {0, counts.nCoords};
@@ -447,6 +450,32 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
     return NoError;
 }
 
+// The tool's settings for the record's type take the record's bytes where the mask's are 0xFF
+// and, when one is given, the memo as it stands; the record gets the defaults as they are now.
+GSErrCode HostElementDefaultsChange(API_Token, API_Element* element, const API_ElementMemo* memo, const API_Element* mask)
+{
+    if (element == nullptr || mask == nullptr)
+        return APIERR_BADPARS;
+    const API_ElemTypeID type = element->header.typeID;
+    if (!HostModel::IsSupportedElementType(type) || HostModel::IsSubElementType(type))
+        return APIERR_BADPARS;
+    HostModel::ToolDefaults& tools = TheHost().project.toolDefaults;
+    HostModel::Element defaults = tools.Of(type);
+    auto* target = reinterpret_cast<unsigned char*>(&defaults.record);
+    const auto* source = reinterpret_cast<const unsigned char*>(element);
+    const auto* marks = reinterpret_cast<const unsigned char*>(mask);
+    for (std::size_t i = 0; i < sizeof(API_Element); ++i)
+        if (marks[i] == 0xFF)
+            target[i] = source[i];
+    defaults.record.header.typeID = type;
+    defaults.record.header.guid = APINULLGuid;
+    if (memo != nullptr && !TakeSettingsMemo(*memo, defaults.memo))
+        return APIERR_BADPARS;
+    tools.Set(defaults);
+    *element = defaults.record;
+    return NoError;
+}
+
 // A new element from the record and the memo, inside an undo step: the host gives it its
 // identifier and keeps copies of what the memo holds; the caller keeps (and disposes) its memo.
 // The element goes into the current database, or into the drawing capture while one is open.
@@ -476,6 +505,10 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
     else {
         created.database = host.project.CurrentElementDatabase();
         host.project.elements.Add(std::move(created));
+        // A new element is classified as its tool's defaults are.
+        for (const API_ClassificationPair& pair : host.project.toolDefaults.SettingsOf(element->header.typeID).classifications)
+            if (host.project.classifications.SystemOfItem(pair.item) != nullptr)
+                host.project.classifications.SetItemOfElement(element->header.guid, pair.item);
     }
     return NoError;
 }

@@ -182,9 +182,13 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
         const bool open = changed.header.typeID == API_PolyLineID;
         if (counts == nullptr || !(open ? TakeOpenPolygon(*memo, polygon, taken) : TakePolygon(*memo, polygon, taken)))
             return APIERR_BADPARS;
+        TakePolygonSlotData(*memo, polygon.coords.size(), polygon);
         newMemo.coords = std::move(polygon.coords);
         newMemo.ringEnds = std::move(polygon.ringEnds);
         newMemo.arcs = std::move(polygon.arcs);
+        newMemo.vertexIds = std::move(polygon.vertexIds);
+        newMemo.edgeTrims = std::move(polygon.edgeTrims);
+        newMemo.sideMaterials = std::move(polygon.sideMaterials);
         *counts = taken;
         changed.header.hasMemo = true;
     } else if (API_Polygon* counts = HostModel::PolygonCountsOf(changed)) {

@@ -24,6 +24,11 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_Ele
 // block carries no size: the caller's counts say how far it reaches.
 void TakePolygonSlotData(const API_ElementMemo& memo, std::size_t slots, HostModel::ElementMemo& taken);
 
+// What a memo handed in as a tool's settings holds (defaults, favourites), copied as it stands:
+// polygon, mesh levels, text, beam holes, morph body, the parts' records and the parameters.
+// False when the parameter records cannot be taken.
+bool TakeSettingsMemo(const API_ElementMemo& memo, HostModel::ElementMemo& taken);
+
 // Releases every handle of the memo and nulls its members.
 void ReleaseMemoHandles(API_ElementMemo& memo);
 

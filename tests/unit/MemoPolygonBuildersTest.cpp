@@ -344,4 +344,44 @@ TEST_F(SlabPolygonChangeTest, MessagesOfTheReshaping)
     }
 }
 
+TEST_F(SlabPolygonChangeTest, TheHostsMemoEditsKeepRingsClosedAndArcsOnTheirEdges)
+{
+    // A square (slots 1-5) with an arc on its second edge, and a triangular hole (slots 6-9).
+    GS::Array<GS::ObjectState> arcs;
+    arcs.Push(Arc(1, 2, 0.5));
+    GS::Array<GS::ObjectState> triangle;
+    triangle.Push(Point(1, 1));
+    triangle.Push(Point(2, 1));
+    triangle.Push(Point(2, 2));
+    GS::Array<GS::ObjectState> holes;
+    holes.Push(Hole(triangle));
+    ASSERT_FALSE(FillSlabPolygonMemo(element.slab, memo, Square(0, 0, 4), arcs, holes).has_value());
+
+    // The hole keeps three points and the outline cannot be removed.
+    EXPECT_EQ(HostElementMemoVertexDelete(&memo, 7), APIERR_IRREGULARPOLY);
+    EXPECT_EQ(HostElementMemoSubPolygonDelete(&memo, 1), APIERR_BADPARS);
+    EXPECT_EQ(HostElementMemoSubPolygonDelete(&memo, 3), APIERR_BADPARS);
+
+    // A vertex before slot 2 splits the first edge: the arc on the second edge moves with it.
+    const API_Coord middle{2, -1};
+    ASSERT_EQ(HostElementMemoVertexInsert(&memo, 2, &middle), NoError);
+    EXPECT_EQ(Entries(memo.pends), (std::vector<Int32>{0, 6, 10}));
+    EXPECT_EQ(Xs(memo), (std::vector<double>{0, 0, 2, 4, 4, 0, 0, 1, 2, 2, 1}));
+    ASSERT_EQ(Entries(memo.parcs).size(), 1u);
+    EXPECT_EQ(Entries(memo.parcs)[0].begIndex, 3);
+    EXPECT_EQ(Entries(memo.vertexIDs)[2], 9u);  // a new identifier, and the greatest
+    EXPECT_EQ(Entries(memo.vertexIDs)[0], 9u);
+
+    // Removing the first vertex makes the next one first; the closing slot follows it.
+    ASSERT_EQ(HostElementMemoVertexDelete(&memo, 1), NoError);
+    EXPECT_EQ(Entries(memo.pends), (std::vector<Int32>{0, 5, 9}));
+    EXPECT_EQ(Xs(memo), (std::vector<double>{0, 2, 4, 4, 0, 2, 1, 2, 2, 1}));
+    EXPECT_EQ(Entries(memo.parcs)[0].begIndex, 2);
+
+    ASSERT_EQ(HostElementMemoSubPolygonDelete(&memo, 2), NoError);
+    EXPECT_EQ(Entries(memo.pends), (std::vector<Int32>{0, 5}));
+    EXPECT_EQ(MemoHandleEntries(memo.coords), 6);
+    EXPECT_EQ(MemoHandleEntries(memo.edgeTrims), 6);
+}
+
 }  // namespace

@@ -174,11 +174,12 @@ struct API_ZoneType {
     API_AttributeIndex catInd;
     double roomHeight;
     double roomBaseLev;  // above the home story
-    API_Coord pos;
+    API_Coord pos;  // the stamp's
     bool manual;
     API_Polygon poly;
     double stampAngle;  // radians
     bool fixedStampAngle;
+    API_Coord refPos;  // an automatic zone's: the host finds the outline round it
 };
 
 // Windows and doors stand in a wall: objLoc is the distance of their centre from the wall's begin point.
@@ -555,6 +556,7 @@ struct API_PolyLineType {
     API_AttributeIndex ltypeInd;
     bool roomSeparator;
     API_Polygon poly;
+    double penWeight;  // millimetres; 0: the pen's own weight
 };
 
 // Arcs and circles (and their elliptic forms, ratio not 1).
@@ -581,6 +583,7 @@ struct API_SplineType {
     bool roomSeparator;
     bool closed;
     Int32 nCoords;
+    bool autoSmooth;  // the host places the bezier handles from the points
 };
 
 struct API_HotspotType {
@@ -602,6 +605,7 @@ struct API_LabelType {
     API_Coord midC;
     API_Coord endC;
     bool hasLeaderLine;
+    bool autoLeaderPosition;  // the host places the leader's middle and end points
     // A text label's text settings and line count (its head unused); the text is in the memo.
     API_TextType text;
 };
