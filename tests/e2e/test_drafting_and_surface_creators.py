@@ -2,9 +2,12 @@
 and labels, and zones, meshes and slabs: each creator's fields and memo as the host keeps them
 (read back through "Host.DumpProject" and "GetDetailsOfElements"), its refusals per item, and
 the 3D bodies of the new slabs, meshes and zones."""
+import os
+import tempfile
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, RunningHost, SampleHostTestCase
+from modelfile import read_model_file, triangle_area
 
 ERR_IRREGULARPOLY = -2130312312  # 0x81060388
 
@@ -274,6 +277,40 @@ class SurfaceCreatorsTest(CreatorTestCase):
         for box, x_min in zip(boxes, (100, 110, 120)):
             self.assertIn("boundingBox3D", box, box)
             self.assertAlmostEqual(box["boundingBox3D"]["xMin"], x_min)
+
+    def test_new_slabs_meshes_and_zones_are_in_the_model_file(self):
+        made = [self.create(command, member, [item])[0]["elementId"]["guid"] for command, member, item in [
+            ("CreateSlabs", "slabsData", {"level": 0, "thickness": 0.5, "polygonCoordinates": square(100, 100, 2)}),
+            ("CreateMeshes", "meshesData", {"polygonCoordinates": [{"x": 110, "y": 100, "z": 0}, {"x": 112, "y": 100, "z": 0},
+                                                                    {"x": 112, "y": 102, "z": 1}]}),
+            ("CreateZones", "zonesData", {"name": "New room", "numberStr": "9", "geometry": {"polygonCoordinates": square(120, 100, 2)}})]]
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "model.bin")
+            self.assertTrue(self.host.execute("Ombravo", "ExportModel", {"path": path})["success"])
+            written = {e["guid"]: e for e in read_model_file(path).elements}
+        for guid, ifc_class in zip(made, ("IfcSlab", "IfcGeographicElement", "IfcSpace")):
+            self.assertEqual(written[guid]["ifcClass"], ifc_class)
+            self.assertGreater(len(written[guid]["triangles"]), 0)
+        # The slab's prism: two 2 x 2 faces and four 2 x 0.5 sides.
+        self.assertAlmostEqual(sum(triangle_area(t) for t in written[made[0]]["triangles"]), 12.0, places=3)
+        self.assertEqual(written[made[2]]["zone"], "New room")
+
+    def test_a_slab_favourite_gives_what_the_item_leaves_out(self):
+        project = self.host.control("DumpProject")["project"]
+        project["favorites"] = [{"name": "Thick", "element": {"type": "Slab", "floorInd": 0, "layer": 1, "thickness": 0.6,
+                                                              "buildingMaterial": 2, "referencePlaneLocation": 3}}]
+        project["toolDefaults"] = [{"type": "Slab", "floorInd": 0, "layer": 1, "thickness": 0.3, "buildingMaterial": 1}]
+        self.host.control("LoadProject", {"project": project})
+        defaults = self.host.control("DumpProject")["project"].get("toolDefaults")
+        from_favourite, thinner, plain = self.made("CreateSlabs", "slabsData", [
+            {"favoriteName": "Thick", "level": 0, "polygonCoordinates": square(0, 0, 2)},
+            {"favoriteName": "Thick", "level": 0, "thickness": 0.2, "polygonCoordinates": square(0, 0, 2)},
+            {"level": 0, "polygonCoordinates": square(0, 0, 2)}])
+        self.assertEqual((from_favourite["thickness"], from_favourite["buildingMaterial"], from_favourite["referencePlaneLocation"]),
+                         (0.6, 2, 3))
+        self.assertEqual((thinner["thickness"], thinner["buildingMaterial"]), (0.2, 2))
+        self.assertEqual((plain["thickness"], plain["buildingMaterial"]), (0.3, 1))
+        self.assertEqual(self.host.control("DumpProject")["project"].get("toolDefaults"), defaults)
 
     def test_refusals(self):
         two = [xy(0, 0), xy(1, 0)]
