@@ -2,22 +2,28 @@
 
 #include "GSRoot/Guid.hpp"
 
+#include <cstddef>
+
 namespace HostModel {
 
 namespace {
 
 constexpr API_AttributeIndex kDefaultLayer = 1;  // every project's first layer
 
-// A basic cross section of the first building material.
-API_AssemblySegmentData AssemblySegment(double width, double height)
+// A beam or column segment of a basic cross section of the first building material (both
+// segment records begin alike).
+API_Element Segment(API_ElemTypeID type, double width, double height)
 {
-    API_AssemblySegmentData data;
-    ZeroFill(data);
+    API_Element segment;
+    ZeroFill(segment);
+    segment.header.typeID = type;
+    API_AssemblySegmentData& data = segment.beamSegment.assemblySegmentData;
+    static_assert(offsetof(API_BeamSegmentType, assemblySegmentData) == offsetof(API_ColumnSegmentType, assemblySegmentData));
     data.modelElemStructureType = 0;
     data.buildingMaterial = 1;
     data.nominalWidth = width;
     data.nominalHeight = height;
-    return data;
+    return segment;
 }
 
 void SetSolidFillPens(API_HatchType& hatch)
@@ -173,25 +179,15 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             record.wall.contPen = 1;
             record.wall.contLtype = 1;
             break;
-        case API_ColumnID: {
+        case API_ColumnID:
             record.column.height = 3.0;
             record.column.coreAnchor = 4;
-            API_Element segment;
-            ZeroFill(segment);
-            segment.header.typeID = API_ColumnSegmentID;
-            segment.columnSegment.assemblySegmentData = AssemblySegment(0.3, 0.3);
-            defaults.memo.subElements.push_back(segment);
+            defaults.memo.subElements.push_back(Segment(API_ColumnSegmentID, 0.3, 0.3));
             break;
-        }
-        case API_BeamID: {
+        case API_BeamID:
             record.beam.anchorPoint = 4;
-            API_Element segment;
-            ZeroFill(segment);
-            segment.header.typeID = API_BeamSegmentID;
-            segment.beamSegment.assemblySegmentData = AssemblySegment(0.3, 0.5);
-            defaults.memo.subElements.push_back(segment);
+            defaults.memo.subElements.push_back(Segment(API_BeamSegmentID, 0.3, 0.5));
             break;
-        }
         case API_StairID:
             record.stair.height = 3.0;
             record.stair.width = 1.2;
