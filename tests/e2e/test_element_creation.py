@@ -225,8 +225,6 @@ class WallTest(CreationTestCase):
         self.assertEqual((c["referenceLineLocation"], c["offset"], c["angle"]), (5, 0.1, 0.5))
         self.assertEqual((a["height"], a["thickness"], a["wallType"], a["relativeTopStory"], a["modelElemStructureType"]),
                          (2.5, 0.2, 0, 0, 0))
-        details = self.vexal("GetDetailsOfElements", {"elements": [{"elementId": {"guid": a["guid"]}}]})["detailsOfElements"][0]
-        self.assertEqual(details["type"], "Wall")
 
     def test_structures_and_refusals(self):
         answer = self.vexal("CreateWalls", {"wallsData": [
@@ -412,6 +410,29 @@ class ObjectAndLampTest(CreationTestCase):
         self.assertEqual(answer["executionResults"][0]["success"], False)
         self.assertEqual(answer["executionResults"][0]["error"]["code"], ERR_GENERAL)
         self.assertEqual(self.element(table["guid"]), before)
+
+
+class DetailsReadBackTest(CreationTestCase):
+    def test_each_creator_reads_back_through_the_details(self):
+        cases = [
+            ("CreateWalls", "wallsData", wall(0.0, floorIndex=1, zCoordinate=0.4),
+             "Wall", {"begCoordinate": {"x": 0.0, "y": 20.0}, "height": 2.5, "begThickness": 0.2, "bottomOffset": 0.4}),
+            ("CreateColumns", "columnsData", {"coordinates": {"x": 1, "y": 2, "z": 0}, "height": 2.8, "coreAnchor": "TopLeft"},
+             "Column", {"origin": {"x": 1.0, "y": 2.0}, "height": 2.8, "coreAnchor": "TopLeft"}),
+            ("CreateBeams", "beamsData", {"begCoordinate": {"x": 0, "y": 0}, "endCoordinate": {"x": 5, "y": 0}, "zCoordinate": 3.0,
+                                          "anchorPoint": "BottomCenter"},
+             "Beam", {"endCoordinate": {"x": 5.0, "y": 0.0}, "level": 3.0, "anchorPoint": "BottomCenter"}),
+            ("CreateObjects", "objectsData", {"libraryPartName": "Dining Table", "coordinates": {"x": 1, "y": 1, "z": 0}, "angle": 0.5},
+             "Object", {"origin": {"x": 1.0, "y": 1.0, "z": 0.0}, "angle": 0.5}),
+            ("CreateLamps", "lampsData", {"libraryPartName": "Ceiling Lamp", "coordinates": {"x": 1, "y": 1, "z": 2}, "pen": 4},
+             "Lamp", {"origin": {"x": 1.0, "y": 1.0, "z": 2.0}, "pen": 4}),
+        ]
+        for command, member, item, type_name, expected in cases:
+            with self.subTest(command=command):
+                guid = self.new_guids(self.vexal(command, {member: [item]}))[0]
+                details = self.vexal("GetDetailsOfElements", {"elements": [{"elementId": {"guid": guid}}]})["detailsOfElements"][0]
+                self.assertEqual(details["type"], type_name)
+                self.assertEqual({k: details["details"][k] for k in expected}, expected)
 
 
 if __name__ == "__main__":
