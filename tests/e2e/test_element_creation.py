@@ -164,6 +164,23 @@ class FavoriteTest(CreationTestCase):
         self.assertEqual(self.project()["toolDefaults"], self.defaults_before)
         self.assertEqual(self.host.log("report"), [])
 
+    def test_the_project_file_refuses_malformed_favourites_and_tool_settings(self):
+        good = {"name": "X", "element": wall_tool()}
+        cases = [
+            ({"favorites": [good, dict(good)]}, "Favorite 2 repeats the name of an earlier one."),
+            ({"favorites": [{"name": "X"}]}, "Favorite 1 is not an object with a \"name\" text and an \"element\"."),
+            ({"favorites": [dict(good, classifications=[{"system": "nope"}])]}, "Favorite 1 has a classification"),
+            ({"toolDefaults": [dict(wall_tool(), properties=[{"definition": FIRE_RATING, "value": 3}])]}, "Tool default 1 has a property"),
+            ({"autoTextFlag": 1}, "The project's \"autoTextFlag\" is not a boolean."),
+        ]
+        for change, message in cases:
+            with self.subTest(message=message):
+                project = copy.deepcopy(self.sample)
+                project.update(change)
+                answer = self.host.command("Host.LoadProject", {"project": project})
+                self.assertFalse(answer["succeeded"])
+                self.assertIn(message, answer["error"]["message"])
+
     def test_an_unknown_favourite_or_one_of_another_tool_fails_its_item(self):
         answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0, favoriteName="Slab favourite"), wall(10.0, favoriteName="Nope"),
                                                           wall(20.0)]})
