@@ -260,6 +260,33 @@ class ElementDetailsTest(SampleHostTestCase):
         self.assertEqual(self.dumped("SPL-DET")["linePen"], 6)
         self.assertEqual(self.dumped("Z-0.01")["stampAngle"], 0.5)
 
+    def test_a_drawing_on_its_layout_takes_a_clip_polygon_with_or_without_its_closing_point(self):
+        drawing = next(e for e in self.sample["elements"] if e["type"] == "Drawing" and e.get("name") == "Shadows 15:00")
+        project = json.loads(json.dumps(self.sample))
+        project["currentDatabase"] = drawing["database"]  # the layout the drawing is placed on
+        square = [{"x": 1.0, "y": 1.0}, {"x": 9.0, "y": 1.0}, {"x": 9.0, "y": 7.0}, {"x": 1.0, "y": 7.0}]
+        for name, given in (("closed", square + square[:1]), ("open", square)):
+            with self.subTest(name):
+                self.host.control("LoadProject", {"project": project})
+                answer = self.run_command("SetDetailsOfElements", {"elementsWithDetails": [
+                    {"elementId": {"guid": drawing["guid"]}, "details": {"typeSpecificDetails": {"clipPolygon": given, "drawingScale": 50}}}]})
+                self.assertEqual(answer, {"executionResults": [{"success": True}]})
+                details = self.run_command("GetDetailsOfElements", {"elements": [item(drawing["guid"])]})["detailsOfElements"][0]["details"]
+                self.assertEqual((details["isCutWithFrame"], details["drawingScale"]), (True, 50))
+                self.assertEqual(details["clipPolygon"], square + square[:1])
+                dumped = next(e for e in self.host.control("DumpProject")["project"]["elements"] if e["guid"] == drawing["guid"])
+                self.assertEqual(dumped["memo"]["coords"], [[p["x"], p["y"]] for p in square + square[:1]])
+                self.assertEqual(dumped["memo"]["ringEnds"], [5])
+                self.assertEqual(dumped["memo"]["drawing"], drawing["memo"]["drawing"], "the drawing's content stays")
+                self.assertEqual((dumped["name"], dumped["pos"]), (drawing["name"], drawing["pos"]))
+
+        answer = self.run_command("SetDetailsOfElements", {"elementsWithDetails": [
+            {"elementId": {"guid": drawing["guid"]}, "details": {"typeSpecificDetails": {"angle": 0.25, "drawingScale": 20}}}]})
+        self.assertEqual(answer, {"executionResults": [{"success": True}]})
+        details = self.run_command("GetDetailsOfElements", {"elements": [item(drawing["guid"])]})["detailsOfElements"][0]["details"]
+        self.assertEqual((details["isCutWithFrame"], details["angle"]), (True, 0.25), "a change without a clip polygon keeps it")
+        self.assertEqual(details["clipPolygon"], square + square[:1])
+
     def test_polylines_and_hatches_get_new_polygons(self):
         results = self.set_details(
             ("PL-DET", {"typeSpecificDetails": {"coordinates": [{"x": 0, "y": 0}, {"x": 1, "y": 0}, {"x": 1, "y": 1}, {"x": 2, "y": 2}],
