@@ -4,6 +4,7 @@
 // serve.
 
 #include "Vexal/Framework/CommandBase.hpp"
+#include "Vexal/Framework/CreateElementsCommandBase.hpp"
 #include "Vexal/Registration/GeneralCommandTable.hpp"
 
 #include "GSModeler/ModelerAPI.hpp"
@@ -383,3 +384,16 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetRoomImage, GetRoomImageCommand)
+
+// ---- walls, beams and stairs (Element/StructuralCreators.cpp)
+
+class CreateWallsCommand : public CreateElementsCommandBase {
+public:
+    CreateWallsCommand();
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+
+protected:
+    std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories,
+                                                             const GS::ObjectState& item) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateWalls, CreateWallsCommand)

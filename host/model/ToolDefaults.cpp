@@ -1,5 +1,7 @@
 #include "model/ToolDefaults.hpp"
 
+#include "GSRoot/Guid.hpp"
+
 namespace HostModel {
 
 namespace {
@@ -15,7 +17,96 @@ void SetSolidFillPens(API_HatchType& hatch)
     hatch.ltypeInd = 1;
 }
 
+std::string GuidText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+bool ReadGuid(const nlohmann::ordered_json& object, const char* member, API_Guid& guid)
+{
+    GS::Guid parsed;
+    if (!object.contains(member) || !object[member].is_string() || !parsed.ConvertFromString(object[member].get<std::string>().c_str()))
+        return false;
+    guid = GSGuid2APIGuid(parsed);
+    return true;
+}
+
+constexpr const char* kSettingsMembers[] = {"classifications", "categoryValues", "properties"};
+
 }  // namespace
+
+void ToolSettingsToJson(const ToolSettings& settings, nlohmann::ordered_json& entry)
+{
+    if (!settings.classifications.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const API_ClassificationPair& pair : settings.classifications)
+            list.push_back({{"system", GuidText(pair.system)}, {"item", GuidText(pair.item)}});
+        entry["classifications"] = std::move(list);
+    }
+    if (!settings.categoryValues.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const API_ElemCategoryValue& value : settings.categoryValues)
+            list.push_back({{"category", GuidText(value.category.guid)}, {"value", GuidText(value.guid)}});
+        entry["categoryValues"] = std::move(list);
+    }
+    if (!settings.properties.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& [definition, value] : settings.properties)
+            list.push_back({{"definition", GuidText(definition)}, {"value", value}});
+        entry["properties"] = std::move(list);
+    }
+}
+
+bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, ToolSettings& settings, std::string& error)
+{
+    ToolSettings result;
+    for (const char* member : kSettingsMembers)
+        if (entry.contains(member) && !entry[member].is_array()) {
+            error = std::string("member \"") + member + "\" is not a list";
+            return false;
+        }
+    if (entry.contains("classifications"))
+        for (const auto& pair : entry["classifications"]) {
+            API_ClassificationPair read{};
+            if (!pair.is_object() || !ReadGuid(pair, "system", read.system) || !ReadGuid(pair, "item", read.item)) {
+                error = "has a classification that is not {\"system\", \"item\"} identifiers";
+                return false;
+            }
+            std::erase_if(result.classifications, [&](const API_ClassificationPair& kept) { return kept.system == read.system; });
+            result.classifications.push_back(read);
+        }
+    if (entry.contains("categoryValues"))
+        for (const auto& value : entry["categoryValues"]) {
+            API_ElemCategoryValue read{};
+            if (!value.is_object() || !ReadGuid(value, "category", read.category.guid) || !ReadGuid(value, "value", read.guid)) {
+                error = "has a category value that is not {\"category\", \"value\"} identifiers";
+                return false;
+            }
+            std::erase_if(result.categoryValues, [&](const API_ElemCategoryValue& kept) { return kept.category.guid == read.category.guid; });
+            result.categoryValues.push_back(read);
+        }
+    if (entry.contains("properties"))
+        for (const auto& property : entry["properties"]) {
+            API_Guid definition{};
+            if (!property.is_object() || !ReadGuid(property, "definition", definition) || !property.contains("value") ||
+                !property["value"].is_string()) {
+                error = "has a property that is not {\"definition\", \"value\"} with an identifier and a text";
+                return false;
+            }
+            result.properties[definition] = property["value"].get<std::string>();
+        }
+    settings = std::move(result);
+    return true;
+}
+
+nlohmann::ordered_json WithoutToolSettings(const nlohmann::ordered_json& entry)
+{
+    nlohmann::ordered_json rest = entry;
+    if (rest.is_object())
+        for (const char* member : kSettingsMembers)
+            rest.erase(member);
+    return rest;
+}
 
 Element BuiltInToolDefaults(API_ElemTypeID type)
 {
@@ -80,11 +171,27 @@ void ToolDefaults::Set(const Element& defaults)
     kept_[defaults.record.header.typeID] = defaults;
 }
 
+const ToolSettings& ToolDefaults::SettingsOf(API_ElemTypeID type) const
+{
+    static const ToolSettings none;
+    const auto found = settings_.find(type);
+    return found != settings_.end() ? found->second : none;
+}
+
 nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults)
 {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    std::map<API_ElemTypeID, bool> tools;
     for (const auto& [type, element] : defaults.Kept())
-        list.push_back(ElementToJson(element));
+        tools[type] = true;
+    for (const auto& [type, settings] : defaults.KeptSettings())
+        if (!settings.Empty())
+            tools[type] = true;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& [type, kept] : tools) {
+        nlohmann::ordered_json entry = ElementToJson(defaults.Of(type));
+        ToolSettingsToJson(defaults.SettingsOf(type), entry);
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 
@@ -97,8 +204,9 @@ bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& 
     ToolDefaults result;
     for (std::size_t i = 0; i < document.size(); ++i) {
         Element element;
+        ToolSettings settings;
         std::string why;
-        if (!ElementFromJson(document[i], element, why)) {
+        if (!ElementFromJson(WithoutToolSettings(document[i]), element, why) || !ToolSettingsFromJson(document[i], settings, why)) {
             error = "Tool default " + std::to_string(i + 1) + " " + why + ".";
             return false;
         }
@@ -107,6 +215,8 @@ bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& 
             return false;
         }
         result.Set(element);
+        if (!settings.Empty())
+            result.SettingsForChange(element.record.header.typeID) = std::move(settings);
     }
     defaults = std::move(result);
     return true;

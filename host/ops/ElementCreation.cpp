@@ -340,6 +340,32 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
     return NoError;
 }
 
+// The tool's settings for the record's type take the record's bytes where the mask's are 0xFF
+// and, when one is given, the memo as it stands; the record gets the defaults as they are now.
+GSErrCode HostElementDefaultsChange(API_Token, API_Element* element, const API_ElementMemo* memo, const API_Element* mask)
+{
+    if (element == nullptr || mask == nullptr)
+        return APIERR_BADPARS;
+    const API_ElemTypeID type = element->header.typeID;
+    if (!HostModel::IsSupportedElementType(type) || HostModel::IsSubElementType(type))
+        return APIERR_BADPARS;
+    HostModel::ToolDefaults& tools = TheHost().project.toolDefaults;
+    HostModel::Element defaults = tools.Of(type);
+    auto* target = reinterpret_cast<unsigned char*>(&defaults.record);
+    const auto* source = reinterpret_cast<const unsigned char*>(element);
+    const auto* marks = reinterpret_cast<const unsigned char*>(mask);
+    for (std::size_t i = 0; i < sizeof(API_Element); ++i)
+        if (marks[i] == 0xFF)
+            target[i] = source[i];
+    defaults.record.header.typeID = type;
+    defaults.record.header.guid = APINULLGuid;
+    if (memo != nullptr && !TakeSettingsMemo(*memo, defaults.memo))
+        return APIERR_BADPARS;
+    tools.Set(defaults);
+    *element = defaults.record;
+    return NoError;
+}
+
 // A new element from the record and the memo, inside an undo step: the host gives it its
 // identifier and keeps copies of what the memo holds; the caller keeps (and disposes) its memo.
 // The element goes into the current database, or into the drawing capture while one is open.
@@ -369,6 +395,10 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
     else {
         created.database = host.project.CurrentElementDatabase();
         host.project.elements.Add(std::move(created));
+        // A new element is classified as its tool's defaults are.
+        for (const API_ClassificationPair& pair : host.project.toolDefaults.SettingsOf(element->header.typeID).classifications)
+            if (host.project.classifications.SystemOfItem(pair.item) != nullptr)
+                host.project.classifications.SetItemOfElement(element->header.guid, pair.item);
     }
     return NoError;
 }
