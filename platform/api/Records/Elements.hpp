@@ -926,3 +926,14 @@ struct API_ElementMemo {
     UInt64** cWSegGridItemIds;
     API_CWPanelGridIDTable** cWallPanelGridIDTable;
 };
+
+// A sub-element that goes with an element or a tool's defaults: its kind, its record and memo.
+enum API_SubElementKind : Int32 {
+    APISubElement_MainMarker = 1,  // a door's or window's marker
+};
+
+struct API_SubElement {
+    API_SubElementKind subType;
+    API_Element subElem;
+    API_ElementMemo memo;
+};
