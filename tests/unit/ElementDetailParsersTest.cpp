@@ -133,6 +133,9 @@ TEST_F(ElementDetailParsersTest, StructureAppliersFollowTheSelection)
         {R"({"structureType": "Basic", "compositeId": {"guid": ")" + composite + R"("}})",
          "'structureType=Basic' cannot be combined with 'compositeId' or 'profileId'."},
         {R"({"buildingMaterialId": {"guid": ")" + composite + R"("}})", "Invalid attribute reference in 'buildingMaterialId'."},
+        {R"({"buildingMaterialId": {"guid": ")" + AttributeGuid(API_BuildingMaterialID, 1) + R"("}, "profileId": {"guid": ")" + profile + R"("}})",
+         "Only one of 'buildingMaterialId', 'compositeId' or 'profileId' may be provided at a time."},
+        {R"({"structureType": "Profile"})", "'structureType=Profile' is not supported for this element type."},
     };
     for (const auto& [item, message] : refusals)
         EXPECT_EQ(ApplySlabStructure(slab, nullptr, Parse(item), changed).ToUtf8(), message) << item;
