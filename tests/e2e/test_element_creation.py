@@ -158,6 +158,22 @@ class FavoriteTest(CreationTestCase):
         self.assertEqual(self.classification_of(c["guid"], project), [PARTY_WALLS])
         self.assertEqual(project["toolDefaults"], self.defaults_before)
 
+    def test_a_favourite_brings_its_memo(self):
+        segment = {"modelElemStructureType": 0, "buildingMaterial": 2, "profileAttr": 0, "nominalWidth": 0.6, "nominalHeight": 0.7,
+                   "isWidthAndHeightLinked": False, "circleBased": False}
+        beam = {"type": "Beam", "floorInd": 0, "layer": 1, "anchorPoint": 1, "memo": {"beamSegments": [segment]}}
+        project = copy.deepcopy(self.project_before)
+        project["favorites"].append({"name": "Deep beam", "element": beam})
+        self.host.control("LoadProject", {"project": project})
+        item = {"begCoordinate": {"x": 0, "y": 0}, "endCoordinate": {"x": 5, "y": 0}, "zCoordinate": 3.0}
+        answer = self.vexal("CreateBeams", {"beamsData": [dict(item, favoriteName="Deep beam"), item, dict(item, favoriteName="Deep beam",
+                                                                                                         height=0.9)]})
+        project = self.project()
+        deep, plain, deeper = (self.element(g, project) for g in self.new_guids(answer))
+        sections = [(e["anchorPoint"], e["memo"]["beamSegments"][0]["nominalWidth"], e["memo"]["beamSegments"][0]["nominalHeight"],
+                     e["memo"]["beamSegments"][0]["buildingMaterial"]) for e in (deep, plain, deeper)]
+        self.assertEqual(sections, [(1, 0.6, 0.7, 2), (4, 0.3, 0.5, 1), (1, 0.6, 0.9, 2)])
+
     def test_a_request_ending_on_a_favourite_puts_the_defaults_back(self):
         self.host.log("report", clear=True)
         self.vexal("CreateWalls", {"wallsData": [wall(0.0), wall(10.0, favoriteName="F")]})
