@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace HostModel {
@@ -29,6 +30,9 @@ struct Body3D {
     std::vector<std::array<Int32, 2>> edges;
     std::vector<Int32> pedges;
     std::vector<Polygon3D> polygons;
+    // The box round the vertices, worked out the first time the body is read (a reader reads
+    // each body more than once) and kept while the model lasts.
+    mutable std::optional<API_Box3D> localBox;
 };
 
 struct Material3D {
