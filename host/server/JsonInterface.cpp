@@ -88,7 +88,7 @@ Json ExecuteAddOnCommand(Host& host, const std::string& commandNamespace, const 
         return FailedAnswer(APIERR_GENERAL, "The add-on command " + title + " failed with an exception.");
     }
 
-    if (command->GetCheckedResponseSchema().has_value()) {
+    if (host.schemas.ChecksResponse(*command)) {
         if (host.schemas.CheckResponse(*command, JSON::ToPlainJson(response)).has_value())
             command->ReportSchemaViolation(response);
     }
