@@ -343,6 +343,15 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         return false;
     if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.toolDefaults, error))
         return false;
+    if (document.contains("favorites") && !FavoritesFromJson(document["favorites"], result.favorites, error))
+        return false;
+    if (document.contains("autoTextFlag")) {
+        if (!document["autoTextFlag"].is_boolean()) {
+            error = "The project's \"autoTextFlag\" is not a boolean.";
+            return false;
+        }
+        result.autoTextFlag = document["autoTextFlag"].get<bool>();
+    }
     if (document.contains("addOnObjects") && !AddOnObjectsFromJson(document["addOnObjects"], result.addOnObjects, error))
         return false;
     if (document.contains("ifc") && !IfcFromJson(document["ifc"], result.ifc, error))
@@ -485,6 +494,8 @@ Json ProjectToJson(const Project& project)
     SolidLinksToJson(project.elements.solidLinks, document);
     RenovationRulesToJson(project.renovationRules, document);
     document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults);
+    document["favorites"] = FavoritesToJson(project.favorites);
+    document["autoTextFlag"] = project.autoTextFlag;
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
     document["classifications"] = ClassificationsToJson(project.classifications);

@@ -12,6 +12,7 @@
 #include "model/ElementSelection.hpp"
 #include "model/ElementStore.hpp"
 #include "model/Elements.hpp"
+#include "model/Favorites.hpp"
 #include "model/Ifc.hpp"
 #include "model/LibraryParts.hpp"
 #include "model/Navigator.hpp"
@@ -75,6 +76,9 @@ struct Project {
     ElementStore elements;
     // The settings of the element tools the user has set.
     ToolDefaults toolDefaults;
+    // The favourites of the tools; whether texts show auto texts as their values.
+    FavoriteStore favorites;
+    bool autoTextFlag = true;
     // Element types the 3D filter hides.
     std::vector<API_ElemTypeID> hiddenIn3D;
     // The story the floor plan shows; the 3D window's projection, sun and story range; 3D

@@ -1,10 +1,30 @@
 #include "model/ToolDefaults.hpp"
 
+#include "GSRoot/Guid.hpp"
+
+#include <cstddef>
+
 namespace HostModel {
 
 namespace {
 
 constexpr API_AttributeIndex kDefaultLayer = 1;  // every project's first layer
+
+// A beam or column segment of a basic cross section of the first building material (both
+// segment records begin alike).
+API_Element Segment(API_ElemTypeID type, double width, double height)
+{
+    API_Element segment;
+    ZeroFill(segment);
+    segment.header.typeID = type;
+    API_AssemblySegmentData& data = segment.beamSegment.assemblySegmentData;
+    static_assert(offsetof(API_BeamSegmentType, assemblySegmentData) == offsetof(API_ColumnSegmentType, assemblySegmentData));
+    data.modelElemStructureType = 0;
+    data.buildingMaterial = 1;
+    data.nominalWidth = width;
+    data.nominalHeight = height;
+    return segment;
+}
 
 void SetSolidFillPens(API_HatchType& hatch)
 {
@@ -15,7 +35,96 @@ void SetSolidFillPens(API_HatchType& hatch)
     hatch.ltypeInd = 1;
 }
 
+std::string GuidText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+bool ReadGuid(const nlohmann::ordered_json& object, const char* member, API_Guid& guid)
+{
+    GS::Guid parsed;
+    if (!object.contains(member) || !object[member].is_string() || !parsed.ConvertFromString(object[member].get<std::string>().c_str()))
+        return false;
+    guid = GSGuid2APIGuid(parsed);
+    return true;
+}
+
+constexpr const char* kSettingsMembers[] = {"classifications", "categoryValues", "properties"};
+
 }  // namespace
+
+void ToolSettingsToJson(const ToolSettings& settings, nlohmann::ordered_json& entry)
+{
+    if (!settings.classifications.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const API_ClassificationPair& pair : settings.classifications)
+            list.push_back({{"system", GuidText(pair.system)}, {"item", GuidText(pair.item)}});
+        entry["classifications"] = std::move(list);
+    }
+    if (!settings.categoryValues.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const API_ElemCategoryValue& value : settings.categoryValues)
+            list.push_back({{"category", GuidText(value.category.guid)}, {"value", GuidText(value.guid)}});
+        entry["categoryValues"] = std::move(list);
+    }
+    if (!settings.properties.empty()) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const auto& [definition, value] : settings.properties)
+            list.push_back({{"definition", GuidText(definition)}, {"value", value}});
+        entry["properties"] = std::move(list);
+    }
+}
+
+bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, ToolSettings& settings, std::string& error)
+{
+    ToolSettings result;
+    for (const char* member : kSettingsMembers)
+        if (entry.contains(member) && !entry[member].is_array()) {
+            error = std::string("member \"") + member + "\" is not a list";
+            return false;
+        }
+    if (entry.contains("classifications"))
+        for (const auto& pair : entry["classifications"]) {
+            API_ClassificationPair read{};
+            if (!pair.is_object() || !ReadGuid(pair, "system", read.system) || !ReadGuid(pair, "item", read.item)) {
+                error = "has a classification that is not {\"system\", \"item\"} identifiers";
+                return false;
+            }
+            std::erase_if(result.classifications, [&](const API_ClassificationPair& kept) { return kept.system == read.system; });
+            result.classifications.push_back(read);
+        }
+    if (entry.contains("categoryValues"))
+        for (const auto& value : entry["categoryValues"]) {
+            API_ElemCategoryValue read{};
+            if (!value.is_object() || !ReadGuid(value, "category", read.category.guid) || !ReadGuid(value, "value", read.guid)) {
+                error = "has a category value that is not {\"category\", \"value\"} identifiers";
+                return false;
+            }
+            std::erase_if(result.categoryValues, [&](const API_ElemCategoryValue& kept) { return kept.category.guid == read.category.guid; });
+            result.categoryValues.push_back(read);
+        }
+    if (entry.contains("properties"))
+        for (const auto& property : entry["properties"]) {
+            API_Guid definition{};
+            if (!property.is_object() || !ReadGuid(property, "definition", definition) || !property.contains("value") ||
+                !property["value"].is_string()) {
+                error = "has a property that is not {\"definition\", \"value\"} with an identifier and a text";
+                return false;
+            }
+            result.properties[definition] = property["value"].get<std::string>();
+        }
+    settings = std::move(result);
+    return true;
+}
+
+nlohmann::ordered_json WithoutToolSettings(const nlohmann::ordered_json& entry)
+{
+    nlohmann::ordered_json rest = entry;
+    if (rest.is_object())
+        for (const char* member : kSettingsMembers)
+            rest.erase(member);
+    return rest;
+}
 
 Element BuiltInToolDefaults(API_ElemTypeID type)
 {
@@ -62,8 +171,50 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             record.slab.floorFillPen = 1;
             record.slab.floorFillInd = 1;
             break;
+        case API_WallID:
+            record.wall.thickness = 0.3;
+            record.wall.height = 3.0;
+            record.wall.referenceLineLocation = 1;
+            record.wall.buildingMaterial = 1;
+            record.wall.contPen = 1;
+            record.wall.contLtype = 1;
+            break;
+        case API_ColumnID:
+            record.column.height = 3.0;
+            record.column.coreAnchor = 4;
+            defaults.memo.subElements.push_back(Segment(API_ColumnSegmentID, 0.3, 0.3));
+            break;
+        case API_BeamID:
+            record.beam.anchorPoint = 4;
+            defaults.memo.subElements.push_back(Segment(API_BeamSegmentID, 0.3, 0.5));
+            break;
+        case API_StairID:
+            record.stair.height = 3.0;
+            record.stair.width = 1.2;
+            record.stair.riserNum = 17;
+            record.stair.riserHeight = 3.0 / 17;
+            record.stair.treadDepth = 0.28;
+            record.stair.endC = API_Coord{16 * 0.28, 0.0};
+            // A straight flight: the base line from the first riser to the last.
+            defaults.memo.coords = {API_Coord{0, 0}, API_Coord{0, 0}, API_Coord{16 * 0.28, 0.0}};
+            defaults.memo.ringEnds = {0, 2};
+            record.stair.baseLine = API_Polygon{2, 1, 0};
+            break;
+        case API_ObjectID:
+        case API_LampID:
+            record.object.xRatio = 1.0;
+            record.object.yRatio = 1.0;
+            record.object.pen = 1;
+            record.object.useObjPens = true;
+            record.object.useObjLtypes = true;
+            record.object.useObjMaterials = true;
+            record.object.visibility.showOnHome = true;
+            record.object.lightColor = API_RGBColor{1.0, 1.0, 1.0};
+            record.object.lightIsOn = type == API_LampID;
+            break;
         default: break;
     }
+    record.header.hasMemo = defaults.memo.HasPolygon() || !defaults.memo.subElements.empty();
     return defaults;
 }
 
@@ -80,11 +231,27 @@ void ToolDefaults::Set(const Element& defaults)
     kept_[defaults.record.header.typeID] = defaults;
 }
 
+const ToolSettings& ToolDefaults::SettingsOf(API_ElemTypeID type) const
+{
+    static const ToolSettings none;
+    const auto found = settings_.find(type);
+    return found != settings_.end() ? found->second : none;
+}
+
 nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults)
 {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    std::map<API_ElemTypeID, bool> tools;
     for (const auto& [type, element] : defaults.Kept())
-        list.push_back(ElementToJson(element));
+        tools[type] = true;
+    for (const auto& [type, settings] : defaults.KeptSettings())
+        if (!settings.Empty())
+            tools[type] = true;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& [type, kept] : tools) {
+        nlohmann::ordered_json entry = ElementToJson(defaults.Of(type));
+        ToolSettingsToJson(defaults.SettingsOf(type), entry);
+        list.push_back(std::move(entry));
+    }
     return list;
 }
 
@@ -97,8 +264,9 @@ bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& 
     ToolDefaults result;
     for (std::size_t i = 0; i < document.size(); ++i) {
         Element element;
+        ToolSettings settings;
         std::string why;
-        if (!ElementFromJson(document[i], element, why)) {
+        if (!ElementFromJson(WithoutToolSettings(document[i]), element, why) || !ToolSettingsFromJson(document[i], settings, why)) {
             error = "Tool default " + std::to_string(i + 1) + " " + why + ".";
             return false;
         }
@@ -107,6 +275,8 @@ bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& 
             return false;
         }
         result.Set(element);
+        if (!settings.Empty())
+            result.SettingsForChange(element.record.header.typeID) = std::move(settings);
     }
     defaults = std::move(result);
     return true;

@@ -4,12 +4,24 @@
 // from. A project keeps the tools the user has set; every other supported type has the host's
 // own defaults.
 
+#include "Records/Favorites.hpp"
 #include "model/Elements.hpp"
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace HostModel {
+
+// What a tool's defaults (or a favourite) hold beside the record: the classification of each
+// system, the value of each element category, and the property values set (as texts).
+struct ToolSettings {
+    std::vector<API_ClassificationPair> classifications;  // one item per system
+    std::vector<API_ElemCategoryValue> categoryValues;     // one value per category
+    std::map<API_Guid, std::string> properties;            // definition to value
+
+    bool Empty() const { return classifications.empty() && categoryValues.empty() && properties.empty(); }
+};
 
 class ToolDefaults {
 public:
@@ -19,14 +31,29 @@ public:
     void Set(const Element& defaults);
     const std::map<API_ElemTypeID, Element>& Kept() const { return kept_; }
 
+    // The tool's classifications, category values and property values.
+    const ToolSettings& SettingsOf(API_ElemTypeID type) const;
+    ToolSettings& SettingsForChange(API_ElemTypeID type) { return settings_[type]; }
+    const std::map<API_ElemTypeID, ToolSettings>& KeptSettings() const { return settings_; }
+
 private:
     std::map<API_ElemTypeID, Element> kept_;
+    std::map<API_ElemTypeID, ToolSettings> settings_;
 };
+
+// The members "classifications" ([{"system", "item"}]), "categoryValues" ([{"category",
+// "value"}]) and "properties" ([{"definition", "value"}]) of a tool default or favourite entry;
+// none of them when the settings are empty.
+void ToolSettingsToJson(const ToolSettings& settings, nlohmann::ordered_json& entry);
+bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, ToolSettings& settings, std::string& error);
+// The entry without those members (what ElementFromJson reads).
+nlohmann::ordered_json WithoutToolSettings(const nlohmann::ordered_json& entry);
 
 // The host's defaults of a tool the project has not set.
 Element BuiltInToolDefaults(API_ElemTypeID type);
 
-// The project file's "toolDefaults": a list of element records without identifiers, one per tool.
+// The project file's "toolDefaults": a list of element records without identifiers, one per tool,
+// each with the tool's settings beside its record members.
 nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults);
 bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& defaults, std::string& error);
 

@@ -178,4 +178,53 @@ void ReleaseMemoHandles(API_ElementMemo& memo)
     ReleaseParameters(memo.params);
 }
 
+namespace {
+
+template <typename T>
+void CopyOutOf(T* const* handle, std::vector<T>& items)
+{
+    const std::size_t count = ItemsIn(handle);
+    items.assign(count > 0 ? *handle : nullptr, count > 0 ? *handle + count : nullptr);
+}
+
+template <typename Record>
+void TakeSubElements(Record* const* handle, API_ElemTypeID type, std::vector<API_Element>& parts)
+{
+    for (std::size_t i = 0; i < ItemsIn(handle); ++i) {
+        API_Element part;
+        ZeroFill(part);
+        std::memcpy(&part, &(*handle)[i], sizeof(Record));
+        part.header.typeID = type;
+        parts.push_back(part);
+    }
+}
+
+}  // namespace
+
+bool TakeSettingsMemo(const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    HostModel::ElementMemo result;
+    CopyOutOf(memo.coords, result.coords);
+    CopyOutOf(memo.pends, result.ringEnds);
+    CopyOutOf(memo.parcs, result.arcs);
+    if (!result.coords.empty())
+        result.coords[0] = API_Coord{0, 0};
+    CopyOutOf(memo.meshPolyZ, result.meshPolyZ);
+    CopyOutOf(memo.meshLevelCoords, result.meshLevelCoords);
+    CopyOutOf(memo.meshLevelEnds, result.meshLevelEnds);
+    if (memo.textContent != nullptr)
+        result.textContent = memo.textContent->ToU16String();
+    CopyOutOf(memo.beamHoles, result.beamHoles);
+    if (memo.morphBody != nullptr)
+        result.morphBody = *memo.morphBody;
+    CopyOutOf(memo.morphMaterialMapTable, result.morphMaterials);
+#define SUB_ELEMENT_KIND(member, type, Record, kindMask) TakeSubElements(memo.member, type, result.subElements);
+#include "Records/SubElementKinds.def"
+#undef SUB_ELEMENT_KIND
+    if (memo.params != nullptr && !TakeParameters(memo.params, result.parameters))
+        return false;
+    taken = std::move(result);
+    return true;
+}
+
 }  // namespace HostImplementation

@@ -19,6 +19,11 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
 // The same for an element outside the store, whose memo carries its sub-elements.
 GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_ElementMemo& memo);
 
+// What a memo handed in as a tool's settings holds (defaults, favourites), copied as it stands:
+// polygon, mesh levels, text, beam holes, morph body, the parts' records and the parameters.
+// False when the parameter records cannot be taken.
+bool TakeSettingsMemo(const API_ElementMemo& memo, HostModel::ElementMemo& taken);
+
 // Releases every handle of the memo and nulls its members.
 void ReleaseMemoHandles(API_ElementMemo& memo);
 

@@ -175,4 +175,18 @@ GSErrCode HostPreferencesGet(API_Token, void* preferences, Int32 kind)
     return NoError;
 }
 
+GSErrCode HostAutoTextFlagGet(API_Token, bool* flag)
+{
+    if (flag == nullptr)
+        return APIERR_BADPARS;
+    *flag = TheHost().project.autoTextFlag;
+    return NoError;
+}
+
+GSErrCode HostAutoTextFlagSet(API_Token, bool flag)
+{
+    TheHost().project.autoTextFlag = flag;
+    return NoError;
+}
+
 }  // namespace HostImplementation

@@ -20,6 +20,8 @@ inline constexpr GSErrCode APIERR_BADPARS = static_cast<GSErrCode>(0x81060068);
 inline constexpr GSErrCode APIERR_IRREGULARPOLY = static_cast<GSErrCode>(0x81060388);
 inline constexpr GSErrCode APIERR_ATTREXIST = static_cast<GSErrCode>(0x8106012D);
 inline constexpr GSErrCode APIERR_NOTOFFERED = static_cast<GSErrCode>(0x81060387);
+// An element type that does not fit (a favourite of another tool).
+inline constexpr GSErrCode APIERR_BADELEMENTTYPE = static_cast<GSErrCode>(0x81060389);
 // Refusals of the host itself (a name taken twice, a call at the wrong time).
 inline constexpr GSErrCode APIERR_REFUSEDCMD = static_cast<GSErrCode>(0x810600CB);
 inline constexpr GSErrCode APIERR_NAMEALREADYUSED = static_cast<GSErrCode>(0x81060131);

@@ -15,6 +15,7 @@
 #include "Records/ElementEditing.hpp"
 #include "Records/ElementEvents.hpp"
 #include "Records/ElementRelations.hpp"
+#include "Records/Favorites.hpp"
 #include "Records/Elements.hpp"
 #include "Records/Ifc.hpp"
 #include "Records/LibraryParts.hpp"

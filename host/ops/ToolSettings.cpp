@@ -1,0 +1,192 @@
+// Host operations of the tools' settings beside their records (classifications, category
+// values, property values) and of favourites, read by name with the parts the caller asks for.
+
+#include "Host.hpp"
+#include "ops/HostOperationImplementations.hpp"
+#include "ops/MemoHandles.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace HostImplementation {
+
+using DevHost::TheHost;
+
+namespace {
+
+void CopyProperties(const std::map<API_Guid, std::string>& from, GS::Array<API_Property>& to)
+{
+    to.Clear();
+    for (const auto& [definition, value] : from) {
+        API_Property property;
+        ZeroFill(property);
+        property.definition = definition;
+        const std::size_t count = std::min(value.size(), sizeof(property.value) - 1);
+        std::memcpy(property.value, value.data(), count);
+        to.Push(property);
+    }
+}
+
+// The settings of the tool of the record's type; nullptr for a type that has no tool.
+HostModel::ToolSettings* SettingsOfTool(const API_Element* element)
+{
+    if (element == nullptr || !HostModel::IsSupportedElementType(element->header.typeID) ||
+        HostModel::IsSubElementType(element->header.typeID))
+        return nullptr;
+    return &TheHost().project.toolDefaults.SettingsForChange(element->header.typeID);
+}
+
+}  // namespace
+
+// The item, in place of the defaults' item of the same system.
+GSErrCode HostDefaultsClassificationSet(API_Token, const API_Element* element, const API_Guid* item)
+{
+    HostModel::ToolSettings* settings = SettingsOfTool(element);
+    if (settings == nullptr || item == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::ClassificationSystem* system = TheHost().project.classifications.SystemOfItem(*item);
+    if (system == nullptr)
+        return APIERR_NOTFOUND;
+    std::erase_if(settings->classifications, [&](const API_ClassificationPair& pair) { return pair.system == system->guid; });
+    settings->classifications.push_back(API_ClassificationPair{system->guid, *item});
+    return NoError;
+}
+
+GSErrCode HostDefaultsClassificationRemove(API_Token, const API_Element* element, const API_Guid* item)
+{
+    HostModel::ToolSettings* settings = SettingsOfTool(element);
+    if (settings == nullptr || item == nullptr)
+        return APIERR_BADPARS;
+    if (std::erase_if(settings->classifications, [&](const API_ClassificationPair& pair) { return pair.item == *item; }) == 0)
+        return APIERR_NOTFOUND;
+    return NoError;
+}
+
+GSErrCode HostDefaultsClassificationsGet(API_Token, const API_Element* element, GS::Array<API_ClassificationPair>* pairs)
+{
+    const HostModel::ToolSettings* settings = SettingsOfTool(element);
+    if (settings == nullptr || pairs == nullptr)
+        return APIERR_BADPARS;
+    pairs->Clear();
+    for (const API_ClassificationPair& pair : settings->classifications)
+        pairs->Push(pair);
+    return NoError;
+}
+
+GSErrCode HostDefaultsCategoryValueSet(API_Token, const API_Element* element, const API_ElemCategory* category,
+                                       const API_ElemCategoryValue* value)
+{
+    HostModel::ToolSettings* settings = SettingsOfTool(element);
+    if (settings == nullptr || category == nullptr || value == nullptr)
+        return APIERR_BADPARS;
+    std::erase_if(settings->categoryValues, [&](const API_ElemCategoryValue& kept) { return kept.category.guid == category->guid; });
+    if (value->guid != APINULLGuid)  // the null value leaves the category at its own default
+        settings->categoryValues.push_back(API_ElemCategoryValue{*category, value->guid});
+    return NoError;
+}
+
+GSErrCode HostDefaultsCategoryValuesGet(API_Token, const API_Element* element, GS::Array<API_ElemCategoryValue>* values)
+{
+    const HostModel::ToolSettings* settings = SettingsOfTool(element);
+    if (settings == nullptr || values == nullptr)
+        return APIERR_BADPARS;
+    values->Clear();
+    for (const API_ElemCategoryValue& value : settings->categoryValues)
+        values->Push(value);
+    return NoError;
+}
+
+GSErrCode HostDefaultsPropertyValuesSet(API_Token, const API_Element* element, const GS::Array<API_Property>* properties)
+{
+    HostModel::ToolSettings* settings = SettingsOfTool(element);
+    if (settings == nullptr || properties == nullptr)
+        return APIERR_BADPARS;
+    for (const API_Property& property : *properties) {
+        if (property.isDefault)
+            settings->properties.erase(property.definition);
+        else
+            settings->properties[property.definition] = std::string(property.value, strnlen(property.value, sizeof(property.value)));
+    }
+    return NoError;
+}
+
+GSErrCode HostDefaultsPropertyValuesGet(API_Token, const API_Element* element, const GS::Array<API_Guid>* definitions,
+                                        GS::Array<API_Property>* properties)
+{
+    const HostModel::ToolSettings* settings = SettingsOfTool(element);
+    if (settings == nullptr || definitions == nullptr || properties == nullptr)
+        return APIERR_BADPARS;
+    std::map<API_Guid, std::string> asked;
+    for (const API_Guid& definition : *definitions)
+        if (const auto found = settings->properties.find(definition); found != settings->properties.end())
+            asked[definition] = found->second;
+    GS::Array<API_Property> kept;
+    CopyProperties(asked, kept);
+    properties->Clear();
+    for (const API_Guid& definition : *definitions) {
+        API_Property property;
+        ZeroFill(property);
+        property.definition = definition;
+        property.isDefault = true;
+        for (const API_Property& value : kept)
+            if (value.definition == definition)
+                property = value;
+        properties->Push(property);
+    }
+    return NoError;
+}
+
+// The favourite of that name: its element record always; the memo, marker, properties,
+// classifications, category values and folder where the record holds them present. The memos
+// handed out are the caller's to dispose.
+GSErrCode HostFavoriteGet(API_Token, FavoriteRecord* favorite)
+{
+    if (favorite == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::Favorite* found = TheHost().project.favorites.Find(favorite->name.ToUtf8());
+    if (found == nullptr)
+        return APIERR_NOTFOUND;
+    favorite->element = found->element.record;
+    if (favorite->memo.has_value()) {
+        ZeroFill(*favorite->memo);
+        if (const GSErrCode err = HandOutMemo(found->element.memo, APIMemoMask_All, *favorite->memo); err != NoError)
+            return err;
+    }
+    if (favorite->markerElement.has_value() || favorite->markerMemo.has_value()) {
+        const bool hasMarker = found->marker.has_value();
+        if (favorite->markerElement.has_value()) {
+            ZeroFill(*favorite->markerElement);
+            if (hasMarker)
+                *favorite->markerElement = found->marker->record;
+        }
+        if (favorite->markerMemo.has_value()) {
+            ZeroFill(*favorite->markerMemo);
+            if (hasMarker)
+                if (const GSErrCode err = HandOutMemo(found->marker->memo, APIMemoMask_All, *favorite->markerMemo); err != NoError) {
+                    if (favorite->memo.has_value())
+                        ReleaseMemoHandles(*favorite->memo);
+                    return err;
+                }
+        }
+    }
+    if (favorite->properties.has_value())
+        CopyProperties(found->settings.properties, *favorite->properties);
+    if (favorite->classifications.has_value()) {
+        favorite->classifications->Clear();
+        for (const API_ClassificationPair& pair : found->settings.classifications)
+            favorite->classifications->Push(pair);
+    }
+    if (favorite->elemCategoryValues.has_value()) {
+        favorite->elemCategoryValues->Clear();
+        for (const API_ElemCategoryValue& value : found->settings.categoryValues)
+            favorite->elemCategoryValues->Push(value);
+    }
+    if (favorite->folder.has_value()) {
+        favorite->folder->Clear();
+        for (const std::string& name : found->folder)
+            favorite->folder->Push(GS::UniString(name.c_str(), CC_UTF8));
+    }
+    return NoError;
+}
+
+}  // namespace HostImplementation
