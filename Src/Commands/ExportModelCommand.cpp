@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace Ombravo {
@@ -74,9 +73,9 @@ bool IsGlassType(API_ElemTypeID type)
     }
 }
 
-const char* IfcClassName(const API_Elem_Head& header)
+const char* IfcClassName(API_ElemTypeID type)
 {
-    switch (header.typeID) {
+    switch (type) {
         case API_WallID: return "IfcWall";
         case API_ColumnID: return "IfcColumn";
         case API_BeamID: return "IfcBeam";
@@ -193,9 +192,9 @@ private:
     std::map<API_AttributeIndex, GS::UniString> names_;
 };
 
-GS::UniString ZoneName(const API_Guid& guid, const API_Elem_Head& header)
+GS::UniString ZoneName(const API_Guid& guid, API_ElemTypeID type)
 {
-    if (header.typeID != API_ZoneID)
+    if (type != API_ZoneID)
         return {};
     API_Element element;
     ZeroFill(element);
@@ -204,6 +203,38 @@ GS::UniString ZoneName(const API_Guid& guid, const API_Elem_Head& header)
         return {};
     return GS::UniString(element.zone.roomName);
 }
+
+// A body of the model and what the file needs of its element's header, with the element's GUID
+// as a key that sorts as the file orders elements (GS::Guid's order: its bytes in text order).
+struct ElementBody {
+    std::uint64_t keyHigh = 0;
+    std::uint64_t keyLow = 0;
+    Int32 body = 0;
+    API_ElemTypeID typeID = API_ZombieElemID;
+    API_AttributeIndex layer = 0;
+    Int16 floorInd = 0;
+    API_Guid guid{};
+
+    explicit ElementBody(Int32 index, const API_Elem_Head& header)
+        : body(index), typeID(header.typeID), layer(header.layer), floorInd(header.floorInd), guid(header.guid)
+    {
+        const GS::Guid key = APIGuid2GSGuid(header.guid);
+        keyHigh = (std::uint64_t{key.data1} << 32) | (std::uint64_t{key.data2} << 16) | key.data3;
+        for (const UInt8 byte : key.data4)
+            keyLow = (keyLow << 8) | byte;
+    }
+
+    bool SameElement(const ElementBody& other) const { return keyHigh == other.keyHigh && keyLow == other.keyLow; }
+    // Elements in file order, each element's bodies in model order.
+    bool operator<(const ElementBody& other) const
+    {
+        if (keyHigh != other.keyHigh)
+            return keyHigh < other.keyHigh;
+        if (keyLow != other.keyLow)
+            return keyLow < other.keyLow;
+        return body < other.body;
+    }
+};
 
 }  // namespace
 
@@ -259,82 +290,69 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
         return MakeErrorResult(GS::UniString(kNoGeometryMessage), APIERR_GENERAL);
 
     const std::map<Int16, GS::UniString> storeyNames = ReadStoreyNames();
-    // The element table: one entry per element GUID, found through a hashed index while the
-    // bodies are read, put in GUID order (the file's) once they all are.
-    struct ElementEntry {
-        API_Guid guid;
-        API_Elem_Head header;
-        ModelElementRecord record;
-    };
-    std::vector<ElementEntry> entries;
-    std::unordered_map<API_Guid, std::size_t> entryOfGuid;
-    std::optional<MaterialTransparencyCache> materials;
-    if (transparency)
-        materials.emplace();
-    ModelExportCounters counters;
-    TriangulationBuffers buffers;
-
+    // Every body's element first; then element by element in file order, each made into
+    // triangles and written at once, so the export never holds more than one element's triangles
+    // beside the file.
+    std::vector<ElementBody> bodies;
+    bodies.reserve(static_cast<std::size_t>(bodyCount));
     for (Int32 body = 1; body <= bodyCount; ++body) {
         API_Component3D component;
         ZeroFill(component);
         component.header.typeID = API_BodyID;
         component.header.index = body;
-        if (Host3DComponentGet(&component) != NoError)
+        if (Host3DComponentGet(&component) != NoError || component.body.elemHead.guid == APINULLGuid)
             continue;
-        const API_Elem_Head header = component.body.elemHead;
-        if (header.guid == APINULLGuid)
-            continue;
-        const auto [found, added] = entryOfGuid.try_emplace(header.guid, entries.size());
-        if (added)
-            entries.push_back(ElementEntry{header.guid, header, {}});
-        ElementEntry& entry = entries[found->second];
-        entry.header = header;
-        TriangulateBody(body, entry.record.triangles, counters, materials.has_value() ? &*materials : nullptr,
-                        IsGlassType(header.typeID), buffers);
+        bodies.emplace_back(body, component.body.elemHead);
     }
-    std::unordered_map<API_Guid, std::size_t>().swap(entryOfGuid);
-    std::vector<std::size_t> fileOrder(entries.size());
-    for (std::size_t i = 0; i < fileOrder.size(); ++i)
-        fileOrder[i] = i;
-    std::sort(fileOrder.begin(), fileOrder.end(),
-              [&](std::size_t a, std::size_t b) { return ModelGuidLess{}(entries[a].guid, entries[b].guid); });
+    std::sort(bodies.begin(), bodies.end());
+    std::size_t elementCount = 0;
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+        if (i == 0 || !bodies[i].SameElement(bodies[i - 1]))
+            ++elementCount;
 
     API_PlaceInfo place;
     ZeroFill(place);
     if (HostProjectPlaceGet(&place) != NoError)
         ZeroFill(place);  // an unreadable place is written as a zeroed one, whose north becomes 270
 
+    std::optional<MaterialTransparencyCache> materials;
+    if (transparency)
+        materials.emplace();
+    ModelExportCounters counters;
+    TriangulationBuffers buffers;
     LayerNames layerNames;
-    std::size_t reservedBytes = 48;
-    for (const std::size_t i : fileOrder) {
-        ElementEntry& entry = entries[i];
-        ModelElementRecord& record = entry.record;
-        const API_Elem_Head& header = entry.header;
-        record.layerName = layerNames.Of(header.layer);
-        record.ifcClassName = GS::UniString(IfcClassName(header));
-        HostElementIdTextGet(&entry.guid, &record.elementId);
-        record.zoneName = ZoneName(entry.guid, header);
-        if (const auto storey = storeyNames.find(header.floorInd); storey != storeyNames.end())
-            record.storeyName = storey->second;
-        reservedBytes += ModelElementRecordBound(record, transparency);
-    }
-
-    // Each element's lists go as soon as they are in the file, so that the export holds the
-    // triangles about once.
     ModelFileBuilder builder;
-    builder.Start(transparency, ModelPlaceFromHost(place), entries.size(), reservedBytes);
-    for (const std::size_t i : fileOrder) {
-        builder.Append(entries[i].guid, entries[i].record);
-        entries[i].record.triangles = ElementTriangles{};
+    builder.Start(transparency, ModelPlaceFromHost(place), elementCount);
+    ModelElementRecord record;
+    for (std::size_t first = 0; first < bodies.size();) {
+        std::size_t end = first + 1;
+        while (end < bodies.size() && bodies[end].SameElement(bodies[first]))
+            ++end;
+        record.triangles.floats.clear();
+        record.triangles.transparency.clear();
+        for (std::size_t i = first; i < end; ++i)
+            TriangulateBody(bodies[i].body, record.triangles, counters, materials.has_value() ? &*materials : nullptr,
+                            IsGlassType(bodies[i].typeID), buffers);
+        // The element's header as its last body in the model gives it.
+        const ElementBody& element = bodies[end - 1];
+        record.layerName = layerNames.Of(element.layer);
+        record.ifcClassName = GS::UniString(IfcClassName(element.typeID));
+        record.elementId.Clear();
+        HostElementIdTextGet(&element.guid, &record.elementId);
+        record.zoneName = ZoneName(element.guid, element.typeID);
+        const auto storey = storeyNames.find(element.floorInd);
+        record.storeyName = storey != storeyNames.end() ? storey->second : GS::UniString();
+        builder.Append(element.guid, record);
+        first = end;
     }
-    std::vector<ElementEntry>().swap(entries);
-    std::vector<std::uint8_t> bytes;
+    std::vector<ElementBody>().swap(bodies);
+    ModelFileChunks file;
     ModelFileSummary summary;
-    const GSErrCode built = builder.Finish(bytes, &summary);
+    const GSErrCode built = builder.Finish(file, &summary);
     session.HandBackPreviousModel();
     if (built != NoError)
         return MakeErrorResult(GS::UniString(kWriteMessage), built);
-    if (WriteModelFileBytes(path, bytes) != NoError)
+    if (WriteModelFileBytes(path, file) != NoError)
         return MakeErrorResult(GS::UniString(kWriteMessage), kModelFileWriteError);
 
     GS::ObjectState answer = MakeSuccessResult();

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace Ombravo {
 
@@ -22,9 +24,24 @@ double SignedSum(const EarcutPoint* ring, std::size_t size)
     return sum;
 }
 
+// The bytes of the union a read of the kind fills: only those are cleared before the read, as
+// the walk reads a component for every polygon edge.
+std::size_t ComponentBytes(API_3DTypeID kind)
+{
+    switch (kind) {
+        case API_PgonID: return sizeof(API_PgonType);
+        case API_PedgID: return sizeof(API_PedgType);
+        case API_EdgeID: return sizeof(API_EdgeType);
+        case API_VertID: return sizeof(API_VertType);
+        case API_UmatID: return sizeof(API_UmatType);
+        default: return sizeof(API_Component3D);
+    }
+}
+
 bool ReadComponent(API_Component3D& component, API_3DTypeID kind, Int32 index)
 {
-    ZeroFill(component);
+    static_assert(std::is_trivially_copyable_v<API_Component3D>);
+    std::memset(static_cast<void*>(&component), 0, ComponentBytes(kind));
     component.header.typeID = kind;
     component.header.index = index;
     return Host3DComponentGet(&component) == NoError;
@@ -49,6 +66,40 @@ List& TakeUp(std::vector<List>& inUse, std::vector<List>& spare)
         inUse.back().clear();
     }
     return inUse.back();
+}
+
+// The body's vertex and edge of an index, read from the host the first time they are asked for.
+// An index the body does not have is read each time (and fails as the host answers it).
+template <typename Value, typename ReadValue>
+bool KnownOrRead(std::vector<Value>& values, std::vector<std::uint8_t>& known, Int32 index, Value& value, const ReadValue& read)
+{
+    if (index < 1 || static_cast<std::size_t>(index) >= known.size())
+        return read(value);
+    const std::size_t at = static_cast<std::size_t>(index);
+    if (known[at] == 0) {
+        if (!read(values[at]))
+            return false;
+        known[at] = 1;
+    }
+    value = values[at];
+    return true;
+}
+
+bool BodyVertex(TriangulationBuffers& buffers, const double (&matrix)[12], Int32 index, ModelPoint& point)
+{
+    return KnownOrRead(buffers.bodyVertices, buffers.vertexKnown, index, point,
+                       [&](ModelPoint& into) { return ReadBodyVertex(matrix, index, into); });
+}
+
+bool BodyEdge(TriangulationBuffers& buffers, Int32 index, std::array<Int32, 2>& vertices)
+{
+    return KnownOrRead(buffers.bodyEdges, buffers.edgeKnown, index, vertices, [index](std::array<Int32, 2>& into) {
+        API_Component3D component;
+        if (!ReadComponent(component, API_EdgeID, index))
+            return false;
+        into = {component.edge.vert1, component.edge.vert2};
+        return true;
+    });
 }
 
 }  // namespace
@@ -205,6 +256,14 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     double matrix[12];
     std::copy(std::begin(component.body.tranmat), std::end(component.body.tranmat), matrix);
     const Int32 polygonCount = component.body.nPgon;
+    const auto startList = [](auto& list, std::vector<std::uint8_t>& known, Int32 count) {
+        // A count beyond any real body's reads straight from the host instead.
+        const std::size_t size = count > 0 && count < (1 << 24) ? static_cast<std::size_t>(count) + 1 : 0;
+        list.resize(size);
+        known.assign(size, 0);
+    };
+    startList(buffers.bodyVertices, buffers.vertexKnown, component.body.nVert);
+    startList(buffers.bodyEdges, buffers.edgeKnown, component.body.nEdge);
 
     std::vector<ModelPoint>& corners = buffers.corners;
     std::vector<std::uint8_t>& bytes = buffers.bytes;
@@ -231,12 +290,13 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
                     buffers.AddContour();
                 continue;
             }
-            if (!ReadComponent(component, API_EdgeID, std::abs(edgeIndex)))
+            std::array<Int32, 2> edge{};
+            if (!BodyEdge(buffers, std::abs(edgeIndex), edge))
                 continue;
             // Each edge gives the point where it starts in the walking direction.
-            const Int32 vertex = edgeIndex > 0 ? component.edge.vert1 : component.edge.vert2;
+            const Int32 vertex = edgeIndex > 0 ? edge[0] : edge[1];
             ModelPoint point;
-            if (ReadBodyVertex(matrix, vertex, point))
+            if (BodyVertex(buffers, matrix, vertex, point))
                 contours.back().push_back(point);
         }
         while (contours.size() >= 2 && contours.back().size() < 3)

@@ -9,6 +9,7 @@
 
 #include "Records/Model3D.hpp"
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -66,6 +67,14 @@ public:
     // One body's corners (three per triangle) and transparency bytes (one per triangle).
     std::vector<ModelPoint> corners;
     std::vector<std::uint8_t> bytes;
+
+    // One body's vertices (in model coordinates) and edges as far as they were read: faces share
+    // them, so each is read from the host once per body (a read that failed is tried again when
+    // the next face asks). Index 0 is never used.
+    std::vector<ModelPoint> bodyVertices;
+    std::vector<std::uint8_t> vertexKnown;
+    std::vector<std::array<Int32, 2>> bodyEdges;
+    std::vector<std::uint8_t> edgeKnown;
 
 private:
     // Lists taken out of use keep their memory here until they are needed again.

@@ -47,11 +47,22 @@ void AppendFloat64(std::vector<std::uint8_t>& buffer, double value)
 
 constexpr std::size_t kHeaderBytes = 48;
 constexpr std::size_t kGuidTextBytes = 36;
+// Records go into chunks of about this size; a record larger than that gets a chunk of its own.
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+
+// The identifier's text is plain ASCII, so its bytes are the text's in character code 99.
+void AppendGuidText(std::vector<std::uint8_t>& buffer, const API_Guid& guid)
+{
+    const GS::String text = APIGuid2GSGuid(guid).ToString();
+    AppendInt32(buffer, static_cast<Int32>(text.GetLength()));
+    buffer.insert(buffer.end(), text.ToCStr(), text.ToCStr() + text.GetLength());
+}
 
 GSErrCode AppendElementRecord(std::vector<std::uint8_t>& buffer, const API_Guid& guid, const ModelElementRecord& record,
                               bool transparency, ModelFileSummary& summary)
 {
-    if (!WriteModelString(buffer, APIGuidToString(guid)) || !WriteModelString(buffer, record.layerName) ||
+    AppendGuidText(buffer, guid);
+    if (!WriteModelString(buffer, record.layerName) ||
         !WriteModelString(buffer, record.ifcClassName) || !WriteModelString(buffer, record.elementId) ||
         !WriteModelString(buffer, record.zoneName) || !WriteModelString(buffer, record.storeyName))
         return APIERR_GENERAL;
@@ -113,28 +124,27 @@ bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& te
     return true;
 }
 
-GSErrCode ModelFileBuilder::Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount,
-                                  std::size_t reservedBytes)
+GSErrCode ModelFileBuilder::Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount)
 {
-    buffer_.clear();
+    chunks_.clear();
     built_ = ModelFileSummary{};
     transparency_ = transparency;
     if (elementCount > kInt32Max)
         return error_ = APIERR_GENERAL;
     try {
-        buffer_.reserve(std::max(reservedBytes, kHeaderBytes));
-        buffer_.insert(buffer_.end(), std::begin(kMagic), std::end(kMagic));
-        AppendInt32(buffer_, transparency ? kFormatWithTransparency : kFormatOpaque);
+        std::vector<std::uint8_t>& buffer = ChunkWithRoom(kHeaderBytes);
+        buffer.insert(buffer.end(), std::begin(kMagic), std::end(kMagic));
+        AppendInt32(buffer, transparency ? kFormatWithTransparency : kFormatOpaque);
 
         // An unreadable place is a zeroed place record, so its north still goes through the
         // conversion and comes out as 270.
         const ModelPlace written = place.value_or(ModelPlace{});
-        AppendFloat64(buffer_, written.latitude);
-        AppendFloat64(buffer_, written.longitude);
-        AppendFloat64(buffer_, ModelFileNorth(written.north));
-        AppendFloat64(buffer_, written.altitude);
+        AppendFloat64(buffer, written.latitude);
+        AppendFloat64(buffer, written.longitude);
+        AppendFloat64(buffer, ModelFileNorth(written.north));
+        AppendFloat64(buffer, written.altitude);
 
-        AppendInt32(buffer_, static_cast<Int32>(elementCount));
+        AppendInt32(buffer, static_cast<Int32>(elementCount));
     } catch (const std::bad_alloc&) {
         return error_ = APIERR_MEMFULL;
     } catch (const std::length_error&) {
@@ -144,12 +154,22 @@ GSErrCode ModelFileBuilder::Start(bool transparency, const std::optional<ModelPl
     return error_ = NoError;
 }
 
+std::vector<std::uint8_t>& ModelFileBuilder::ChunkWithRoom(std::size_t bytes)
+{
+    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < bytes) {
+        chunks_.emplace_back();
+        chunks_.back().reserve(std::max(bytes, kChunkBytes));
+    }
+    return chunks_.back();
+}
+
 GSErrCode ModelFileBuilder::Append(const API_Guid& guid, const ModelElementRecord& record)
 {
     if (error_ != NoError)
         return error_;
     try {
-        error_ = AppendElementRecord(buffer_, guid, record, transparency_, built_);
+        error_ = AppendElementRecord(ChunkWithRoom(ModelElementRecordBound(record, transparency_)), guid, record,
+                                     transparency_, built_);
     } catch (const std::bad_alloc&) {
         error_ = APIERR_MEMFULL;
     } catch (const std::length_error&) {
@@ -158,35 +178,56 @@ GSErrCode ModelFileBuilder::Append(const API_Guid& guid, const ModelElementRecor
     return error_;
 }
 
-GSErrCode ModelFileBuilder::Finish(std::vector<std::uint8_t>& bytes, ModelFileSummary* summary)
+GSErrCode ModelFileBuilder::Finish(ModelFileChunks& chunks, ModelFileSummary* summary)
 {
-    bytes.clear();
+    chunks.clear();
     if (error_ != NoError) {
-        std::vector<std::uint8_t>().swap(buffer_);
+        ModelFileChunks().swap(chunks_);
         return error_;
     }
-    built_.bytes = static_cast<Int64>(buffer_.size());
-    bytes = std::move(buffer_);
-    buffer_.clear();
+    built_.bytes = 0;
+    for (const std::vector<std::uint8_t>& chunk : chunks_)
+        built_.bytes += static_cast<Int64>(chunk.size());
+    chunks = std::move(chunks_);
+    chunks_.clear();
     if (summary != nullptr)
         *summary = built_;
     error_ = APIERR_GENERAL;  // until started again
     return NoError;
 }
 
+GSErrCode ModelFileBuilder::Finish(std::vector<std::uint8_t>& bytes, ModelFileSummary* summary)
+{
+    bytes.clear();
+    ModelFileChunks chunks;
+    if (const GSErrCode err = Finish(chunks, summary); err != NoError)
+        return err;
+    try {
+        if (chunks.size() == 1) {
+            bytes = std::move(chunks.front());
+        } else {
+            for (const std::vector<std::uint8_t>& chunk : chunks)
+                bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+        }
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return APIERR_MEMFULL;
+    }
+    return NoError;
+}
+
 GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& bytes, ModelFileSummary* summary)
 {
-    std::size_t reserved = kHeaderBytes;
-    for (const auto& [guid, record] : model.elements)
-        reserved += ModelElementRecordBound(record, model.transparency);
     ModelFileBuilder builder;
-    builder.Start(model.transparency, model.place, model.elements.size(), reserved);
+    builder.Start(model.transparency, model.place, model.elements.size());
     for (const auto& [guid, record] : model.elements)
         builder.Append(guid, record);
     return builder.Finish(bytes, summary);
 }
 
-GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::uint8_t>& bytes)
+namespace {
+
+GSErrCode WriteModelFilePieces(const GS::UniString& path, std::span<const IO::FilePiece> pieces)
 {
     std::string fileName;
     try {
@@ -197,7 +238,28 @@ GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::
     // A zero byte would end the name early and write some other file.
     if (fileName.empty() || fileName.find('\0') != std::string::npos)
         return kModelFileWriteError;
-    return IO::WriteWholeFile(fileName, bytes.data(), bytes.size()) == NoError ? NoError : kModelFileWriteError;
+    return IO::WriteWholeFile(fileName, pieces) == NoError ? NoError : kModelFileWriteError;
+}
+
+}  // namespace
+
+GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::uint8_t>& bytes)
+{
+    const IO::FilePiece whole{bytes.data(), bytes.size()};
+    return WriteModelFilePieces(path, std::span<const IO::FilePiece>(&whole, 1));
+}
+
+GSErrCode WriteModelFileBytes(const GS::UniString& path, const ModelFileChunks& chunks)
+{
+    std::vector<IO::FilePiece> pieces;
+    try {
+        pieces.reserve(chunks.size());
+    } catch (const std::bad_alloc&) {
+        return kModelFileWriteError;
+    }
+    for (const std::vector<std::uint8_t>& chunk : chunks)
+        pieces.push_back(IO::FilePiece{chunk.data(), chunk.size()});
+    return WriteModelFilePieces(path, pieces);
 }
 
 }  // namespace Ombravo

@@ -103,19 +103,26 @@ GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& byte
 // At least the bytes an element's record takes in the file, without converting its texts.
 std::size_t ModelElementRecordBound(const ModelElementRecord& record, bool transparency);
 
+// A built file as consecutive pieces, so that a large model need not be held in one buffer that
+// grows (and is copied) as it fills.
+using ModelFileChunks = std::vector<std::vector<std::uint8_t>>;
+
 // Assembles the file element by element, as BuildModelFile does, so that a caller can let go of
-// each element's lists as soon as they are in. Start, then Append each element in file order,
-// then Finish; after an error every later step answers it and Finish leaves the bytes empty.
+// (or reuse) each element's lists as soon as they are in. Start, then Append each element in
+// file order, then Finish; after an error every later step answers it and Finish leaves the
+// bytes empty.
 class ModelFileBuilder {
 public:
-    // reservedBytes: what to reserve for the whole file, so that the buffer need not grow.
-    GSErrCode Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount,
-                    std::size_t reservedBytes);
+    GSErrCode Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount);
     GSErrCode Append(const API_Guid& guid, const ModelElementRecord& record);
+    GSErrCode Finish(ModelFileChunks& chunks, ModelFileSummary* summary = nullptr);
     GSErrCode Finish(std::vector<std::uint8_t>& bytes, ModelFileSummary* summary = nullptr);
 
 private:
-    std::vector<std::uint8_t> buffer_;
+    // The chunk the next record goes to, with room for at least `bytes` more.
+    std::vector<std::uint8_t>& ChunkWithRoom(std::size_t bytes);
+
+    ModelFileChunks chunks_;
     ModelFileSummary built_;
     bool transparency_ = false;
     GSErrCode error_ = APIERR_GENERAL;  // until started
@@ -127,5 +134,6 @@ private:
 // device or pipe is written directly, and a file in a folder that takes no new file is written in
 // place. Answers NoError only when every byte was written, otherwise kModelFileWriteError.
 GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::uint8_t>& bytes);
+GSErrCode WriteModelFileBytes(const GS::UniString& path, const ModelFileChunks& chunks);
 
 }  // namespace Ombravo

@@ -1,5 +1,6 @@
 #include "model/Model3D.hpp"
 
+#include "model/ElementBodies.hpp"
 #include "model/ElementGeometry.hpp"
 #include "model/Project.hpp"
 
@@ -90,6 +91,16 @@ const Material3D* Model3D::FindMaterial(Int32 index) const
         if (material.surfaceIndex == index)
             return &material;
     return nullptr;
+}
+
+const API_Box3D& Model3D::LocalBoxOfBody(std::size_t body) const
+{
+    if (localBoxes_.size() != bodies.size())
+        localBoxes_.assign(bodies.size(), std::nullopt);
+    std::optional<API_Box3D>& box = localBoxes_[body];
+    if (!box.has_value())
+        box = LocalBoxOf(bodies[body]);
+    return *box;
 }
 
 BodyBuilder::BodyBuilder(const API_Elem_Head& head, const std::array<double, 12>& matrix)

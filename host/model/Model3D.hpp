@@ -8,6 +8,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace HostModel {
@@ -42,6 +43,12 @@ struct Model3D {
     std::vector<Material3D> materials;  // found by surface index
 
     const Material3D* FindMaterial(Int32 index) const;
+    // The box round a body's vertices (by its position in bodies), worked out the first time it
+    // is asked for, as a reader reads each body more than once, and kept while the model lasts.
+    const API_Box3D& LocalBoxOfBody(std::size_t body) const;
+
+private:
+    mutable std::vector<std::optional<API_Box3D>> localBoxes_;
 };
 
 // Builds the model of the elements the 3D window shows: the types the 3D filter lets through,

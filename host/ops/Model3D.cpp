@@ -116,7 +116,7 @@ GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
             out.status = 0;
             out.elemHead = read.head;
             std::copy(read.matrix.begin(), read.matrix.end(), out.tranmat);
-            const API_Box3D box = HostModel::LocalBoxOf(read);
+            const API_Box3D& box = model->LocalBoxOfBody(static_cast<std::size_t>(index - 1));
             out.xmin = static_cast<float>(box.xMin);
             out.ymin = static_cast<float>(box.yMin);
             out.zmin = static_cast<float>(box.zMin);

@@ -27,6 +27,7 @@ const SchemaChecker::Compiled& SchemaChecker::CompileFor(const API_AddOnCommand&
     const GS::Optional<GS::UniString> schemaText = input ? command.GetInputSchema() : command.GetCheckedResponseSchema();
     if (!schemaText.has_value())
         return compiled;
+    compiled.given = true;
     try {
         nlohmann::json document = nlohmann::json::parse(schemaText->ToUtf8());
         if (!document.is_object()) {
@@ -89,6 +90,11 @@ std::optional<std::string> SchemaChecker::CheckInput(const API_AddOnCommand& com
 std::optional<std::string> SchemaChecker::CheckResponse(const API_AddOnCommand& command, const nlohmann::json& response)
 {
     return Check(CompileFor(command, false), response);
+}
+
+bool SchemaChecker::ChecksResponse(const API_AddOnCommand& command)
+{
+    return CompileFor(command, false).given;
 }
 
 }  // namespace DevHost

@@ -27,6 +27,8 @@ public:
     // is wrong, readable by the caller.
     std::optional<std::string> CheckInput(const API_AddOnCommand& command, const nlohmann::json& parameters);
     std::optional<std::string> CheckResponse(const API_AddOnCommand& command, const nlohmann::json& response);
+    // Whether the command has its answers checked; its schema text is read once, not per answer.
+    bool ChecksResponse(const API_AddOnCommand& command);
 
     // Forgets compiled schemas (their commands are gone).
     void Clear();
@@ -35,6 +37,7 @@ private:
     struct Compiled {
         std::shared_ptr<valijson::Schema> schema;
         std::string error;
+        bool given = false;  // the command gives a schema of this kind
     };
     const Compiled& CompileFor(const API_AddOnCommand& command, bool input);
     std::optional<std::string> Check(const Compiled& compiled, const nlohmann::json& value);

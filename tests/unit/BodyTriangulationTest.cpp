@@ -177,6 +177,24 @@ TEST_F(TriangulateBodyTest, TransparencyComesFromMaterialsOnceAndNotForGlass)
     EXPECT_EQ(host->logs.Calls(true).size(), callsWithoutMaterials);
 }
 
+// Buffers kept from body to body keep no vertex or edge of the body before: the same indices in
+// the next body are read again.
+TEST_F(TriangulateBodyTest, BuffersKeptFromBodyToBodyReadEachBodysOwnVertices)
+{
+    Ombravo::TriangulationBuffers buffers;
+    Ombravo::ModelExportCounters counters;
+    Ombravo::ElementTriangles first;
+    UseBody({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, {{{1, 2, 3, 4}}, {{1, 3, 4}}}, {{0, 0}, {0, 0}}, kIdentity);
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, first, counters, nullptr, false, buffers));
+    Ombravo::ElementTriangles second;
+    UseBody({{5, 5, 5}, {7, 5, 5}, {7, 7, 5}}, {{{1, 2, 3}}}, {{0, 0}}, kIdentity);
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, second, counters, nullptr, false, buffers));
+    EXPECT_EQ(second.floats, (std::vector<float>{5, 5, 5, 7, 5, 5, 7, 7, 5}));
+    ASSERT_EQ(first.floats.size(), 27u);
+    EXPECT_EQ(std::vector<float>(first.floats.begin() + 18, first.floats.end()), (std::vector<float>{0, 0, 0, 1, 1, 0, 0, 1, 0}))
+        << "a face sharing the first face's vertices gets them";
+}
+
 TEST_F(TriangulateBodyTest, UnreadableBodyAddsAndCountsNothing)
 {
     UseBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 2, 3}}}, {{0, 0}}, kIdentity);

@@ -148,6 +148,8 @@ TEST(GuidTest, TextFormIsUpperCaseAndAnyCaseIsRead)
 {
     const GS::Guid guid("{108bf235-887d-47b0-93af-9a68ea5bcd4e}");
     EXPECT_EQ(guid.ToString(), GS::String("108BF235-887D-47B0-93AF-9A68EA5BCD4E"));
+    EXPECT_EQ(GS::Guid("0000000a-000b-000c-0d0e-0f0000000001").ToString(), GS::String("0000000A-000B-000C-0D0E-0F0000000001"))
+        << "every field keeps its leading zeros";
     EXPECT_EQ(GS::Guid("108BF235-887D-47B0-93AF-9A68EA5BCD4E"), guid);
     for (const char* bad : {"", "108BF235887D47B093AF9A68EA5BCD4E", "108BF235-887D-47B0-93AF-9A68EA5BCD4G",
                             "{108BF235-887D-47B0-93AF-9A68EA5BCD4E"}) {

@@ -509,6 +509,44 @@ TEST_F(ModelFileWrite, WritesTheBytesAndReplacesALongerFile)
         << "no temporary file is left beside it";
 }
 
+// A model of several megabytes is built in pieces (one element larger than a piece among them)
+// and written whole from them: the file reads back with every element's triangles in place.
+TEST_F(ModelFileWrite, ALargeModelIsWrittenWholeFromItsPieces)
+{
+    ModelFile model;
+    model.transparency = true;
+    const char* const guids[] = {"00000001-0000-4000-8000-000000000001", "00000002-0000-4000-8000-000000000002",
+                                 "00000003-0000-4000-8000-000000000003", "00000004-0000-4000-8000-000000000004"};
+    const int triangleCounts[] = {20000, 45000, 1, 30000};
+    for (int i = 0; i < 4; ++i)
+        model.elements[Guid(guids[i])] = Record(Triangles(triangleCounts[i], float(i), Bytes(triangleCounts[i], 7)));
+
+    Ombravo::ModelFileBuilder builder;
+    ASSERT_EQ(builder.Start(model.transparency, model.place, model.elements.size()), NoError);
+    for (const auto& [guid, record] : model.elements)
+        ASSERT_EQ(builder.Append(guid, record), NoError);
+    Ombravo::ModelFileChunks chunks;
+    ModelFileSummary summary;
+    ASSERT_EQ(builder.Finish(chunks, &summary), NoError);
+    EXPECT_GE(chunks.size(), 3u);
+
+    const std::filesystem::path path = folder_ / "large.bin";
+    ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), chunks), NoError);
+    const Bytes written = Contents(path);
+    EXPECT_EQ(static_cast<Int64>(written.size()), summary.bytes);
+    EXPECT_EQ(written, Build(model));
+    const std::optional<ReadModel> read = ReadModelFile(written);
+    ASSERT_TRUE(read.has_value());
+    ASSERT_EQ(read->elements.size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        const ReadElement& element = read->elements[static_cast<std::size_t>(i)];
+        ASSERT_EQ(element.floats.size(), 9u * static_cast<std::size_t>(triangleCounts[i])) << guids[i];
+        EXPECT_EQ(element.floats.front(), float(i)) << guids[i];
+        EXPECT_EQ(element.floats.back(), float(i) + float(9 * triangleCounts[i] - 1)) << guids[i];
+        EXPECT_EQ(element.transparency, Bytes(triangleCounts[i], 7)) << guids[i];
+    }
+}
+
 TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)
 {
     const Bytes bytes = Build(TwoElements(false));

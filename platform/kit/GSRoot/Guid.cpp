@@ -1,6 +1,5 @@
 #include "GSRoot/Guid.hpp"
 
-#include <cstdio>
 #include <cstring>
 #include <random>
 
@@ -81,10 +80,27 @@ bool Guid::ConvertFromString(const UniString& text)
 
 String Guid::ToString() const
 {
-    char text[40];
-    std::snprintf(text, sizeof text, "%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X", data1, data2, data3,
-                  data4[0], data4[1], data4[2], data4[3], data4[4], data4[5], data4[6], data4[7]);
-    return String(text);
+    // Written by hand: the text of every element's identifier is made in bulk (model exports,
+    // project files), and a formatted print costs several times as much.
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    char text[36];
+    std::size_t at = 0;
+    const auto put = [&](UInt64 value, int digits) {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            text[at++] = kDigits[(value >> shift) & 0xF];
+    };
+    put(data1, 8);
+    text[at++] = '-';
+    put(data2, 4);
+    text[at++] = '-';
+    put(data3, 4);
+    text[at++] = '-';
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (i == 2)
+            text[at++] = '-';
+        put(data4[i], 2);
+    }
+    return String(std::string_view(text, sizeof text));
 }
 
 UniString Guid::ToUniString() const

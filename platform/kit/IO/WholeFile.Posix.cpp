@@ -68,18 +68,21 @@ bool WriteAll(int file, const void* data, std::size_t size)
 }
 
 // A close that fails may have lost bytes the writes had accepted.
-bool WriteAllAndClose(int file, const void* data, std::size_t size)
+bool WriteAllAndClose(int file, std::span<const FilePiece> pieces)
 {
-    const bool written = WriteAll(file, data, size);
+    bool written = true;
+    for (const FilePiece& piece : pieces)
+        if (written)
+            written = WriteAll(file, piece.data, piece.size);
     const bool closed = close(file) == 0;
     return written && closed;
 }
 
 // What a plain write does: open for writing, creating or truncating, and write.
-bool WriteDirectly(const std::string& path, const void* data, std::size_t size)
+bool WriteDirectly(const std::string& path, std::span<const FilePiece> pieces)
 {
     const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return file >= 0 && WriteAllAndClose(file, data, size);
+    return file >= 0 && WriteAllAndClose(file, pieces);
 }
 
 bool FolderRefuses(int error)
@@ -123,6 +126,12 @@ bool NamesAFileToWrite(const GS::UniString& path)
 
 GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size)
 {
+    const FilePiece whole{data, size};
+    return WriteWholeFile(nativePath, std::span<const FilePiece>(&whole, 1));
+}
+
+GSErrCode WriteWholeFile(const std::string& nativePath, std::span<const FilePiece> pieces)
+{
     if (!NamesAFileToWrite(nativePath))
         return ErrParam;
     std::string path = nativePath;
@@ -137,7 +146,7 @@ GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::s
         return ErrIO;
     // A device or a pipe takes the bytes itself; putting a file in its place would destroy it.
     if (exists && !S_ISREG(target.st_mode))
-        return WriteDirectly(path, data, size) ? NoError : ErrIO;
+        return WriteDirectly(path, pieces) ? NoError : ErrIO;
     // A file a plain write could not open is not replaced either.
     if (exists && faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
         return ErrIO;
@@ -146,10 +155,10 @@ GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::s
     const int file = CreateTemporaryBeside(path, temporary);
     if (file < 0) {
         const bool inPlace = exists && FolderRefuses(errno);
-        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+        return inPlace && WriteDirectly(path, pieces) ? NoError : ErrIO;
     }
     const bool modeKept = !exists || fchmod(file, target.st_mode & 07777) == 0;
-    const bool written = WriteAllAndClose(file, data, size);
+    const bool written = WriteAllAndClose(file, pieces);
     if (!modeKept || !written) {
         unlink(temporary.c_str());
         return ErrIO;
@@ -157,7 +166,7 @@ GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::s
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         const bool inPlace = exists && FolderRefuses(errno);
         unlink(temporary.c_str());
-        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+        return inPlace && WriteDirectly(path, pieces) ? NoError : ErrIO;
     }
     return NoError;
 }

@@ -14,27 +14,33 @@ namespace IO {
 
 namespace {
 
-bool WriteAllAndClose(HANDLE file, const void* data, std::size_t size)
+bool WriteAll(HANDLE file, const void* data, std::size_t size)
 {
     const auto* next = static_cast<const char*>(data);
-    bool written = true;
     while (size > 0) {
         const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
         DWORD done = 0;
-        if (!WriteFile(file, next, chunk, &done, nullptr) || done == 0) {
-            written = false;
-            break;
-        }
+        if (!WriteFile(file, next, chunk, &done, nullptr) || done == 0)
+            return false;
         next += done;
         size -= done;
     }
+    return true;
+}
+
+bool WriteAllAndClose(HANDLE file, std::span<const FilePiece> pieces)
+{
+    bool written = true;
+    for (const FilePiece& piece : pieces)
+        if (written)
+            written = WriteAll(file, piece.data, piece.size);
     // A close that fails may have lost bytes the writes had accepted.
     const bool closed = CloseHandle(file) != 0;
     return written && closed;
 }
 
 // What a plain write does: open for writing, creating or truncating, and write.
-bool WriteDirectly(const std::wstring& path, const void* data, std::size_t size)
+bool WriteDirectly(const std::wstring& path, std::span<const FilePiece> pieces)
 {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -43,7 +49,7 @@ bool WriteDirectly(const std::wstring& path, const void* data, std::size_t size)
         CloseHandle(file);
         return false;
     }
-    return WriteAllAndClose(file, data, size);
+    return WriteAllAndClose(file, pieces);
 }
 
 bool FolderRefuses(DWORD error)
@@ -98,6 +104,12 @@ bool NamesAFileToWrite(const GS::UniString& path)
 
 GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size)
 {
+    const FilePiece whole{data, size};
+    return WriteWholeFile(nativePath, std::span<const FilePiece>(&whole, 1));
+}
+
+GSErrCode WriteWholeFile(const std::string& nativePath, std::span<const FilePiece> pieces)
+{
     if (!NamesAFileToWrite(nativePath))
         return ErrParam;
     const std::wstring path = Windows::WideText(nativePath);
@@ -109,7 +121,7 @@ GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::s
         return ErrIO;
     // A device takes the bytes itself; putting a file in its place would destroy it.
     if (exists && (attributes & FILE_ATTRIBUTE_DEVICE) != 0)
-        return WriteDirectly(path, data, size) ? NoError : ErrIO;
+        return WriteDirectly(path, pieces) ? NoError : ErrIO;
     // A file a plain write could not open is not replaced either.
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return ErrIO;
@@ -118,16 +130,16 @@ GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::s
     HANDLE file = CreateTemporaryBeside(nativePath, temporary);
     if (file == INVALID_HANDLE_VALUE) {
         const bool inPlace = exists && FolderRefuses(GetLastError());
-        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+        return inPlace && WriteDirectly(path, pieces) ? NoError : ErrIO;
     }
-    if (!WriteAllAndClose(file, data, size)) {
+    if (!WriteAllAndClose(file, pieces)) {
         RemoveNativeFile(temporary);
         return ErrIO;
     }
     if (!ReplaceNativeFile(temporary, nativePath)) {
         const bool inPlace = exists && FolderRefuses(GetLastError());
         RemoveNativeFile(temporary);
-        return inPlace && WriteDirectly(path, data, size) ? NoError : ErrIO;
+        return inPlace && WriteDirectly(path, pieces) ? NoError : ErrIO;
     }
     return NoError;
 }

@@ -15,6 +15,7 @@
 #include "IO/Location.hpp"  // the file kit's error codes
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,15 @@ bool NamesAFileToWrite(const GS::UniString& path);
 // NoError only when every byte was written and the file closed (and put in place); ErrParam for
 // a path that names no file to write (above), ErrIO otherwise.
 GSErrCode WriteWholeFile(const std::string& nativePath, const void* data, std::size_t size);
+
+// One stretch of a file's content.
+struct FilePiece {
+    const void* data = nullptr;
+    std::size_t size = 0;
+};
+
+// The same, the content being the pieces one after the other, so that a large file need not be
+// gathered in one buffer first.
+GSErrCode WriteWholeFile(const std::string& nativePath, std::span<const FilePiece> pieces);
 
 }  // namespace IO
