@@ -44,7 +44,12 @@ public:
 private:
     DevHost::Host host_{DevHost::HostOptions{}};
     DevHost::MainThreadQueue queue_;
-    DevHost::HttpServer server_{[this](const std::string& body) { return DevHost::HandleRequestTextOnMainThread(host_, body, queue_); },
+    DevHost::HttpServer server_{[this](const std::string& body) {
+                                    std::string answer;
+                                    queue_.RunAndWait<std::string>([this, &body] { return DevHost::HandleRequestText(host_, body); },
+                                                                   answer);
+                                    return answer;
+                                },
                                 1u << 20};
     std::thread mainThread_;
 };

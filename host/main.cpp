@@ -183,7 +183,17 @@ int Serve(Host& host, const CommandLine& line)
             // A click on an alert cannot wait for the main thread: the main thread waits for it.
             if (std::optional<std::string> dialogAnswer = HandleDialogRequest(host, body))
                 return *dialogAnswer;
-            return HandleRequestTextOnMainThread(host, body, mainThread);
+            std::string answer;
+            const auto task = [&host, &body, &mainThread] {
+                std::string text = HandleRequestText(host, body);
+                // Quitting comes after the answer of the command that asked for it.
+                if (host.quitRequested)
+                    mainThread.Stop();
+                return text;
+            };
+            if (!mainThread.RunAndWait<std::string>(task, answer))
+                answer = FailedAnswer(APIERR_GENERAL, "The host is shutting down.").dump();
+            return answer;
         },
         line.maxBodyBytes);
     std::string error;

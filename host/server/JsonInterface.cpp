@@ -116,68 +116,24 @@ Json HandleRequest(Host& host, const Json& request)
     return ApiCommand(host, name, parameters);
 }
 
-namespace {
-
-Json UnhandledAnswer(const std::exception& exception)
-{
-    return FailedAnswer(APIERR_GENERAL, std::string("The request could not be handled: ") + exception.what());
-}
-
-}  // namespace
-
-ParsedRequest ParseRequestText(std::string_view body)
-{
-    ParsedRequest parsed;
-    try {
-        if (JSON::ExceedsNestingDepth(body, JSON::kMaxNestingDepth)) {
-            parsed.answer = FailedAnswer(APIERR_BADPARS, "The request nests deeper than " + std::to_string(JSON::kMaxNestingDepth) + " levels.");
-        } else {
-            std::string reason;
-            if (!HostModel::ParseJsonText(body, parsed.request, reason))
-                parsed.answer = FailedAnswer(APIERR_BADPARS, "The request " + reason + ".");
-        }
-    } catch (const std::exception& exception) {
-        parsed.answer = UnhandledAnswer(exception);
-    }
-    return parsed;
-}
-
-Json AnswerRequest(Host& host, const Json& request)
-{
-    try {
-        return HandleRequest(host, request);
-    } catch (const std::exception& exception) {
-        return UnhandledAnswer(exception);
-    }
-}
-
-std::string AnswerText(const Json& answer)
-{
-    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 std::string HandleRequestText(Host& host, std::string_view body)
 {
-    const ParsedRequest parsed = ParseRequestText(body);
-    return AnswerText(parsed.answer.has_value() ? *parsed.answer : AnswerRequest(host, parsed.request));
-}
-
-std::string HandleRequestTextOnMainThread(Host& host, std::string_view body, MainThreadQueue& mainThread)
-{
-    const ParsedRequest parsed = ParseRequestText(body);
-    if (parsed.answer.has_value())
-        return AnswerText(*parsed.answer);
     Json answer;
-    const auto task = [&host, &parsed, &mainThread] {
-        Json answered = AnswerRequest(host, parsed.request);
-        // Quitting comes after the answer of the command that asked for it.
-        if (host.quitRequested)
-            mainThread.Stop();
-        return answered;
-    };
-    if (!mainThread.RunAndWait<Json>(task, answer))
-        return FailedAnswer(APIERR_GENERAL, "The host is shutting down.").dump();
-    return AnswerText(answer);
+    try {
+        if (JSON::ExceedsNestingDepth(body, JSON::kMaxNestingDepth)) {
+            answer = FailedAnswer(APIERR_BADPARS, "The request nests deeper than " + std::to_string(JSON::kMaxNestingDepth) + " levels.");
+        } else {
+            Json request;
+            std::string reason;
+            if (!HostModel::ParseJsonText(body, request, reason))
+                answer = FailedAnswer(APIERR_BADPARS, "The request " + reason + ".");
+            else
+                answer = HandleRequest(host, request);
+        }
+    } catch (const std::exception& exception) {
+        answer = FailedAnswer(APIERR_GENERAL, std::string("The request could not be handled: ") + exception.what());
+    }
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace DevHost
