@@ -4,8 +4,8 @@
 #include "Src/Documents/DocumentSettings.hpp"
 #include "Src/OwnCommand/OwnReaders.hpp"
 #include "Src/OwnCommand/OwnResults.hpp"
-#include "Src/OwnCommand/Report.hpp"
 #include "Src/Projection/ViewFrame.hpp"
+#include "Vexal/Framework/HostReport.hpp"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "HostOperations.hpp"
 #include "Shell/ShellExecute.hpp"
-#include "Src/OwnCommand/Report.hpp"
+#include "Vexal/Framework/HostReport.hpp"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #include "Src/OwnCommand/OwnCommand.hpp"
 
-#include "Src/OwnCommand/Report.hpp"
+#include "Vexal/Framework/HostReport.hpp"
 
 namespace Ombravo {
 

@@ -1,9 +1,9 @@
 #include "Vexal/Framework/CreateElementsCommandBase.hpp"
 
 #include "HostOperations.hpp"
-#include "Src/OwnCommand/Report.hpp"
 #include "Vexal/ElementNotifications/ElementNotificationService.hpp"
 #include "Vexal/Framework/CommandSchemas.hpp"
+#include "Vexal/Framework/HostReport.hpp"
 #include "Vexal/Framework/NameTables.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"

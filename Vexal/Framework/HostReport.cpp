@@ -1,4 +1,4 @@
-#include "Src/OwnCommand/Report.hpp"
+#include "Vexal/Framework/HostReport.hpp"
 
 #include "HostOperations.hpp"
 
