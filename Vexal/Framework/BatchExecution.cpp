@@ -9,14 +9,6 @@
 
 namespace {
 
-void SendBatchEvent(Int32 eventId)
-{
-    ElementEventRecord record;
-    ZeroFill(record);
-    record.eventId = eventId;
-    ElementEventHandler(&record);
-}
-
 GS::UniString RefusedStepMessage(const GS::UniString& undoTitle)
 {
     return GS::UniString("The host refused the undo step '") + undoTitle + "'.";
@@ -58,11 +50,20 @@ GS::ObjectState BuildExecutionResultsResponse(const GS::Array<GS::ObjectState>& 
 GS::ObjectState ExecuteCreateWithElements(const GS::UniString& undoTitle, USize itemCount, const BatchBody& body)
 {
     GS::Array<GS::ObjectState> results;
-    SendBatchEvent(ElementEvent_BatchBegin);
+    NotificationBatchBegin();
     RunItemsInUndoStep(undoTitle, itemCount, results, [&] { body(results); },
                        [&](UIndex, GSErrCode code) { return CreateErrorResponse(code, RefusedStepMessage(undoTitle)); });
-    SendBatchEvent(ElementEvent_BatchEnd);
+    NotificationBatchEnd();
     return BuildElementsResponse(results);
+}
+
+void ReportNewElement(const API_Elem_Head& head)
+{
+    ElementEventRecord record;
+    ZeroFill(record);
+    record.eventId = ElementEvent_New;
+    record.elemHead = head;
+    ElementEventHandler(&record);
 }
 
 GS::ObjectState ExecuteModifyWithResults(const GS::UniString& undoTitle, USize itemCount, const BatchBody& body)
