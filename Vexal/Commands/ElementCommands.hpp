@@ -443,6 +443,22 @@ OMBRAVO_CREATOR_COMMAND_CLASS(CreateSlabs)
 
 #undef OMBRAVO_CREATOR_COMMAND_CLASS
 
+// Commands that run a body over one request list in one undo step (Vexal/Framework/BatchExecution):
+// creators answer {"elements"}, modifiers {"executionResults"}.
+#define OMBRAVO_BATCH_COMMAND_CLASS(Name)                                                                                           \
+    class Name##Command : public CommandBase {                                                                                     \
+    public:                                                                                                                        \
+        Name##Command();                                                                                                           \
+        GS::String GetCommandName() const override;                                                                                \
+        GS::Optional<GS::UniString> GetInputSchema() const override;                                                               \
+        GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;                                                  \
+        GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;             \
+    };                                                                                                                             \
+    OMBRAVO_GENERAL_COMMAND_CLASS(Name, Name##Command)
+
+OMBRAVO_BATCH_COMMAND_CLASS(CreateMorphs)
+OMBRAVO_BATCH_COMMAND_CLASS(CreateRoofs)
+
 class CreateBeamsCommand : public CreateElementsCommandBase {
 public:
     CreateBeamsCommand();

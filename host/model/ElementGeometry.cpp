@@ -384,6 +384,56 @@ std::vector<Body3D> RoofBodies(const Project& project, const Element& element)
     return bodies;
 }
 
+// A morph: its body as the memo holds it, placed by its transformation above its home story;
+// each face takes its own surface override, else the morph's surface or building material's.
+std::vector<Body3D> MorphBodies(const Project& project, const Element& element)
+{
+    const API_MorphType& morph = element.record.morph;
+    if (!element.memo.morphBody.has_value())
+        return {};
+    const Modeler::MeshBody& body = *element.memo.morphBody;
+    std::array<double, 12> placement;
+    std::copy(std::begin(morph.tranmat), std::end(morph.tranmat), placement.begin());
+    placement[11] += StoryLevel(project, morph.head.floorInd);
+    BodyBuilder builder(morph.head, placement);
+    const Int32 fallback = SurfaceOf(project, morph.material, morph.buildingMaterial);
+    std::vector<UInt32> loop;
+    std::vector<UInt32> holeStarts;
+    for (UInt32 f = 0; f < body.GetPolygonCount(); ++f) {
+        body.GetPolygonVertices(f, loop, holeStarts);
+        std::vector<std::vector<Int32>> contours(1);
+        std::size_t nextHole = 0;
+        for (std::size_t i = 0; i < loop.size(); ++i) {
+            if (nextHole < holeStarts.size() && i == holeStarts[nextHole]) {
+                contours.emplace_back();
+                ++nextHole;
+            }
+            if (loop[i] >= body.GetVertexCount())
+                return {};
+            const Modeler::MeshVertex& v = body.GetConstVertex(loop[i]);
+            contours.back().push_back(builder.Vertex({v.x, v.y, v.z}));
+        }
+        if (contours[0].size() < 3)
+            continue;
+        // The face keeps the turn it was given: its own (Newell) normal is its outward side.
+        API_Coord3D normal{0, 0, 0};
+        const std::size_t n = std::min<std::size_t>(contours[0].size(), loop.size());
+        for (std::size_t i = 0; i < n; ++i) {
+            const Modeler::MeshVertex& a = body.GetConstVertex(loop[i]);
+            const Modeler::MeshVertex& b = body.GetConstVertex(loop[(i + 1) % n]);
+            normal.x += (a.y - b.y) * (a.z + b.z);
+            normal.y += (a.z - b.z) * (a.x + b.x);
+            normal.z += (a.x - b.x) * (a.y + b.y);
+        }
+        const bool own = f < element.memo.morphMaterials.size() && element.memo.morphMaterials[f].overridden &&
+                         element.memo.morphMaterials[f].attributeIndex != 0;
+        builder.Face(contours, own ? element.memo.morphMaterials[f].attributeIndex : fallback, normal);
+    }
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
 // The rings of a mesh with each point's level; closing points dropped, arcs ignored.
 std::vector<std::vector<API_Coord3D>> MeshRings(const ElementMemo& memo)
 {
@@ -632,6 +682,7 @@ std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall
         case API_DoorID: return OpeningBodies(project, openingsByWall, element);
         case API_RoofID: return RoofBodies(project, element);
         case API_MeshID: return MeshBodies(project, element);
+        case API_MorphID: return MorphBodies(project, element);
         case API_ColumnID: return ColumnBodies(project, element);
         case API_BeamID: return BeamBodies(project, element);
         case API_StairID: return StairBodies(project, element);

@@ -315,6 +315,20 @@ Refusal TakeSplinePoints(const API_SplineType& spline, const API_ElementMemo& me
     return {};
 }
 
+// A morph's body, placed by its transformation above its home story, with a surface per face.
+Refusal TakeMorphBody(const API_MorphType& morph, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    for (const double entry : morph.tranmat)
+        if (!InModel(entry))
+            return "the morph's transformation is not finite within the model's extent";
+    if (memo.morphBody == nullptr || memo.morphBody->GetVertexCount() == 0)
+        return "the memo holds no morph body";
+    taken.morphBody = *memo.morphBody;
+    if (memo.morphMaterialMapTable != nullptr)
+        taken.morphMaterials.assign(*memo.morphMaterialMapTable, *memo.morphMaterialMapTable + ItemsIn(memo.morphMaterialMapTable));
+    return {};
+}
+
 // An automatic zone: the host finds the outline around the reference point; here the zone
 // keeps no polygon of its own until the zones are updated.
 Refusal TakeAutomaticZone(const API_ZoneType& zone, HostModel::ElementMemo&)
@@ -369,6 +383,7 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
             return TakeMeshLevels(mesh, given, taken);
         }
         case API_RoofID: return TakePolygon(record.roof.poly, given, taken);
+        case API_MorphID: return TakeMorphBody(record.morph, given, taken);
         case API_ZoneID:
             if (Refusal why = CheckAttributeUnlessNone(project, API_ZoneCatID, record.zone.catInd, "zone category"); !why.empty())
                 return why;
@@ -595,7 +610,11 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
     if (memo != nullptr)
         if (const GSErrCode err = HandOutMemo(defaults.memo, APIMemoMask_All, *memo); err != NoError)
             return err;
+    // One roof tool serves both classes of roof: the caller names the class it asks for.
+    const Int32 roofClass = element->roof.roofClass;
     *element = defaults.record;
+    if (type == API_RoofID)
+        element->roof.roofClass = roofClass;
     return NoError;
 }
 

@@ -13,7 +13,8 @@ ERR_GENERAL = -2130313215  # 0x81060001
 ERR_WRITE = -2130312909  # 0x81060133
 IFC = {"Wall": "IfcWall", "Window": "IfcWindow", "Door": "IfcDoor", "Slab": "IfcSlab", "Roof": "IfcRoof", "Zone": "IfcSpace",
        "Mesh": "IfcGeographicElement", "Column": "IfcColumn", "Beam": "IfcBeam", "Stair": "IfcBuildingElementProxy",
-       "Object": "IfcBuildingElementProxy", "Lamp": "IfcBuildingElementProxy"}
+       "Object": "IfcBuildingElementProxy", "Lamp": "IfcBuildingElementProxy",
+       "Morph": "IfcBuildingElementProxy"}
 
 
 def rings_of(element):
@@ -109,7 +110,9 @@ class ExportModelTest(unittest.TestCase):
                     self.assertEqual(set(bytes_), {60})
         if transparency:
             self.assertEqual(answer["transparentTriangles"], transparent)
-        corners = [c for e in model.elements for t in e["triangles"] for c in zip(t[0::3], t[1::3], t[2::3])]
+        # The building's extent: the sample's morph stands apart from it.
+        morphs = {e["guid"] for e in project["elements"] if e["type"] == "Morph"}
+        corners = [c for e in model.elements if e["guid"] not in morphs for t in e["triangles"] for c in zip(t[0::3], t[1::3], t[2::3])]
         roof = next(e for e in project["elements"] if e["type"] == "Roof")
         roof_level = next(s["level"] for s in project["stories"] if s["index"] == roof["floorInd"])
         eaves_to_ridge = max(p[1] for p in rings_of(roof)[0]) - roof["pivotBegC"]["y"]

@@ -165,7 +165,10 @@ struct API_RoofType {
     double eavesOverhang;
     Int16 levelNum;
     API_RoofLevelData levelData[16];
+    Int32 roofClass;  // API_PlaneRoofID or API_PolyRoofID
 };
+
+enum API_RoofClassID : Int32 { API_PlaneRoofID = 0, API_PolyRoofID = 1 };
 
 struct API_ZoneType {
     API_Elem_Head head;
