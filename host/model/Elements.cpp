@@ -244,7 +244,7 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
           F(API_RoofType, botMat), F(API_RoofType, modelElemStructureType), F(API_RoofType, composite),
           F(API_RoofType, eavesOverhangMode), F(API_RoofType, eavesOverhang), F(API_RoofType, levelNum),
           RoofLevelField("levelHeights", offsetof(API_RoofType, levelData)),
-          RoofLevelField("levelAngles", offsetof(API_RoofType, levelData) + sizeof(double))}},
+          RoofLevelField("levelAngles", offsetof(API_RoofType, levelData) + sizeof(double)), F(API_RoofType, roofClass)}},
         {API_ZoneID,
          {F(API_ZoneType, roomName), F(API_ZoneType, roomNoStr), F(API_ZoneType, catInd), F(API_ZoneType, roomHeight),
           F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual), F(API_ZoneType, stampAngle),

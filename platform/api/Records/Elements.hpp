@@ -165,6 +165,7 @@ struct API_RoofType {
     double eavesOverhang;
     Int16 levelNum;
     API_RoofLevelData levelData[16];
+    Int32 roofClass;  // 0 one plane about the pivot line, 1 several planes from the levels
 };
 
 struct API_ZoneType {
