@@ -480,3 +480,95 @@ OMBRAVO_MODIFIER_COMMAND_CLASS(ModifyMorphs)
 OMBRAVO_MODIFIER_COMMAND_CLASS(ModifyRoofs)
 
 #undef OMBRAVO_MODIFIER_COMMAND_CLASS
+
+class CreateBeamsCommand : public CreateElementsCommandBase {
+public:
+    CreateBeamsCommand();
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+
+protected:
+    std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories,
+                                                             const GS::ObjectState& item) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateBeams, CreateBeamsCommand)
+
+class CreateColumnsCommand : public CreateElementsCommandBase {
+public:
+    CreateColumnsCommand();
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+
+protected:
+    std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories,
+                                                             const GS::ObjectState& item) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateColumns, CreateColumnsCommand)
+
+// The base line replaces the defaults': one open polyline through the points, without arcs.
+class CreateStairsCommand : public CreateElementsCommandBase {
+public:
+    CreateStairsCommand();
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+
+protected:
+    std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories,
+                                                             const GS::ObjectState& item) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateStairs, CreateStairsCommand)
+
+// ---- objects and lamps (Element/LibraryPartElements.cpp)
+
+// The parameters of the list whose names the table holds take its entries' "value", read by
+// each parameter's kind.
+void SetParameterValuesFromTable(API_AddParType** parameters, const GS::ObjectState& table);
+// The object or lamp settings the item gives, written into the record (and marked in the mask
+// when one is given); "dimensions" z goes to the parameter "ZZYZX" of the memo. An attribute
+// reference that names nothing answers its error object (0x81060068); the fields written before
+// it stay written.
+std::optional<GS::ObjectState> ApplyObjectParameters(API_Element& record, API_ElementMemo& memo, API_Element* mask, const StoryMap& stories,
+                                                     const GS::ObjectState& item);
+// The library part named by "libraryPartName" into the record; the error object when the host
+// finds none.
+std::optional<GS::ObjectState> FindLibraryPartByName(const GS::ObjectState& item, API_Element& record);
+GS::ObjectState ExecuteModifyObjectOrLamp(const GS::ObjectState& parameters, const char* arrayMember, API_ElemTypeID type, const char* title);
+
+class CreateObjectsCommand : public CreateElementsCommandBase {
+public:
+    CreateObjectsCommand();
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+
+protected:
+    std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories,
+                                                             const GS::ObjectState& item) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateObjects, CreateObjectsCommand)
+
+class CreateLampsCommand : public CreateElementsCommandBase {
+public:
+    CreateLampsCommand();
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+
+protected:
+    std::optional<GS::ObjectState> FillElementFromParameters(API_Element& element, API_ElementMemo& memo, const StoryMap& stories,
+                                                             const GS::ObjectState& item) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateLamps, CreateLampsCommand)
+
+class ModifyObjectsCommand : public CommandBase {
+public:
+    ModifyObjectsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(ModifyObjects, ModifyObjectsCommand)
+
+class ModifyLampsCommand : public CommandBase {
+public:
+    ModifyLampsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(ModifyLamps, ModifyLampsCommand)

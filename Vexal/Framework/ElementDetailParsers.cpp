@@ -146,17 +146,8 @@ template <typename Segment>
 bool ApplySectionToSegments(const API_Guid& element, const GS::ObjectState& item, UInt64 part, Segment** API_ElementMemo::*member,
                             bool column)
 {
-    double width = 0.0;
-    double height = 0.0;
-    bool linked = false;
-    bool circleBased = false;
-    const bool hasWidth = GetOptionalDouble(item, "width", width);
-    const bool hasHeight = GetOptionalDouble(item, column ? "depth" : "height", height);
-    const bool hasLinked = item.Get("isWidthAndHeightLinked", linked);
-    const bool hasCircle = column && item.Get("circleBased", circleBased);
-    const bool hasMaterial = item.Contains("buildingMaterialId");
-    const bool hasProfile = item.Contains("profileId");
-    if (!hasWidth && !hasHeight && !hasLinked && !hasCircle && !hasMaterial && !hasProfile)
+    SegmentSection section;
+    if (!ReadSegmentSection(item, column, section))
         return true;
     API_ElementMemo memo;
     ZeroFill(memo);
@@ -166,32 +157,49 @@ bool ApplySectionToSegments(const API_Guid& element, const GS::ObjectState& item
     const auto count = static_cast<USize>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(memo.*member)) / static_cast<GSSize>(sizeof(Segment)));
     if (count == 0)
         return false;
-    const API_Guid material = GetGuidFromField(item, "buildingMaterialId");
-    const API_Guid profile = GetGuidFromField(item, "profileId");
-    for (USize i = 0; i < count; ++i) {
-        API_AssemblySegmentData& section = (*(memo.*member))[i].assemblySegmentData;
-        if (hasLinked)
-            section.isWidthAndHeightLinked = linked;
-        if (hasWidth)
-            section.nominalWidth = width;
-        if (hasHeight)
-            section.nominalHeight = height;
-        if (hasCircle)
-            section.circleBased = circleBased;
-        if (hasProfile) {
-            section.modelElemStructureType = 2;
-            section.profileAttr = GetAttributeIndexFromGuid(API_ProfileID, profile);
-            if (column)
-                section.circleBased = false;
-        } else if (hasMaterial) {
-            section.modelElemStructureType = 0;
-            section.buildingMaterial = GetAttributeIndexFromGuid(API_BuildingMaterialID, material);
-        }
-    }
+    for (USize i = 0; i < count; ++i)
+        ApplySegmentSection(section, column, (*(memo.*member))[i].assemblySegmentData);
     return HostElementMemoChange(&element, part, &memo) == NoError;
 }
 
 }  // namespace
+
+bool ReadSegmentSection(const GS::ObjectState& item, bool column, SegmentSection& section)
+{
+    section = SegmentSection{};
+    section.hasWidth = GetOptionalDouble(item, "width", section.width);
+    section.hasHeight = GetOptionalDouble(item, column ? "depth" : "height", section.height);
+    section.hasLinked = item.Get("isWidthAndHeightLinked", section.linked);
+    section.hasCircle = column && item.Get("circleBased", section.circleBased);
+    section.hasMaterial = item.Contains("buildingMaterialId");
+    section.hasProfile = item.Contains("profileId");
+    if (section.hasProfile)
+        section.profile = GetAttributeIndexFromGuid(API_ProfileID, GetGuidFromField(item, "profileId"));
+    if (section.hasMaterial)
+        section.buildingMaterial = GetAttributeIndexFromGuid(API_BuildingMaterialID, GetGuidFromField(item, "buildingMaterialId"));
+    return section.hasWidth || section.hasHeight || section.hasLinked || section.hasCircle || section.hasMaterial || section.hasProfile;
+}
+
+void ApplySegmentSection(const SegmentSection& section, bool column, API_AssemblySegmentData& data)
+{
+    if (section.hasLinked)
+        data.isWidthAndHeightLinked = section.linked;
+    if (section.hasWidth)
+        data.nominalWidth = section.width;
+    if (section.hasHeight)
+        data.nominalHeight = section.height;
+    if (section.hasCircle)
+        data.circleBased = section.circleBased;
+    if (section.hasProfile) {
+        data.modelElemStructureType = 2;
+        data.profileAttr = section.profile;
+        if (column)
+            data.circleBased = false;
+    } else if (section.hasMaterial) {
+        data.modelElemStructureType = 0;
+        data.buildingMaterial = section.buildingMaterial;
+    }
+}
 
 bool ParseWallDetails(API_WallType& wall, API_WallType& mask, const GS::ObjectState& item)
 {

@@ -18,6 +18,21 @@
 bool ParseWallDetails(API_WallType& wall, API_WallType& mask, const GS::ObjectState& item);
 GS::UniString ApplyWallStructure(API_WallType& wall, API_WallType* mask, const GS::ObjectState& item, bool& changed);
 
+// The cross section a beam or column item gives for all its segments: "width", "height" (a
+// column's "depth"), "isWidthAndHeightLinked", a column's "circleBased", "buildingMaterialId"
+// and "profileId" (the profile wins over the material). An identifier that names no attribute
+// of its type reads as the index -1.
+struct SegmentSection {
+    bool hasWidth = false, hasHeight = false, hasLinked = false, hasCircle = false, hasMaterial = false, hasProfile = false;
+    double width = 0.0, height = 0.0;
+    bool linked = false, circleBased = false;
+    API_AttributeIndex buildingMaterial = 0, profile = 0;
+};
+// False when the item gives no part of it.
+bool ReadSegmentSection(const GS::ObjectState& item, bool column, SegmentSection& section);
+// Writes what the section gives into one segment; a profile clears a column's circle-based flag.
+void ApplySegmentSection(const SegmentSection& section, bool column, API_AssemblySegmentData& data);
+
 bool ParseBeamDetails(API_BeamType& beam, API_BeamType& mask, const GS::ObjectState& item);
 // The cross section ("width", "height", "isWidthAndHeightLinked", "buildingMaterialId" or
 // "profileId") written into every segment of the beam; true without a change when none is given.

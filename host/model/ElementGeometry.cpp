@@ -519,6 +519,110 @@ OpeningsByWall CollectOpeningsByWall(const Project& project)
     return openings;
 }
 
+// A box of the given extents in the element's own frame, placed at (x, y) at the elevation,
+// turned by the angle (or along the direction when one is given).
+std::vector<Body3D> BoxBody(const Element& element, const std::array<double, 12>& placement, const Span& span, double yFrom, double yTo,
+                            Int32 surface)
+{
+    if (!(span.x1 - span.x0 > 1e-9) || !(span.z1 - span.z0 > 1e-9) || !(yTo - yFrom > 1e-9))
+        return {};
+    BodyBuilder builder(element.record.header, placement);
+    AddBox(builder, span, yFrom, yTo, surface);
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
+// The cross section of a beam's or column's first segment (the parts the store keeps apart).
+const API_AssemblySegmentData* FirstSegmentOf(const Project& project, const Element& element)
+{
+    for (const API_Guid& guid : project.elements.HostedBy(element.record.header.guid))
+        if (const Element* part = project.elements.Find(guid)) {
+            const API_ElemTypeID type = part->record.header.typeID;
+            if (type == API_BeamSegmentID)
+                return &part->record.beamSegment.assemblySegmentData;
+            if (type == API_ColumnSegmentID)
+                return &part->record.columnSegment.assemblySegmentData;
+        }
+    return nullptr;
+}
+
+Int32 SegmentSurface(const Project& project, const API_AssemblySegmentData* segment)
+{
+    return SurfaceOf(project, API_OverriddenAttribute{}, segment != nullptr ? segment->buildingMaterial : 0);
+}
+
+// Offsets of a section of that width from its anchor on the 3 x 3 grid (0 top left ... 8 bottom
+// right): the near side across and the bottom.
+double AnchorShift(Int32 anchor, double size, bool across)
+{
+    const Int32 step = across ? anchor % 3 : anchor / 3;
+    return across ? -size * (0.5 * step) : -size * (1.0 - 0.5 * step);
+}
+
+std::vector<Body3D> ColumnBodies(const Project& project, const Element& element)
+{
+    const API_ColumnType& column = element.record.column;
+    const API_AssemblySegmentData* segment = FirstSegmentOf(project, element);
+    const double width = segment != nullptr ? segment->nominalWidth : 0.0;
+    const double depth = segment != nullptr ? segment->nominalHeight : 0.0;
+    const double x0 = AnchorShift(column.coreAnchor, width, true);
+    const double y0 = AnchorShift(column.coreAnchor, depth, false);
+    const double bottom = StoryLevel(project, element.record.header.floorInd) + column.bottomOffset;
+    return BoxBody(element, Placement(column.origoPos.x, column.origoPos.y, bottom, column.axisRotationAngle),
+                   Span{x0, x0 + width, 0.0, column.height}, y0, y0 + depth, SegmentSurface(project, segment));
+}
+
+std::vector<Body3D> BeamBodies(const Project& project, const Element& element)
+{
+    const API_BeamType& beam = element.record.beam;
+    const API_AssemblySegmentData* segment = FirstSegmentOf(project, element);
+    const double width = segment != nullptr ? segment->nominalWidth : 0.0;
+    const double height = segment != nullptr ? segment->nominalHeight : 0.0;
+    const double dx = beam.endC.x - beam.begC.x;
+    const double dy = beam.endC.y - beam.begC.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    // The reference line runs at the level through the anchor of the cross section.
+    const double across = AnchorShift(beam.anchorPoint, width, true) - beam.offset;
+    const double up = AnchorShift(beam.anchorPoint, height, false);
+    const double level = StoryLevel(project, element.record.header.floorInd) + beam.level;
+    return BoxBody(element, PlacementAlong(beam.begC.x, beam.begC.y, level, dx, dy), Span{0.0, length, up, up + height}, across,
+                   across + width, SegmentSurface(project, segment));
+}
+
+// A stair is drawn as the block under its flight along the base line's first and last points.
+std::vector<Body3D> StairBodies(const Project& project, const Element& element)
+{
+    const API_StairType& stair = element.record.stair;
+    const std::vector<API_Coord>& points = element.memo.coords;
+    const API_Coord from = points.size() > 2 ? points[1] : stair.begC;
+    const API_Coord to = points.size() > 2 ? points.back() : stair.endC;
+    const double dx = to.x - from.x;
+    const double dy = to.y - from.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const double bottom = StoryLevel(project, element.record.header.floorInd) + stair.bottomOffset;
+    return BoxBody(element, PlacementAlong(from.x, from.y, bottom, dx, dy), Span{0.0, length, 0.0, stair.height}, -stair.width / 2,
+                   stair.width / 2, SurfaceOf(project, API_OverriddenAttribute{}, 0));
+}
+
+// An object or lamp is drawn as its bounding box: A by B, as high as its "ZZYZX" (a part without
+// that parameter, a lamp say, as high as the smaller of A and B). One placed from no part of
+// the libraries has none.
+std::vector<Body3D> LibraryPartBodies(const Project& project, const Element& element)
+{
+    const API_ObjectType& object = element.record.object;
+    if (project.libraryParts.Find(object.libInd) == nullptr)
+        return {};
+    double height = std::min(object.xRatio, object.yRatio);
+    for (const LibraryParameter& parameter : element.memo.parameters)
+        if (parameter.name == "ZZYZX")
+            height = parameter.number;
+    const double level = StoryLevel(project, element.record.header.floorInd) + object.level;
+    const API_OverriddenAttribute surface{object.mat != 0, object.mat};
+    return BoxBody(element, Placement(object.pos.x, object.pos.y, level, object.angle), Span{0.0, object.xRatio, 0.0, height}, 0.0,
+                   object.yRatio, SurfaceOf(project, surface, 0));
+}
+
 std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall& openingsByWall, const Element& element)
 {
     const API_Element& record = element.record;
@@ -528,6 +632,11 @@ std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall
         case API_DoorID: return OpeningBodies(project, openingsByWall, element);
         case API_RoofID: return RoofBodies(project, element);
         case API_MeshID: return MeshBodies(project, element);
+        case API_ColumnID: return ColumnBodies(project, element);
+        case API_BeamID: return BeamBodies(project, element);
+        case API_StairID: return StairBodies(project, element);
+        case API_ObjectID:
+        case API_LampID: return LibraryPartBodies(project, element);
         case API_SlabID: {
             const API_SlabType& slab = record.slab;
             const bool topAtLevel = slab.referencePlaneLocation <= 1;

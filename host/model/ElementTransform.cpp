@@ -115,6 +115,7 @@ bool MoveElementGeometry(API_Element& record, ElementMemo& memo, const PlanMotio
             return true;
         case API_StairID:
             MoveLine(record.stair, motion);
+            MovePolygon(memo, motion);  // the base line
             record.stair.bottomOffset += lift;
             return true;
         case API_RailingID:

@@ -302,7 +302,7 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
           F(API_CurtainWallType, flipped)}},
         {API_StairID,
          {F(API_StairType, begC), F(API_StairType, endC), F(API_StairType, bottomOffset), F(API_StairType, height),
-          F(API_StairType, width)}},
+          F(API_StairType, width), F(API_StairType, riserNum), F(API_StairType, riserHeight), F(API_StairType, treadDepth)}},
         {API_RailingID,
          {F(API_RailingType, begC), F(API_RailingType, endC), F(API_RailingType, bottomOffset), F(API_RailingType, height)}},
         {API_ShellID, {F(API_ShellType, origin), F(API_ShellType, thickness), F(API_ShellType, angle)}},
@@ -750,6 +750,7 @@ API_Polygon* PolygonCountsOf(API_Element& record)
         case API_DrawingID: return &record.drawing.poly;
         case API_WallID: return &record.wall.poly;
         case API_PolyLineID: return &record.polyLine.poly;
+        case API_StairID: return &record.stair.baseLine;
         case API_DetailID:
         case API_WorksheetID: return &record.detail.poly;
         default: return nullptr;

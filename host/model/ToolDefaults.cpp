@@ -2,11 +2,29 @@
 
 #include "GSRoot/Guid.hpp"
 
+#include <cstddef>
+
 namespace HostModel {
 
 namespace {
 
 constexpr API_AttributeIndex kDefaultLayer = 1;  // every project's first layer
+
+// A beam or column segment of a basic cross section of the first building material (both
+// segment records begin alike).
+API_Element Segment(API_ElemTypeID type, double width, double height)
+{
+    API_Element segment;
+    ZeroFill(segment);
+    segment.header.typeID = type;
+    API_AssemblySegmentData& data = segment.beamSegment.assemblySegmentData;
+    static_assert(offsetof(API_BeamSegmentType, assemblySegmentData) == offsetof(API_ColumnSegmentType, assemblySegmentData));
+    data.modelElemStructureType = 0;
+    data.buildingMaterial = 1;
+    data.nominalWidth = width;
+    data.nominalHeight = height;
+    return segment;
+}
 
 void SetSolidFillPens(API_HatchType& hatch)
 {
@@ -164,8 +182,50 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             record.label.text.spacingFactor = 1.0;
             record.label.text.nonBreaking = true;
             break;
+        case API_WallID:
+            record.wall.thickness = 0.3;
+            record.wall.height = 3.0;
+            record.wall.referenceLineLocation = 1;
+            record.wall.buildingMaterial = 1;
+            record.wall.contPen = 1;
+            record.wall.contLtype = 1;
+            break;
+        case API_ColumnID:
+            record.column.height = 3.0;
+            record.column.coreAnchor = 4;
+            defaults.memo.subElements.push_back(Segment(API_ColumnSegmentID, 0.3, 0.3));
+            break;
+        case API_BeamID:
+            record.beam.anchorPoint = 4;
+            defaults.memo.subElements.push_back(Segment(API_BeamSegmentID, 0.3, 0.5));
+            break;
+        case API_StairID:
+            record.stair.height = 3.0;
+            record.stair.width = 1.2;
+            record.stair.riserNum = 17;
+            record.stair.riserHeight = 3.0 / 17;
+            record.stair.treadDepth = 0.28;
+            record.stair.endC = API_Coord{16 * 0.28, 0.0};
+            // A straight flight: the base line from the first riser to the last.
+            defaults.memo.coords = {API_Coord{0, 0}, API_Coord{0, 0}, API_Coord{16 * 0.28, 0.0}};
+            defaults.memo.ringEnds = {0, 2};
+            record.stair.baseLine = API_Polygon{2, 1, 0};
+            break;
+        case API_ObjectID:
+        case API_LampID:
+            record.object.xRatio = 1.0;
+            record.object.yRatio = 1.0;
+            record.object.pen = 1;
+            record.object.useObjPens = true;
+            record.object.useObjLtypes = true;
+            record.object.useObjMaterials = true;
+            record.object.visibility.showOnHome = true;
+            record.object.lightColor = API_RGBColor{1.0, 1.0, 1.0};
+            record.object.lightIsOn = type == API_LampID;
+            break;
         default: break;
     }
+    record.header.hasMemo = defaults.memo.HasPolygon() || !defaults.memo.subElements.empty();
     return defaults;
 }
 

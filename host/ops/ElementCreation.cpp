@@ -5,6 +5,7 @@
 #include "model/RecordFields.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "ops/MemoHandles.hpp"
+#include "ops/ParameterLists.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -256,12 +257,12 @@ Refusal CheckSurface(const HostModel::Project& project, const API_OverriddenAttr
     return {};
 }
 
-// An attribute index of the record: 0 (none) or one of the project's attributes of the type.
-Refusal CheckAttribute(const HostModel::Project& project, API_AttrTypeID type, API_AttributeIndex index, const char* what)
+Refusal CheckAttribute(const HostModel::Project& project, API_AttrTypeID type, API_AttributeIndex index, const char* what);
+
+// An attribute index of the record where 0 means none: 0, or one of the project's attributes of the type.
+Refusal CheckAttributeUnlessNone(const HostModel::Project& project, API_AttrTypeID type, API_AttributeIndex index, const char* what)
 {
-    if (index != 0 && project.attributes.Find(type, index) == nullptr)
-        return Refusal(std::string("the ") + what + " " + std::to_string(index) + " is not one of the project");
-    return {};
+    return index == 0 ? Refusal{} : CheckAttribute(project, type, index, what);
 }
 
 // A closed polygon and, beside it, the vertex identifiers, edge trims and side surfaces the
@@ -344,9 +345,9 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
     switch (head.typeID) {
         case API_HatchID: {
             const API_HatchType& hatch = record.hatch;
-            if (Refusal why = CheckAttribute(project, API_FilltypeID, hatch.fillInd, "fill"); !why.empty())
+            if (Refusal why = CheckAttributeUnlessNone(project, API_FilltypeID, hatch.fillInd, "fill"); !why.empty())
                 return why;
-            if (Refusal why = CheckAttribute(project, API_BuildingMaterialID, hatch.buildingMaterial, "building material"); !why.empty())
+            if (Refusal why = CheckAttributeUnlessNone(project, API_BuildingMaterialID, hatch.buildingMaterial, "building material"); !why.empty())
                 return why;
             return TakePolygonWithSlotData(hatch.poly, given, taken);
         }
@@ -366,7 +367,7 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
             for (const API_OverriddenAttribute* surface : {&mesh.topMat, &mesh.sideMat, &mesh.botMat})
                 if (Refusal why = CheckSurface(project, *surface); !why.empty())
                     return why;
-            if (Refusal why = CheckAttribute(project, API_LinetypeID, mesh.ltypeInd, "line type"); !why.empty())
+            if (Refusal why = CheckAttributeUnlessNone(project, API_LinetypeID, mesh.ltypeInd, "line type"); !why.empty())
                 return why;
             if (Refusal why = TakePolygon(mesh.poly, given, taken); !why.empty())
                 return why;
@@ -374,20 +375,20 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
         }
         case API_RoofID: return TakePolygon(record.roof.poly, given, taken);
         case API_ZoneID:
-            if (Refusal why = CheckAttribute(project, API_ZoneCatID, record.zone.catInd, "zone category"); !why.empty())
+            if (Refusal why = CheckAttributeUnlessNone(project, API_ZoneCatID, record.zone.catInd, "zone category"); !why.empty())
                 return why;
             if (!record.zone.manual)
                 return TakeAutomaticZone(record.zone, taken);
             return TakePolygonWithSlotData(record.zone.poly, given, taken);
-        case API_LineID: return CheckAttribute(project, API_LinetypeID, record.line.ltypeInd, "line type");
+        case API_LineID: return CheckAttributeUnlessNone(project, API_LinetypeID, record.line.ltypeInd, "line type");
         case API_ArcID:
-        case API_CircleID: return CheckAttribute(project, API_LinetypeID, record.arc.ltypeInd, "line type");
+        case API_CircleID: return CheckAttributeUnlessNone(project, API_LinetypeID, record.arc.ltypeInd, "line type");
         case API_PolyLineID:
-            if (Refusal why = CheckAttribute(project, API_LinetypeID, record.polyLine.ltypeInd, "line type"); !why.empty())
+            if (Refusal why = CheckAttributeUnlessNone(project, API_LinetypeID, record.polyLine.ltypeInd, "line type"); !why.empty())
                 return why;
             return TakeOpenPolygon(record.polyLine.poly, given, taken);
         case API_SplineID:
-            if (Refusal why = CheckAttribute(project, API_LinetypeID, record.spline.ltypeInd, "line type"); !why.empty())
+            if (Refusal why = CheckAttributeUnlessNone(project, API_LinetypeID, record.spline.ltypeInd, "line type"); !why.empty())
                 return why;
             return TakeSplinePoints(record.spline, given, taken);
         case API_LabelID:
@@ -397,6 +398,141 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
         case API_TextID: return TakeText(record.text, given, taken);
         case API_PictureID: return TakePicture(record.picture, given, taken);
         case API_DrawingID: return TakeDrawing(record, given, taken);
+        default: return {};
+    }
+}
+
+Refusal CheckAttribute(const HostModel::Project& project, API_AttrTypeID type, API_AttributeIndex index, const char* what)
+{
+    if (project.attributes.Find(type, index) == nullptr)
+        return {std::string("the ") + what + " " + std::to_string(index) + " is not one of the project", APIERR_NOTFOUND};
+    return {};
+}
+
+bool Positive(double value)
+{
+    return std::isfinite(value) && value > 0.0;
+}
+
+// The cross sections of a beam's or column's segments: at least one, each of a building material
+// or a profile the project has, with a usable size.
+template <typename Segment>
+Refusal TakeSegments(const HostModel::Project& project, Segment* const* handle, API_ElemTypeID type, HostModel::ElementMemo& taken)
+{
+    const std::size_t count = ItemsIn(handle);
+    if (count == 0)
+        return "the memo holds no segment";
+    for (std::size_t i = 0; i < count; ++i) {
+        const API_AssemblySegmentData& data = (*handle)[i].assemblySegmentData;
+        if (data.modelElemStructureType == 2) {
+            if (Refusal why = CheckAttribute(project, API_ProfileID, data.profileAttr, "profile"); !why.empty())
+                return why;
+        } else if (data.modelElemStructureType == 0) {
+            if (Refusal why = CheckAttribute(project, API_BuildingMaterialID, data.buildingMaterial, "building material"); !why.empty())
+                return why;
+            if (!Positive(data.nominalWidth) || !Positive(data.nominalHeight))
+                return "segment " + std::to_string(i + 1) + " has no usable width and height";
+        } else {
+            return "segment " + std::to_string(i + 1) + " has a structure the host does not know";
+        }
+        API_Element part;
+        ZeroFill(part);
+        std::memcpy(&part, &(*handle)[i], sizeof(Segment));
+        part.header.typeID = type;
+        part.header.guid = APINULLGuid;
+        taken.subElements.push_back(part);
+    }
+    return {};
+}
+
+// What a new wall, column, beam, stair, object or lamp must bring beside the checks every
+// element gets: a usable size and place, attributes the project has, its segments, base line
+// or parameters.
+Refusal TakeBuildingElement(const HostModel::Project& project, const API_Element& record, const API_ElementMemo& memo,
+                            HostModel::ElementMemo& taken)
+{
+    switch (record.header.typeID) {
+        case API_WallID: {
+            const API_WallType& wall = record.wall;
+            if (!Positive(wall.height) || !Positive(wall.thickness))
+                return "the wall has no usable height or thickness";
+            if (!InModel(wall.begC.x) || !InModel(wall.begC.y) || !InModel(wall.endC.x) || !InModel(wall.endC.y) ||
+                SameCoord(wall.begC, wall.endC) || !Finite(wall.bottomOffset) || !Finite(wall.offset) || !Finite(wall.angle))
+                return "the wall's reference line is not usable";
+            if (wall.referenceLineLocation < 0 || wall.referenceLineLocation > 5)
+                return "the wall's reference line location is not one the host knows";
+            switch (wall.modelElemStructureType) {
+                case 0: return CheckAttribute(project, API_BuildingMaterialID, wall.buildingMaterial, "building material");
+                case 1: return CheckAttribute(project, API_CompWallID, wall.composite, "composite");
+                case 2: return CheckAttribute(project, API_ProfileID, wall.profileAttr, "profile");
+                default: return "the wall's structure is not one the host knows";
+            }
+        }
+        case API_ColumnID: {
+            const API_ColumnType& column = record.column;
+            if (!Positive(column.height) || !InModel(column.origoPos.x) || !InModel(column.origoPos.y) || !Finite(column.bottomOffset) ||
+                !Finite(column.axisRotationAngle) || column.coreAnchor < 0 || column.coreAnchor > 8)
+                return "the column has no usable height, place or anchor";
+            return TakeSegments(project, memo.columnSegments, API_ColumnSegmentID, taken);
+        }
+        case API_BeamID: {
+            const API_BeamType& beam = record.beam;
+            if (!InModel(beam.begC.x) || !InModel(beam.begC.y) || !InModel(beam.endC.x) || !InModel(beam.endC.y) ||
+                SameCoord(beam.begC, beam.endC) || !Finite(beam.level) || beam.anchorPoint < 0 || beam.anchorPoint > 8)
+                return "the beam has no usable axis, level or anchor";
+            return TakeSegments(project, memo.beamSegments, API_BeamSegmentID, taken);
+        }
+        case API_StairID: {
+            const API_StairType& stair = record.stair;
+            if (!Positive(stair.height) || !Positive(stair.width) || stair.riserNum < 1 || !Finite(stair.bottomOffset))
+                return "the stair has no usable height, width or riser count";
+            const std::size_t coordItems = ItemsIn(memo.coords);
+            if (stair.baseLine.nCoords < 2 || stair.baseLine.nSubPolys != 1 || coordItems < static_cast<std::size_t>(stair.baseLine.nCoords) + 1 ||
+                ItemsIn(memo.pends) < 2 || (*memo.pends)[0] != 0 || (*memo.pends)[1] != stair.baseLine.nCoords)
+                return "the stair's base line is not a polyline of two points or more";
+            const API_Coord* points = *memo.coords;
+            for (Int32 i = 1; i <= stair.baseLine.nCoords; ++i)
+                if (!InModel(points[i].x) || !InModel(points[i].y))
+                    return "a point of the stair's base line is not within the model's extent";
+            taken.coords.assign(points, points + stair.baseLine.nCoords + 1);
+            taken.coords[0] = API_Coord{0, 0};
+            taken.ringEnds = {0, stair.baseLine.nCoords};
+            return {};
+        }
+        case API_ObjectID:
+        case API_LampID: {
+            const API_ObjectType& object = record.object;
+            const HostModel::LibraryPart* part = project.libraryParts.Find(object.libInd);
+            if (part == nullptr)
+                return {"the library part " + std::to_string(object.libInd) + " is not in the loaded libraries", APIERR_NOTFOUND};
+            if (!InModel(object.pos.x) || !InModel(object.pos.y) || !Finite(object.level) || !Finite(object.angle) ||
+                !Finite(object.xRatio) || !Finite(object.yRatio))
+                return "the object's place or size is not usable";
+            if (object.ltypeInd != 0)
+                if (Refusal why = CheckAttribute(project, API_LinetypeID, object.ltypeInd, "line type"); !why.empty())
+                    return why;
+            if (object.mat != 0)
+                if (Refusal why = CheckAttribute(project, API_MaterialID, object.mat, "surface"); !why.empty())
+                    return why;
+            if (object.sectFill != 0)
+                if (Refusal why = CheckAttribute(project, API_FilltypeID, object.sectFill, "fill"); !why.empty())
+                    return why;
+            // The part's own parameters, with the memo's values for those of the same name and type.
+            taken.parameters = part->parameters;
+            if (memo.params != nullptr) {
+                HostModel::ParameterList given;
+                if (!TakeParameters(memo.params, given))
+                    return "the memo's parameters are not parameters the host can take";
+                for (HostModel::LibraryParameter& parameter : taken.parameters)
+                    for (const HostModel::LibraryParameter& value : given)
+                        if (value.name == parameter.name && value.type == parameter.type && value.typeModifier == parameter.typeModifier) {
+                            HostModel::ParameterValueList kept = std::move(parameter.valueList);
+                            parameter = value;
+                            parameter.valueList = std::move(kept);
+                        }
+            }
+            return {};
+        }
         default: return {};
     }
 }
@@ -447,7 +583,20 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
     const API_ElemTypeID type = element->header.typeID;
     if (!HostModel::IsSupportedElementType(type))
         return APIERR_BADPARS;
-    const HostModel::Element defaults = TheHost().project.toolDefaults.Of(type);
+    const HostModel::Project& project = TheHost().project;
+    HostModel::Element defaults = project.toolDefaults.Of(type);
+    if ((type == API_ObjectID || type == API_LampID) && defaults.memo.parameters.empty()) {
+        // The tool places its part, or the first placeable part of its kind, with that part's parameters.
+        const API_LibTypeID kind = type == API_LampID ? APILib_LampID : APILib_ObjectID;
+        const HostModel::LibraryPart* part = project.libraryParts.Find(defaults.record.object.libInd);
+        for (const HostModel::LibraryPart& candidate : project.libraryParts.Parts())
+            if (part == nullptr && candidate.type == kind && candidate.isPlaceable)
+                part = &candidate;
+        if (part != nullptr) {
+            defaults.record.object.libInd = part->index;
+            defaults.memo.parameters = part->parameters;
+        }
+    }
     if (memo != nullptr)
         if (const GSErrCode err = HandOutMemo(defaults.memo, APIMemoMask_All, *memo); err != NoError)
             return err;
@@ -495,7 +644,12 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
         return APIERR_BADPARS;
     HostModel::Element created;
     created.record = *element;
-    if (const Refusal refusal = TakeElement(host.project, *element, memo, created.memo); !refusal.empty()) {
+    API_ElementMemo noMemo;
+    ZeroFill(noMemo);
+    Refusal refusal = TakeElement(host.project, *element, memo, created.memo);
+    if (refusal.empty())
+        refusal = TakeBuildingElement(host.project, *element, memo != nullptr ? *memo : noMemo, created.memo);
+    if (!refusal.empty()) {
         host.logs.Debug(std::string("HostElementCreate refused a ") + HostModel::ElementTypeName(element->header.typeID) + ": " +
                         refusal.why + ".");
         return refusal.code;
@@ -503,7 +657,7 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
     API_Elem_Head& head = created.record.header;
     head.guid = GSGuid2APIGuid(GS::Guid::Generate());
     head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||
-                   !created.memo.drawingContent.is_null();
+                   !created.memo.drawingContent.is_null() || !created.memo.subElements.empty();
     *element = created.record;
     if (host.drawingCapture.has_value())
         host.drawingCapture->push_back(std::move(created));

@@ -158,11 +158,44 @@ class FavoriteTest(CreationTestCase):
         self.assertEqual(self.classification_of(c["guid"], project), [PARTY_WALLS])
         self.assertEqual(project["toolDefaults"], self.defaults_before)
 
+    def test_a_favourite_brings_its_memo(self):
+        segment = {"modelElemStructureType": 0, "buildingMaterial": 2, "profileAttr": 0, "nominalWidth": 0.6, "nominalHeight": 0.7,
+                   "isWidthAndHeightLinked": False, "circleBased": False}
+        beam = {"type": "Beam", "floorInd": 0, "layer": 1, "anchorPoint": 1, "memo": {"beamSegments": [segment]}}
+        project = copy.deepcopy(self.project_before)
+        project["favorites"].append({"name": "Deep beam", "element": beam})
+        self.host.control("LoadProject", {"project": project})
+        item = {"begCoordinate": {"x": 0, "y": 0}, "endCoordinate": {"x": 5, "y": 0}, "zCoordinate": 3.0}
+        answer = self.vexal("CreateBeams", {"beamsData": [dict(item, favoriteName="Deep beam"), item, dict(item, favoriteName="Deep beam",
+                                                                                                         height=0.9)]})
+        project = self.project()
+        deep, plain, deeper = (self.element(g, project) for g in self.new_guids(answer))
+        sections = [(e["anchorPoint"], e["memo"]["beamSegments"][0]["nominalWidth"], e["memo"]["beamSegments"][0]["nominalHeight"],
+                     e["memo"]["beamSegments"][0]["buildingMaterial"]) for e in (deep, plain, deeper)]
+        self.assertEqual(sections, [(1, 0.6, 0.7, 2), (4, 0.3, 0.5, 1), (1, 0.6, 0.9, 2)])
+
     def test_a_request_ending_on_a_favourite_puts_the_defaults_back(self):
         self.host.log("report", clear=True)
         self.vexal("CreateWalls", {"wallsData": [wall(0.0), wall(10.0, favoriteName="F")]})
         self.assertEqual(self.project()["toolDefaults"], self.defaults_before)
         self.assertEqual(self.host.log("report"), [])
+
+    def test_the_project_file_refuses_malformed_favourites_and_tool_settings(self):
+        good = {"name": "X", "element": wall_tool()}
+        cases = [
+            ({"favorites": [good, dict(good)]}, "Favorite 2 repeats the name of an earlier one."),
+            ({"favorites": [{"name": "X"}]}, "Favorite 1 is not an object with a \"name\" text and an \"element\"."),
+            ({"favorites": [dict(good, classifications=[{"system": "nope"}])]}, "Favorite 1 has a classification"),
+            ({"toolDefaults": [dict(wall_tool(), properties=[{"definition": FIRE_RATING, "value": 3}])]}, "Tool default 1 has a property"),
+            ({"autoTextFlag": 1}, "The project's \"autoTextFlag\" is not a boolean."),
+        ]
+        for change, message in cases:
+            with self.subTest(message=message):
+                project = copy.deepcopy(self.sample)
+                project.update(change)
+                answer = self.host.command("Host.LoadProject", {"project": project})
+                self.assertFalse(answer["succeeded"])
+                self.assertIn(message, answer["error"]["message"])
 
     def test_an_unknown_favourite_or_one_of_another_tool_fails_its_item(self):
         answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0, favoriteName="Slab favourite"), wall(10.0, favoriteName="Nope"),
@@ -197,6 +230,242 @@ class NotificationTest(CreationTestCase):
         body = json.loads(listener.requests[0]["body"])
         self.assertEqual(body, {"newElements": [{"elementId": {"guid": g}, "elementType": "Wall"} for g in self.new_guids(answer)]})
         self.vexal("RemoveElementNotificationClient", {"host": "127.0.0.1", "port": listener.port})
+
+
+CONCRETE = "CB00DD7B-82FD-5AEE-B216-CBAEBCEF33ED"  # building material 1
+BRICK_FACADE = "B087D0DC-7368-5E59-9287-2935945DC1B2"  # building material 2
+COLUMN_PROFILE = "D0F1E2C3-0000-5A00-8B00-000000000002"  # profile 2
+WALL_COMPOSITE = "C3E1A2B4-1A11-5B01-8F22-0A1B2C3D4E01"  # composite 1
+DASHED = "DBE22B79-9AAA-5018-A806-F44FE48C48B9"  # line type 2
+BRICK_SURFACE = "740ADDE2-F22B-592B-AAD4-AC50DD763F89"  # surface 2
+UNKNOWN = "0BADF00D-0000-4000-8000-000000000000"
+
+
+def ref(guid):
+    return {"guid": guid}
+
+
+class WallTest(CreationTestCase):
+    def test_story_and_bottom_from_floor_index_or_elevation(self):
+        answer = self.vexal("CreateWalls", {"wallsData": [
+            wall(0.0, floorIndex=2, zCoordinate=0.5), wall(10.0, zCoordinate=6.7), wall(20.0, referenceLineLocation="CoreInside",
+                                                                                   offset=0.1, arcAngle=0.5)]})
+        project = self.project()
+        a, b, c = (self.element(g, project) for g in self.new_guids(answer))
+        self.assertEqual((a["floorInd"], a["bottomOffset"]), (2, 0.5))
+        self.assertEqual(b["floorInd"], 2)
+        self.assertAlmostEqual(b["bottomOffset"], 0.5)
+        self.assertEqual((c["referenceLineLocation"], c["offset"], c["angle"]), (5, 0.1, 0.5))
+        self.assertEqual((a["height"], a["thickness"], a["wallType"], a["relativeTopStory"], a["modelElemStructureType"]),
+                         (2.5, 0.2, 0, 0, 0))
+
+    def test_structures_and_refusals(self):
+        answer = self.vexal("CreateWalls", {"wallsData": [
+            wall(0.0, structureType="Composite", compositeId=ref(WALL_COMPOSITE)),
+            wall(10.0, compositeId=ref(WALL_COMPOSITE), profileId=ref(COLUMN_PROFILE)),
+            wall(20.0, endCoordinate={"x": 20.0, "y": 20.001}),
+        ]})
+        entries = answer["elements"]
+        first = self.element(entries[0]["elementId"]["guid"])
+        self.assertEqual((first["modelElemStructureType"], first["composite"]), (1, 1))
+        self.assertEqual(entries[1]["error"]["code"], ERR_BADPARS)
+        self.assertIn("elementId", entries[2], "0.001 apart on one axis is no zero-length wall")
+
+    def test_the_host_refuses_a_wall_without_height(self):
+        from hostharness import RunningHost
+        with RunningHost("--no-input-check") as host:
+            item = wall(0.0)
+            del item["height"]
+            answer = host.execute("OmbravoVexal", "CreateWalls", {"wallsData": [item, wall(10.0, referenceLineLocation="Middle")]})
+            self.assertEqual(answer["elements"][0], error(ERR_BADPARS, "Failed to create new Wall"))
+            guid = answer["elements"][1]["elementId"]["guid"]
+            made = next(e for e in host.control("DumpProject")["project"]["elements"] if e["guid"] == guid)
+            self.assertEqual(made["referenceLineLocation"], 1)
+
+    def test_new_walls_are_in_the_model_file(self):
+        import os
+        import tempfile
+        from modelfile import read_model_file
+        answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0), wall(10.0)]})
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "model.bin")
+            self.assertTrue(self.host.execute("Ombravo", "ExportModel", {"path": path})["success"])
+            written = {e["guid"]: e for e in read_model_file(path).elements}
+        for guid in self.new_guids(answer):
+            self.assertEqual(written[guid]["ifcClass"], "IfcWall")
+            zs = [c for t in written[guid]["triangles"] for c in t[2::3]]
+            self.assertAlmostEqual(max(zs) - min(zs), 2.5)
+
+
+class BeamTest(CreationTestCase):
+    def beam(self, **members):
+        item = {"begCoordinate": {"x": 0.0, "y": 30.0}, "endCoordinate": {"x": 6.0, "y": 30.0}, "zCoordinate": 3.0}
+        item.update(members)
+        return item
+
+    def test_fields_and_segments(self):
+        answer = self.vexal("CreateBeams", {"beamsData": [
+            self.beam(slantAngle=0.2), self.beam(slantAngle=0.2, isSlanted=False, anchorPoint="TopLeft", offset=0.1),
+            self.beam(width=0.45), self.beam(buildingMaterialId=ref(BRICK_FACADE), profileId=ref(COLUMN_PROFILE)),
+            self.beam(zCoordinate=7.0)]})
+        project = self.project()
+        slanted, straight, wide, profiled, upper = (self.element(g, project) for g in self.new_guids(answer))
+        self.assertEqual((slanted["isSlanted"], slanted["slantAngle"]), (True, 0.2))
+        self.assertEqual((straight["isSlanted"], straight["slantAngle"], straight["anchorPoint"], straight["offset"]), (False, 0.2, 0, 0.1))
+        self.assertEqual((slanted["floorInd"], slanted["level"]), (0, 3.0))
+        self.assertEqual(upper["floorInd"], 2)
+        self.assertAlmostEqual(upper["level"], 0.8)
+        default_segment = slanted["memo"]["beamSegments"][0]
+        segment = wide["memo"]["beamSegments"][0]
+        self.assertEqual(segment["nominalWidth"], 0.45)
+        self.assertEqual({k: v for k, v in segment.items() if k not in ("guid", "nominalWidth")},
+                         {k: v for k, v in default_segment.items() if k not in ("guid", "nominalWidth")})
+        self.assertEqual((profiled["memo"]["beamSegments"][0]["modelElemStructureType"],
+                          profiled["memo"]["beamSegments"][0]["profileAttr"]), (2, 2))
+
+    def test_missing_points_and_unknown_attributes(self):
+        from hostharness import RunningHost
+        with RunningHost("--no-input-check") as host:
+            answer = host.execute("OmbravoVexal", "CreateBeams", {"beamsData": [
+                {"endCoordinate": {"x": 1, "y": 1}, "zCoordinate": 0}, {"begCoordinate": {"x": 1, "y": 1}, "zCoordinate": 0},
+                self.beam(profileId=ref(UNKNOWN)), self.beam(buildingMaterialId=ref(UNKNOWN))]})
+        self.assertEqual(answer["elements"], [
+            error(ERR_BADPARS, "Missing required 'begCoordinate' parameter."),
+            error(ERR_BADPARS, "Missing required 'endCoordinate' parameter."),
+            error(ERR_NOTFOUND, f"Not found profile with guid '{UNKNOWN}'"),
+            error(ERR_NOTFOUND, f"Not found building material with guid '{UNKNOWN}'")])
+
+
+class ColumnTest(CreationTestCase):
+    def test_place_story_and_cross_section(self):
+        answer = self.vexal("CreateColumns", {"columnsData": [
+            {"coordinates": {"x": 1, "y": 2, "z": 3.4}, "height": 2.8, "axisRotationAngle": 0.3, "coreAnchor": "BottomRight"},
+            {"coordinates": {"x": 3, "y": 2, "z": 0}, "profileId": ref(COLUMN_PROFILE), "circleBased": True, "width": 0.4},
+            {"coordinates": {"x": 5, "y": 2, "z": 0}, "floorIndex": 3, "circleBased": True, "buildingMaterialId": ref(BRICK_FACADE)}]})
+        project = self.project()
+        placed, profiled, round_ = (self.element(g, project) for g in self.new_guids(answer))
+        self.assertEqual((placed["floorInd"], placed["origoPos"], placed["height"], placed["axisRotationAngle"], placed["coreAnchor"]),
+                         (1, {"x": 1.0, "y": 2.0}, 2.8, 0.3, 8))
+        self.assertAlmostEqual(placed["bottomOffset"], 0.2)
+        segment = profiled["memo"]["columnSegments"][0]
+        self.assertEqual((segment["modelElemStructureType"], segment["profileAttr"], segment["circleBased"], segment["nominalWidth"]),
+                         (2, 2, False, 0.4))
+        segment = round_["memo"]["columnSegments"][0]
+        self.assertEqual((round_["floorInd"], segment["modelElemStructureType"], segment["buildingMaterial"], segment["circleBased"]),
+                         (3, 0, 2, True))
+        boxes = self.vexal("Get3DBoundingBoxes", {"elements": [{"elementId": {"guid": placed["guid"]}}]})
+        box = boxes["boundingBoxes3D"][0]["boundingBox3D"]
+        self.assertAlmostEqual(box["zMax"] - box["zMin"], 2.8)
+
+
+class StairTest(CreationTestCase):
+    def test_base_line_story_and_elevation(self):
+        answer = self.vexal("CreateStairs", {"stairsData": [
+            {"baseLinePoints": [{"x": 0, "y": 40}, {"x": 3, "y": 40}, {"x": 3, "y": 43}], "zCoordinate": 4.2, "totalHeight": 2.8,
+             "flightWidth": 1.1, "stepNum": 16, "riserHeight": 0.175, "treadDepth": 0.3}]})
+        entries = answer["elements"]
+        stair = self.element(entries[0]["elementId"]["guid"])
+        self.assertEqual(stair["memo"]["coords"], [[0.0, 40.0], [3.0, 40.0], [3.0, 43.0]])
+        self.assertEqual(stair["memo"].get("ringEnds", [3]), [3])
+        self.assertNotIn("arcs", stair["memo"])
+        self.assertEqual((stair["floorInd"], stair["height"], stair["width"], stair["riserNum"], stair["riserHeight"], stair["treadDepth"]),
+                         (1, 2.8, 1.1, 16, 0.175, 0.3))
+        # The stair stands at its elevation: 1.0 above the story at 3.2.
+        self.assertAlmostEqual(stair["bottomOffset"], 1.0)
+
+    def test_too_short_base_lines(self):
+        from hostharness import RunningHost
+        with RunningHost("--no-input-check") as host:
+            answer = host.execute("OmbravoVexal", "CreateStairs", {"stairsData": [
+                {"baseLinePoints": [{"x": 0, "y": 40}], "zCoordinate": 0},
+                {"baseLinePoints": [{"x": 0, "y": 40}, 5, {"x": 3, "y": 40}], "zCoordinate": 0}]})
+        self.assertEqual(answer["elements"], [error(ERR_BADPARS, "baseLinePoints must have at least 2 points.")] * 2)
+
+
+class ObjectAndLampTest(CreationTestCase):
+    def test_objects_and_lamps_from_their_parts(self):
+        answer = self.vexal("CreateObjects", {"objectsData": [
+            {"libraryPartName": "Dining Table", "coordinates": {"x": 2, "y": 50, "z": 0.5}, "dimensions": {"x": 1.2, "y": 0.8, "z": 0.7},
+             "angle": 0.4, "pen": 5, "lineTypeId": ref(DASHED), "surfaceId": ref(BRICK_SURFACE), "reflected": True, "fixPoint": 2,
+             "visibility": {"showAllAbove": True, "showRelBelow": 1}, "linkToSettings": {"homeStoryDifference": 1}},
+            {"libraryPartName": "No Such Part", "coordinates": {"x": 0, "y": 0, "z": 0}},
+            {"libraryPartName": "Dining Table", "coordinates": {"x": 0, "y": 0, "z": 0}, "surfaceId": ref(UNKNOWN)}]})
+        entries = answer["elements"]
+        self.assertEqual(entries[1], error(ERR_NOTFOUND, "Not found library part with name 'No Such Part'"))
+        self.assertEqual(entries[2], error(ERR_BADPARS, "Invalid 'surfaceId' surface reference."))
+        table = self.element(entries[0]["elementId"]["guid"])
+        self.assertEqual((table["libInd"], table["pos"], table["level"], table["xRatio"], table["yRatio"], table["angle"], table["pen"],
+                          table["ltypeInd"], table["mat"], table["reflected"], table["fixPoint"], table["homeStoryDifference"]),
+                         (1, {"x": 2.0, "y": 50.0}, 0.5, 1.2, 0.8, 0.4, 5, 2, 2, True, 2, 1))
+        self.assertEqual((table["visibilityShowAllAbove"], table["visibilityShowRelBelow"]), (True, 1))
+        zzyzx = next(p for p in table["memo"]["parameters"] if p["name"] == "ZZYZX")
+        self.assertEqual(zzyzx["value"], 0.7)
+
+        lamps = self.vexal("CreateLamps", {"lampsData": [
+            {"libraryPartName": "Ceiling Lamp", "coordinates": {"x": 4, "y": 50, "z": 2.5}, "lightIsOn": False,
+             "lightColor": {"red": 1, "green": 0.5, "blue": 0}, "dimensions": {"x": 0.4, "y": 0.4, "z": 9}}]})
+        lamp = self.element(self.new_guids(lamps)[0])
+        self.assertEqual((lamp["type"], lamp["libInd"], lamp["lightIsOn"], lamp["xRatio"]), ("Lamp", 2, False, 0.4))
+        self.assertNotIn("ZZYZX", [p["name"] for p in lamp["memo"]["parameters"]])
+
+    def test_modify_objects_and_lamps(self):
+        table = next(e for e in self.sample["elements"] if e.get("elementId") == "OBJ-0-TABLE")
+        lamp = next(e for e in self.sample["elements"] if e.get("elementId") == "LMP-0-1")
+        before = self.element(table["guid"])
+        answer = self.vexal("ModifyObjects", {"objectsWithDetails": [
+            {"elementId": ref(table["guid"]), "reflected": True},
+            {"elementId": ref(lamp["guid"]), "reflected": True},
+            {"elementId": ref(table["guid"]), "surfaceId": ref(UNKNOWN), "angle": 1.0},
+            {"elementId": ref(UNKNOWN)}]})
+        results = answer["executionResults"]
+        self.assertEqual(results[0], {"success": True})
+        self.assertEqual(results[1], {"success": False, "error": {"code": ERR_NOTFOUND, "message": "Element is not of the expected type."}})
+        self.assertEqual(results[2], {"success": False, "error": {"code": ERR_BADPARS, "message": "Invalid 'surfaceId' surface reference."}})
+        self.assertEqual(results[3]["success"], False)
+        changed = self.element(table["guid"])
+        self.assertEqual({k: v for k, v in changed.items() if k != "reflected"}, {k: v for k, v in before.items() if k != "reflected"},
+                         "only the flag given changes")
+        self.assertTrue(changed["reflected"])
+
+        lamps = self.vexal("ModifyLamps", {"lampsWithDetails": [{"elementId": ref(lamp["guid"]), "lightIsOn": False,
+                                                                  "coordinates": {"x": 7, "y": 9, "z": 5.0}}]})
+        self.assertEqual(lamps, {"executionResults": [{"success": True}]})
+        moved = self.element(lamp["guid"])
+        self.assertEqual((moved["lightIsOn"], moved["pos"], moved["floorInd"]), (False, {"x": 7.0, "y": 9.0}, 1))
+        self.assertAlmostEqual(moved["level"], 1.8)
+        self.assertEqual(self.vexal("ModifyObjects", {"objectsWithDetails": []}), {"executionResults": []})
+
+    def test_an_unreadable_parameter_list_fails_the_item_and_keeps_the_parameters(self):
+        table = next(e for e in self.sample["elements"] if e.get("elementId") == "OBJ-0-TABLE")
+        before = self.element(table["guid"])
+        self.host.control("FailOperation", {"operation": "HostElementMemoGet", "code": ERR_GENERAL})
+        answer = self.vexal("ModifyObjects", {"objectsWithDetails": [{"elementId": ref(table["guid"]), "pen": 9}]})
+        self.assertEqual(answer["executionResults"][0]["success"], False)
+        self.assertEqual(answer["executionResults"][0]["error"]["code"], ERR_GENERAL)
+        self.assertEqual(self.element(table["guid"]), before)
+
+
+class DetailsReadBackTest(CreationTestCase):
+    def test_each_creator_reads_back_through_the_details(self):
+        cases = [
+            ("CreateWalls", "wallsData", wall(0.0, floorIndex=1, zCoordinate=0.4),
+             "Wall", {"begCoordinate": {"x": 0.0, "y": 20.0}, "height": 2.5, "begThickness": 0.2, "bottomOffset": 0.4}),
+            ("CreateColumns", "columnsData", {"coordinates": {"x": 1, "y": 2, "z": 0}, "height": 2.8, "coreAnchor": "TopLeft"},
+             "Column", {"origin": {"x": 1.0, "y": 2.0}, "height": 2.8, "coreAnchor": "TopLeft"}),
+            ("CreateBeams", "beamsData", {"begCoordinate": {"x": 0, "y": 0}, "endCoordinate": {"x": 5, "y": 0}, "zCoordinate": 3.0,
+                                          "anchorPoint": "BottomCenter"},
+             "Beam", {"endCoordinate": {"x": 5.0, "y": 0.0}, "level": 3.0, "anchorPoint": "BottomCenter"}),
+            ("CreateObjects", "objectsData", {"libraryPartName": "Dining Table", "coordinates": {"x": 1, "y": 1, "z": 0}, "angle": 0.5},
+             "Object", {"origin": {"x": 1.0, "y": 1.0, "z": 0.0}, "angle": 0.5}),
+            ("CreateLamps", "lampsData", {"libraryPartName": "Ceiling Lamp", "coordinates": {"x": 1, "y": 1, "z": 2}, "pen": 4},
+             "Lamp", {"origin": {"x": 1.0, "y": 1.0, "z": 2.0}, "pen": 4}),
+        ]
+        for command, member, item, type_name, expected in cases:
+            with self.subTest(command=command):
+                guid = self.new_guids(self.vexal(command, {member: [item]}))[0]
+                details = self.vexal("GetDetailsOfElements", {"elements": [{"elementId": {"guid": guid}}]})["detailsOfElements"][0]
+                self.assertEqual(details["type"], type_name)
+                self.assertEqual({k: details["details"][k] for k in expected}, expected)
 
 
 if __name__ == "__main__":

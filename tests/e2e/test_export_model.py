@@ -12,7 +12,8 @@ from modelfile import read_model_file, triangle_area
 ERR_GENERAL = -2130313215  # 0x81060001
 ERR_WRITE = -2130312909  # 0x81060133
 IFC = {"Wall": "IfcWall", "Window": "IfcWindow", "Door": "IfcDoor", "Slab": "IfcSlab", "Roof": "IfcRoof", "Zone": "IfcSpace",
-       "Mesh": "IfcGeographicElement"}
+       "Mesh": "IfcGeographicElement", "Column": "IfcColumn", "Beam": "IfcBeam", "Stair": "IfcBuildingElementProxy",
+       "Object": "IfcBuildingElementProxy", "Lamp": "IfcBuildingElementProxy"}
 
 
 def rings_of(element):
@@ -76,7 +77,8 @@ class ExportModelTest(unittest.TestCase):
 
     def check_against_project(self, model, transparency, answer):
         project = self.sample
-        elements = {e["guid"]: e for e in project["elements"] if e["type"] in IFC}  # drawings on layouts have no solid
+        # Drawings on layouts have no solid, nor has a fitting placed from no library part.
+        elements = {e["guid"]: e for e in project["elements"] if e["type"] in IFC and not (e["type"] == "Object" and e["libInd"] == 0)}
         layers = {l["index"]: l["name"] for l in project["attributes"]["layers"]}
         storeys = {s["index"]: s["name"] for s in project["stories"]}
         guids = [e["guid"] for e in model.elements]

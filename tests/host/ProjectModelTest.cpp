@@ -68,7 +68,8 @@ TEST(Model3DTest, SampleBuildingGivesBodiesWithConsistentTopology)
             EXPECT_NE(model->FindMaterial(polygon.material), nullptr);
         }
     }
-    EXPECT_EQ(typesWithBodies, (std::set<API_ElemTypeID>{API_WallID, API_WindowID, API_DoorID, API_SlabID, API_ZoneID, API_RoofID, API_MeshID}));
+    EXPECT_EQ(typesWithBodies, (std::set<API_ElemTypeID>{API_WallID, API_ColumnID, API_BeamID, API_WindowID, API_DoorID, API_ObjectID,
+                                                         API_LampID, API_SlabID, API_ZoneID, API_RoofID, API_MeshID, API_StairID}));
     EXPECT_GT(holes, 0) << "walls with windows and slabs with openings have faces with holes";
     EXPECT_GT(concave, 0) << "walls with doors and the L-shaped balcony have concave faces";
 }

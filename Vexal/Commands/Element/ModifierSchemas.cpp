@@ -624,12 +624,16 @@ GS::Optional<GS::UniString> ModifyMeshesCommand::GetInputSchema() const
 })");
 }
 
-GS::Optional<GS::UniString> ModifyDoorsCommand::GetInputSchema() const
+namespace {
+
+// Doors and windows take the same items under their own member.
+GS::UniString OpeningModifySchema(const char* member)
 {
+    const GS::UniString name = GS::UniString("\"") + member + "\"";
     return GS::UniString(R"({
     "type": "object",
     "properties": {
-        "doorsWithDetails": {
+        )") + name + R"(: {
             "type": "array",
             "items": {
                 "type": "object",
@@ -671,61 +675,21 @@ GS::Optional<GS::UniString> ModifyDoorsCommand::GetInputSchema() const
     },
     "additionalProperties": false,
     "required": [
-        "doorsWithDetails"
+        )" + name + R"(
     ]
-})");
+})";
+}
+
+}  // namespace
+
+GS::Optional<GS::UniString> ModifyDoorsCommand::GetInputSchema() const
+{
+    return OpeningModifySchema("doorsWithDetails");
 }
 
 GS::Optional<GS::UniString> ModifyWindowsCommand::GetInputSchema() const
 {
-    return GS::UniString(R"({
-    "type": "object",
-    "properties": {
-        "windowsWithDetails": {
-            "type": "array",
-            "items": {
-                "type": "object",
-                "properties": {
-                    "elementId": {
-                        "$ref": "#/ElementId"
-                    },
-                    "width": {
-                        "type": "number",
-                        "exclusiveMinimum": 0.0
-                    },
-                    "height": {
-                        "type": "number",
-                        "exclusiveMinimum": 0.0
-                    },
-                    "sillHeight": {
-                        "type": "number"
-                    },
-                    "centerOffset": {
-                        "type": "number",
-                        "minimum": 0.0
-                    },
-                    "reflected": {
-                        "type": "boolean"
-                    },
-                    "refSide": {
-                        "type": "boolean"
-                    },
-                    "oSide": {
-                        "type": "boolean"
-                    }
-                },
-                "additionalProperties": false,
-                "required": [
-                    "elementId"
-                ]
-            }
-        }
-    },
-    "additionalProperties": false,
-    "required": [
-        "windowsWithDetails"
-    ]
-})");
+    return OpeningModifySchema("windowsWithDetails");
 }
 
 GS::Optional<GS::UniString> ModifyMorphsCommand::GetInputSchema() const

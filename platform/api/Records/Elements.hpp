@@ -423,8 +423,14 @@ struct API_StairType {
     API_Coord begC;  // the base line, from the first riser to the last
     API_Coord endC;
     double bottomOffset;
-    double height;
-    double width;
+    double height;  // total height
+    double width;   // flight width
+    Int32 riserNum;
+    double riserHeight;
+    double treadDepth;
+    // The base line polyline in the memo (open: no closing point): its point, sub-polyline and
+    // arc counts.
+    API_Polygon baseLine;
 };
 
 struct API_RailingType {
