@@ -161,28 +161,51 @@ GSErrCode SavedToolDefaults::Restore()
 
 // ---- favourites
 
-GSErrCode ApplyFavoriteToDefaults(const GS::UniString& name, API_ElemTypeID elementTypeId, SavedToolDefaults* saved)
+GSErrCode PutFavoriteIntoDefaults(const GS::UniString& name, API_ElemTypeID elementTypeId, SavedToolDefaults* saved, FavoriteMarker marker)
 {
     if (name.IsEmpty())
         return NoError;
+    const bool withMarker = marker == FavoriteMarker::WithMarker;
     FavoriteRecord favorite;
     favorite.name = name;
     ZeroFill(favorite.element);
     favorite.memo.emplace();
     ZeroFill(*favorite.memo);
+    if (withMarker) {
+        favorite.markerElement.emplace();
+        ZeroFill(*favorite.markerElement);
+        favorite.markerMemo.emplace();
+        ZeroFill(*favorite.markerMemo);
+    }
     favorite.properties.emplace();
     favorite.classifications.emplace();
     favorite.elemCategoryValues.emplace();
-    ScopeExitAction releaseMemo([&favorite] { HostElementMemoDispose(&*favorite.memo); });
+    const ScopeExitAction releaseMemos([&favorite] {
+        HostElementMemoDispose(&*favorite.memo);
+        if (favorite.markerMemo.has_value())
+            HostElementMemoDispose(&*favorite.markerMemo);
+    });
 
     if (const GSErrCode err = HostFavoriteGet(&favorite); err != NoError)
         return err;
     if (favorite.element.header.typeID != elementTypeId)
         return APIERR_BADELEMENTTYPE;
     const API_Element mask = FullChangeMask();
-    const GSErrCode changed = HostElementDefaultsChange(&favorite.element, &*favorite.memo, &mask);
-    releaseMemo.Disarm();
-    HostElementMemoDispose(&*favorite.memo);
+    GSErrCode changed = NoError;
+    if (!withMarker) {
+        changed = HostElementDefaultsChange(&favorite.element, &*favorite.memo, &mask);
+    } else if (favorite.markerElement->header.typeID != API_ZombieElemID) {
+        // The sub-element holds a copy of the marker's memo record; its handles stay the
+        // favourite's, released once with it.
+        API_SubElement subElement;
+        ZeroFill(subElement);
+        subElement.subType = APISubElement_MainMarker;
+        subElement.subElem = *favorite.markerElement;
+        subElement.memo = *favorite.markerMemo;
+        changed = HostElementDefaultsChangeWithSubElement(&favorite.element, &*favorite.memo, &mask, true, &subElement);
+    } else {
+        changed = HostElementDefaultsChangeWithSubElement(&favorite.element, &*favorite.memo, &mask, false, nullptr);
+    }
     if (changed != NoError)
         return changed;
 
@@ -194,6 +217,11 @@ GSErrCode ApplyFavoriteToDefaults(const GS::UniString& name, API_ElemTypeID elem
         saved->KeepPropertiesBeforeChange(*favorite.properties);
     HostDefaultsPropertyValuesSet(&favorite.element, &*favorite.properties);
     return NoError;
+}
+
+GSErrCode ApplyFavoriteToDefaults(const GS::UniString& name, API_ElemTypeID elementTypeId, SavedToolDefaults* saved)
+{
+    return PutFavoriteIntoDefaults(name, elementTypeId, saved, FavoriteMarker::WithoutMarker);
 }
 
 // ---- the command base

@@ -77,3 +77,8 @@ GS::UniString GetFavoriteName(const GS::ObjectState& item);
 // operation's code; an empty name answers 0 and does nothing. When saved is given, it first
 // keeps the values of the properties the favourite sets.
 GSErrCode ApplyFavoriteToDefaults(const GS::UniString& name, API_ElemTypeID elementTypeId, SavedToolDefaults* saved = nullptr);
+
+// What ApplyFavoriteToDefaults does, and with WithMarker also the favourite's marker (a door's or
+// window's): a favourite that has one puts it into the defaults with its record.
+enum class FavoriteMarker { WithoutMarker, WithMarker };
+GSErrCode PutFavoriteIntoDefaults(const GS::UniString& name, API_ElemTypeID elementTypeId, SavedToolDefaults* saved, FavoriteMarker marker);

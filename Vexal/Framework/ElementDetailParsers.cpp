@@ -1,6 +1,7 @@
 #include "Vexal/Framework/ElementDetailParsers.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/Framework/CreateElementsCommandBase.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/NameTables.hpp"
@@ -491,6 +492,11 @@ bool ParseOpeningDetails(API_OpeningBaseType& opening, API_OpeningBaseType& mask
     any = Flag(item, "refSide", opening, &mask, &API_OpeningBaseType::refSide) || any;
     any = Flag(item, "oSide", opening, &mask, &API_OpeningBaseType::oSide) || any;
     return any;
+}
+
+GSErrCode ApplyFavoriteFieldToDefaults(const GS::ObjectState& item, API_ElemTypeID elementTypeId)
+{
+    return PutFavoriteIntoDefaults(GetFavoriteName(item), elementTypeId, nullptr, FavoriteMarker::WithMarker);
 }
 
 void ChooseDimensionStory(const GS::Optional<Int32>& floorIndex, const GS::Array<API_Guid>& witnessElements, API_Elem_Head& dimension)

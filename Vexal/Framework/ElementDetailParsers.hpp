@@ -51,6 +51,11 @@ GS::UniString ApplyRoofStructure(API_RoofType& roof, API_RoofType* mask, const G
 
 bool ParseOpeningDetails(API_OpeningBaseType& opening, API_OpeningBaseType& mask, const GS::ObjectState& item);
 
+// The item's favourite ("favoriteName") put into the defaults of the door or window tool with its
+// marker, as ApplyFavoriteToDefaults does for every tool: 0 when the defaults hold it (or the
+// item names none), 0x81060389 for a favourite of another tool, else the host's code.
+GSErrCode ApplyFavoriteFieldToDefaults(const GS::ObjectState& item, API_ElemTypeID elementTypeId);
+
 // The dimension's story: the given one, else the story of the first witness element the host
 // knows; left as it is otherwise.
 void ChooseDimensionStory(const GS::Optional<Int32>& floorIndex, const GS::Array<API_Guid>& witnessElements, API_Elem_Head& dimension);

@@ -25,3 +25,9 @@ void AddObjectLampDetails(GS::ObjectState& details, const API_Element& element, 
 
 // The details of a curtain wall segment, frame or panel.
 GS::ObjectState CurtainWallPartDetails(const API_Element& element);
+
+// A frame's two ends in its segment's grid (the grid memo of the segment): its grid item names
+// two grid lines A and B; with dA and dB their spans, begin = A0 + (p0, q0) * (dA + dB) and
+// end = A0 + (p1, q1) * (dA + dB), axis by axis. False when the grid lacks the item, a line or a
+// node.
+bool GetFrameEndsInSegmentGrid(const API_ElementMemo& grid, const API_CWFrameType& frame, API_Coord& begin, API_Coord& end);

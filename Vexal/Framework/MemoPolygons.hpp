@@ -6,7 +6,18 @@
 
 #include "Records/Elements.hpp"
 
+#include "GSRoot/MemoryHandles.hpp"
+
 #include <vector>
+
+// Entries in a memo handle, from its size; 0 for none.
+template <typename T>
+USize MemoEntryCount(T* const* handle)
+{
+    if (handle == nullptr)
+        return 0;
+    return static_cast<USize>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) / static_cast<GSSize>(sizeof(T)));
+}
 
 struct PolygonData {
     std::vector<API_Coord> coordinates;  // in memo order, the closing coordinate included

@@ -146,6 +146,16 @@ bool MoveElementGeometry(API_Element& record, ElementMemo& memo, const PlanMotio
         case PartLayout::Linear: MoveLine(record.linearPart, motion); break;
         case PartLayout::Segment: break;
     }
+    // The grid of a curtain wall segment and the direction of a frame turn with them.
+    const PlanMotion turn{API_Coord{0, 0}, motion.angle, API_Coord3D{}};
+    if (record.header.typeID == API_CurtainWallSegmentID) {
+        API_CWSegmentType& segment = record.cwSegment;
+        segment.gridOrigin = motion.Apply(segment.gridOrigin);
+        segment.arcOrigin = motion.Apply(segment.arcOrigin);
+        segment.extrusion = turn.Apply(segment.extrusion);
+    } else if (record.header.typeID == API_CurtainWallFrameID) {
+        record.cwFrame.orientation = turn.Apply(record.cwFrame.orientation);
+    }
     return true;
 }
 

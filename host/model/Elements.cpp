@@ -99,11 +99,13 @@ std::vector<RecordField> ObjectFields()
 template <typename Record>
 constexpr PartLayout LayoutOf()
 {
+    // Curtain wall segments, frames and panels begin as the generic parts do.
     if constexpr (std::is_same_v<Record, API_PointPartType>)
         return PartLayout::Point;
-    else if constexpr (std::is_same_v<Record, API_PanelPartType>)
+    else if constexpr (std::is_same_v<Record, API_PanelPartType> || std::is_same_v<Record, API_CWPanelType>)
         return PartLayout::Panel;
-    else if constexpr (std::is_same_v<Record, API_LinearPartType>)
+    else if constexpr (std::is_same_v<Record, API_LinearPartType> || std::is_same_v<Record, API_CWSegmentType> ||
+                       std::is_same_v<Record, API_CWFrameType>)
         return PartLayout::Linear;
     else {
         static_assert(std::is_same_v<Record, API_BeamSegmentType> || std::is_same_v<Record, API_ColumnSegmentType>);
@@ -138,6 +140,26 @@ const std::vector<RecordField>& SubElementFields(API_ElemTypeID type)
         return fields;
     }();
     static const std::vector<RecordField> none;
+    static const std::vector<RecordField> cwSegment = {
+        F(API_CWSegmentType, begC),       F(API_CWSegmentType, endC),        F(API_CWSegmentType, extrusion),
+        F(API_CWSegmentType, gridOrigin), F(API_CWSegmentType, gridAngle),   F(API_CWSegmentType, segmentType),
+        F(API_CWSegmentType, arcOrigin),  F(API_CWSegmentType, isNegativeArc)};
+    static const std::vector<RecordField> cwFrame = {
+        F(API_CWFrameType, begC),         F(API_CWFrameType, endC),         F(API_CWFrameType, orientation),
+        F(API_CWFrameType, panelConnectionHoleD), F(API_CWFrameType, panelConnectionHoleW), F(API_CWFrameType, a1),
+        F(API_CWFrameType, a2),           F(API_CWFrameType, b1),           F(API_CWFrameType, b2),
+        F(API_CWFrameType, segmentIndex), F(API_CWFrameType, className),    F(API_CWFrameType, frameType),
+        F(API_CWFrameType, gridItemId),   F(API_CWFrameType, begRel),       F(API_CWFrameType, endRel)};
+    static const std::vector<RecordField> cwPanel = {
+        F(API_CWPanelType, corner1),  F(API_CWPanelType, corner2),      F(API_CWPanelType, corner3),
+        F(API_CWPanelType, corner4),  F(API_CWPanelType, isHidden),     F(API_CWPanelType, segmentIndex),
+        F(API_CWPanelType, className), F(API_CWPanelType, edgesNumber)};
+    switch (type) {
+        case API_CurtainWallSegmentID: return cwSegment;
+        case API_CurtainWallFrameID: return cwFrame;
+        case API_CurtainWallPanelID: return cwPanel;
+        default: break;
+    }
     const SubElementKind* kind = FindSubElementKind(type);
     if (kind == nullptr)
         return none;
@@ -463,6 +485,43 @@ bool MorphBodyFromJson(const Json& in, std::optional<Modeler::MeshBody>& body, s
     return true;
 }
 
+// A curtain wall segment's grid: "nodes" [id, x, y], "lines" [id, begin node, end node] and
+// "items" {"id", "lines": [two], "lists": [two lists of item ids]}.
+Json CurtainWallGridToJson(const CurtainWallGrid& grid)
+{
+    Json nodes = Json::array();
+    for (const API_GridMeshNode& node : grid.nodes)
+        nodes.push_back({node.id, node.pos.x, node.pos.y});
+    Json lines = Json::array();
+    for (const API_GridMeshLine& line : grid.lines)
+        lines.push_back({line.id, line.begNode, line.endNode});
+    Json items = Json::array();
+    for (const CurtainWallGridItem& item : grid.items)
+        items.push_back({{"id", item.id}, {"lines", {item.line1, item.line2}}, {"lists", {item.firstList, item.secondList}}});
+    return {{"nodes", nodes}, {"lines", lines}, {"items", items}};
+}
+
+CurtainWallGrid CurtainWallGridFromJson(const Json& in)
+{
+    CurtainWallGrid grid;
+    for (const Json& node : in.value("nodes", Json::array()))
+        grid.nodes.push_back(API_GridMeshNode{node.at(0).get<UInt64>(), API_Coord{node.at(1).get<double>(), node.at(2).get<double>()}});
+    for (const Json& line : in.value("lines", Json::array()))
+        grid.lines.push_back(API_GridMeshLine{line.at(0).get<UInt64>(), line.at(1).get<UInt64>(), line.at(2).get<UInt64>()});
+    for (const Json& item : in.value("items", Json::array())) {
+        CurtainWallGridItem gridItem;
+        gridItem.id = item.at("id").get<UInt64>();
+        gridItem.line1 = item.at("lines").at(0).get<UInt64>();
+        gridItem.line2 = item.at("lines").at(1).get<UInt64>();
+        if (item.contains("lists")) {
+            gridItem.firstList = item["lists"].at(0).get<std::vector<UInt64>>();
+            gridItem.secondList = item["lists"].at(1).get<std::vector<UInt64>>();
+        }
+        grid.items.push_back(std::move(gridItem));
+    }
+    return grid;
+}
+
 Json MemoToJson(const ElementMemo& memo)
 {
     Json out = Json::object();
@@ -549,6 +608,22 @@ Json MemoToJson(const ElementMemo& memo)
     }
     if (!memo.parameters.empty())
         out["parameters"] = ParameterListToJson(memo.parameters);
+    if (!memo.segmentGrids.empty()) {
+        Json grids = Json::array();
+        for (const CurtainWallGrid& grid : memo.segmentGrids)
+            grids.push_back(CurtainWallGridToJson(grid));
+        out["cWallSegmentGrids"] = grids;
+    }
+    if (!memo.panelCells.empty()) {
+        Json cells = Json::array();
+        for (const CurtainWallPanelCells& panel : memo.panelCells) {
+            Json outline = Json::array();
+            for (const API_Coord& point : panel.outline)
+                outline.push_back({point.x, point.y});
+            cells.push_back({{"gridItems", panel.gridItems}, {"outline", outline}});
+        }
+        out["cWallPanelCells"] = cells;
+    }
     return out;
 }
 
@@ -647,6 +722,15 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
                 return false;
         if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], memo.parameters, error))
             return false;
+        for (const Json& grid : in.value("cWallSegmentGrids", Json::array()))
+            memo.segmentGrids.push_back(CurtainWallGridFromJson(grid));
+        for (const Json& panel : in.value("cWallPanelCells", Json::array())) {
+            CurtainWallPanelCells cells;
+            cells.gridItems = panel.value("gridItems", std::vector<UInt64>{});
+            for (const Json& point : panel.value("outline", Json::array()))
+                cells.outline.push_back(API_Coord{point.at(0).get<double>(), point.at(1).get<double>()});
+            memo.panelCells.push_back(std::move(cells));
+        }
     } catch (const Json::exception& exception) {
         error = "its memo is malformed: " + PlainJsonError(exception);
         return false;

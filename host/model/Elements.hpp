@@ -23,6 +23,29 @@ struct Paragraph {
     std::vector<Int32> eolPositions;
 };
 
+// The grid of a curtain wall segment: nodes, grid lines and items, each item bounded by two
+// grid lines and holding the two lists of items that border it (a cell: its edges across and
+// along the segment).
+struct CurtainWallGridItem {
+    UInt64 id = 0;
+    UInt64 line1 = 0;
+    UInt64 line2 = 0;
+    std::vector<UInt64> firstList;
+    std::vector<UInt64> secondList;
+};
+
+struct CurtainWallGrid {
+    std::vector<API_GridMeshNode> nodes;
+    std::vector<API_GridMeshLine> lines;
+    std::vector<CurtainWallGridItem> items;
+};
+
+// What a curtain wall keeps of one panel: the grid items it fills and its outline in the grid.
+struct CurtainWallPanelCells {
+    std::vector<UInt64> gridItems;
+    std::vector<API_Coord> outline;  // closed: the last point repeats the first
+};
+
 // A memo kept by the host in containers; the API memo gets copies in kit handles.
 struct ElementMemo {
     std::vector<API_Coord> coords;  // from index 1; entry 0 holds no vertex
@@ -52,6 +75,13 @@ struct ElementMemo {
     // A morph's body and one surface override per face of it.
     std::optional<Modeler::MeshBody> morphBody;
     std::vector<API_OverriddenAttribute> morphMaterials;
+    // A curtain wall's segment grids (one per segment) and panel cells (one per panel), in the
+    // order of its parts. Its parts' memos show them when read: a segment its grid (segmentGrid),
+    // a panel its outline as its polygon and the panel grid table built from them.
+    std::vector<CurtainWallGrid> segmentGrids;
+    std::vector<CurtainWallPanelCells> panelCells;
+    std::optional<CurtainWallGrid> segmentGrid;
+    std::vector<API_CWPanelGridIDTable> panelGridTable;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };

@@ -71,6 +71,7 @@ void WriteFields(const void* record, const std::vector<RecordField>& fields, Jso
             case FieldKind::UInt16: member = At<UInt16>(record, field.offset); break;
             case FieldKind::Int32: member = At<Int32>(record, field.offset); break;
             case FieldKind::UInt32: member = At<UInt32>(record, field.offset); break;
+            case FieldKind::UInt64: member = At<UInt64>(record, field.offset); break;
             case FieldKind::Double: member = At<double>(record, field.offset); break;
             case FieldKind::Guid: member = GuidText(At<API_Guid>(record, field.offset)); break;
             case FieldKind::Coord: {
@@ -145,6 +146,11 @@ bool ReadFields(const Json& object, const std::vector<RecordField>& fields, void
             case FieldKind::UInt16: ok = ReadInteger(value, At<UInt16>(record, field.offset)); break;
             case FieldKind::Int32: ok = ReadInteger(value, At<Int32>(record, field.offset)); break;
             case FieldKind::UInt32: ok = ReadInteger(value, At<UInt32>(record, field.offset)); break;
+            case FieldKind::UInt64:
+                ok = value.is_number_unsigned() || (value.is_number_integer() && value.get<Int64>() >= 0);
+                if (ok)
+                    At<UInt64>(record, field.offset) = value.get<UInt64>();
+                break;
             case FieldKind::Double: ok = ReadNumber(value, At<double>(record, field.offset)); break;
             case FieldKind::Guid: {
                 GS::Guid guid;

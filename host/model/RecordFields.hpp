@@ -18,7 +18,7 @@ namespace HostModel {
 using Json = nlohmann::ordered_json;
 
 enum class FieldKind {
-    Bool, Int8, Int16, UInt16, Int32, UInt32, Double, Guid, Coord, Coord3D, Color, Box, OverriddenAttribute, OverriddenPen, Text8, Text16,
+    Bool, Int8, Int16, UInt16, Int32, UInt32, UInt64, Double, Guid, Coord, Coord3D, Color, Box, OverriddenAttribute, OverriddenPen, Text8, Text16,
     // One member of every entry of a table of roof levels: a list of 16 numbers.
     RoofLevelColumn,
 };
@@ -38,6 +38,7 @@ template <> constexpr FieldKind KindOf<Int16>() { return FieldKind::Int16; }
 template <> constexpr FieldKind KindOf<UInt16>() { return FieldKind::UInt16; }
 template <> constexpr FieldKind KindOf<Int32>() { return FieldKind::Int32; }
 template <> constexpr FieldKind KindOf<UInt32>() { return FieldKind::UInt32; }
+template <> constexpr FieldKind KindOf<UInt64>() { return FieldKind::UInt64; }
 template <> constexpr FieldKind KindOf<double>() { return FieldKind::Double; }
 template <> constexpr FieldKind KindOf<API_Guid>() { return FieldKind::Guid; }
 template <> constexpr FieldKind KindOf<API_Coord>() { return FieldKind::Coord; }

@@ -242,6 +242,12 @@ void ToolDefaults::Set(const Element& defaults)
     kept_[defaults.record.header.typeID] = defaults;
 }
 
+const Element* ToolDefaults::MarkerOf(API_ElemTypeID type) const
+{
+    const auto found = markers_.find(type);
+    return found != markers_.end() ? &found->second : nullptr;
+}
+
 const ToolSettings& ToolDefaults::SettingsOf(API_ElemTypeID type) const
 {
     static const ToolSettings none;
@@ -257,10 +263,15 @@ nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults)
     for (const auto& [type, settings] : defaults.KeptSettings())
         if (!settings.Empty())
             tools[type] = true;
+    for (const auto& [type, element] : defaults.Kept())
+        if (defaults.MarkerOf(type) != nullptr)
+            tools[type] = true;
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& [type, kept] : tools) {
         nlohmann::ordered_json entry = ElementToJson(defaults.Of(type));
         ToolSettingsToJson(defaults.SettingsOf(type), entry);
+        if (const Element* marker = defaults.MarkerOf(type))
+            entry["marker"] = ElementToJson(*marker);
         list.push_back(std::move(entry));
     }
     return list;
@@ -286,6 +297,15 @@ bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& 
             return false;
         }
         result.Set(element);
+        if (document[i].contains("marker")) {
+            Element marker;
+            if (!ElementFromJson(document[i]["marker"], marker, why)) {
+                error = "Tool default " + std::to_string(i + 1) + "'s marker " + why + ".";
+                return false;
+            }
+            marker.record.header.guid = APINULLGuid;
+            result.SetMarker(element.record.header.typeID, marker);
+        }
         if (!settings.Empty())
             result.SettingsForChange(element.record.header.typeID) = std::move(settings);
     }

@@ -36,9 +36,14 @@ public:
     ToolSettings& SettingsForChange(API_ElemTypeID type) { return settings_[type]; }
     const std::map<API_ElemTypeID, ToolSettings>& KeptSettings() const { return settings_; }
 
+    // The marker a door or window tool places with its elements; nullptr while none was set.
+    const Element* MarkerOf(API_ElemTypeID type) const;
+    void SetMarker(API_ElemTypeID type, const Element& marker) { markers_[type] = marker; }
+
 private:
     std::map<API_ElemTypeID, Element> kept_;
     std::map<API_ElemTypeID, ToolSettings> settings_;
+    std::map<API_ElemTypeID, Element> markers_;
 };
 
 // The members "classifications" ([{"system", "item"}]), "categoryValues" ([{"category",
@@ -53,7 +58,7 @@ nlohmann::ordered_json WithoutToolSettings(const nlohmann::ordered_json& entry);
 Element BuiltInToolDefaults(API_ElemTypeID type);
 
 // The project file's "toolDefaults": a list of element records without identifiers, one per tool,
-// each with the tool's settings beside its record members.
+// each with the tool's settings beside its record members (and its "marker", when it has one).
 nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults);
 bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& defaults, std::string& error);
 

@@ -606,7 +606,15 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
 
 // The tool's settings for the record's type take the record's bytes where the mask's are 0xFF
 // and, when one is given, the memo as it stands; the record gets the defaults as they are now.
-GSErrCode HostElementDefaultsChange(API_Token, API_Element* element, const API_ElementMemo* memo, const API_Element* mask)
+GSErrCode HostElementDefaultsChange(API_Token token, API_Element* element, const API_ElementMemo* memo, const API_Element* mask)
+{
+    return HostElementDefaultsChangeWithSubElement(token, element, memo, mask, false, nullptr);
+}
+
+// As HostElementDefaultsChange; with hasSubElement, a door's or window's tool also takes the
+// marker (the sub-element's record and memo as given; other kinds and tools are refused).
+GSErrCode HostElementDefaultsChangeWithSubElement(API_Token, API_Element* element, const API_ElementMemo* memo, const API_Element* mask,
+                                                  bool hasSubElement, API_SubElement* subElement)
 {
     if (element == nullptr || mask == nullptr)
         return APIERR_BADPARS;
@@ -625,7 +633,20 @@ GSErrCode HostElementDefaultsChange(API_Token, API_Element* element, const API_E
     defaults.record.header.guid = APINULLGuid;
     if (memo != nullptr && !TakeSettingsMemo(*memo, defaults.memo))
         return APIERR_BADPARS;
+    HostModel::Element marker;
+    if (hasSubElement) {
+        if (subElement == nullptr || subElement->subType != APISubElement_MainMarker || (type != API_DoorID && type != API_WindowID) ||
+            !HostModel::IsSupportedElementType(subElement->subElem.header.typeID) ||
+            HostModel::IsSubElementType(subElement->subElem.header.typeID))
+            return APIERR_BADPARS;
+        marker.record = subElement->subElem;
+        marker.record.header.guid = APINULLGuid;
+        if (!TakeSettingsMemo(subElement->memo, marker.memo))
+            return APIERR_BADPARS;
+    }
     tools.Set(defaults);
+    if (hasSubElement)
+        tools.SetMarker(type, marker);
     *element = defaults.record;
     return NoError;
 }

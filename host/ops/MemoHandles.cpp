@@ -79,6 +79,26 @@ bool HandOutSubElements(const std::vector<const API_Element*>& subElements, API_
     return CopyIntoHandle(records.data(), records.size(), handle);
 }
 
+// A segment grid: nodes and lines as they are, the items with their two lists gathered into one
+// id list that each item names ranges of.
+bool HandOutGrid(const HostModel::CurtainWallGrid& grid, API_ElementMemo& memo)
+{
+    std::vector<API_GridMeshItem> items;
+    std::vector<UInt64> ids;
+    for (const HostModel::CurtainWallGridItem& item : grid.items) {
+        API_GridMeshItem out{item.id, item.line1, item.line2, 0, 0, 0, 0};
+        out.firstListBegin = static_cast<Int32>(ids.size());
+        ids.insert(ids.end(), item.firstList.begin(), item.firstList.end());
+        out.firstListEnd = out.secondListBegin = static_cast<Int32>(ids.size());
+        ids.insert(ids.end(), item.secondList.begin(), item.secondList.end());
+        out.secondListEnd = static_cast<Int32>(ids.size());
+        items.push_back(out);
+    }
+    return CopyIntoHandle(grid.nodes.data(), grid.nodes.size(), memo.cWSegGridNodes) &&
+           CopyIntoHandle(grid.lines.data(), grid.lines.size(), memo.cWSegGridLines) &&
+           CopyIntoHandle(items.data(), items.size(), memo.cWSegGridItems) && CopyIntoHandle(ids.data(), ids.size(), memo.cWSegGridItemIds);
+}
+
 }  // namespace
 
 GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_ElementMemo& memo)
@@ -131,6 +151,10 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
 #undef SUB_ELEMENT_KIND
         if (ok && (mask & APIMemoMask_AddPars) != 0)
             ok = HandOutParameters(source.parameters, fresh.params);
+        if (ok && (mask & APIMemoMask_CWSegGridMesh) != 0 && source.segmentGrid.has_value())
+            ok = HandOutGrid(*source.segmentGrid, fresh);
+        if (ok && (mask & APIMemoMask_CWallPanels) != 0)
+            ok = CopyIntoHandle(source.panelGridTable.data(), source.panelGridTable.size(), fresh.cWallPanelGridIDTable);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -166,6 +190,11 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
     take(memo.params, fresh.params);
+    take(memo.cWSegGridNodes, fresh.cWSegGridNodes);
+    take(memo.cWSegGridLines, fresh.cWSegGridLines);
+    take(memo.cWSegGridItems, fresh.cWSegGridItems);
+    take(memo.cWSegGridItemIds, fresh.cWSegGridItemIds);
+    take(memo.cWallPanelGridIDTable, fresh.cWallPanelGridIDTable);
     return NoError;
 }
 
@@ -218,6 +247,11 @@ void ReleaseMemoHandles(API_ElementMemo& memo)
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
     ReleaseParameters(memo.params);
+    Kill(memo.cWSegGridNodes);
+    Kill(memo.cWSegGridLines);
+    Kill(memo.cWSegGridItems);
+    Kill(memo.cWSegGridItemIds);
+    Kill(memo.cWallPanelGridIDTable);
 }
 
 namespace {

@@ -123,7 +123,7 @@ class DraftingCreatorsTest(CreatorTestCase):
              error(ERR_NOTFOUND, "Building material not found.")),
             # An unknown line type index reaches the host, which refuses it.
             ("line type index the project lacks", "CreatePolylines", "polylinesData",
-             {"coordinates": [xy(0, 0), xy(1, 0)], "lineTypeIndex": 99}, error(ERR_BADPARS, "Failed to create new PolyLine")),
+             {"coordinates": [xy(0, 0), xy(1, 0)], "lineTypeIndex": 99}, error(ERR_NOTFOUND, "Failed to create new PolyLine")),
         ]
         for what, command, member, item, expected in cases:
             with self.subTest(what):

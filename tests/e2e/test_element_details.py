@@ -15,6 +15,69 @@ def item(guid):
     return {"elementId": {"guid": guid}}
 
 
+def point(x, y, z):
+    return {"x": x, "y": y, "z": z}
+
+
+# A curtain wall of two segments along y = 20, 2 m high. The first segment's grid has two cells
+# side by side (u 0..1 and 1..2); frames lie on every edge of them except the last upright,
+# which is the second segment's corner frame. Three panels: the two cells, and one that fills no
+# cell.
+CW_GUID = "C0C0C0C0-0000-4000-8000-000000000001"
+FRAMES = [f"C0C0C0C0-0000-4000-8000-0000000001{n:02d}" for n in range(7)]
+PANELS = [f"C0C0C0C0-0000-4000-8000-0000000002{n:02d}" for n in range(3)]
+SEGMENTS = [f"C0C0C0C0-0000-4000-8000-0000000003{n:02d}" for n in range(2)]
+WIDE_CELL = 0x10000000020  # a grid item id beyond 32 bits
+
+
+def frame(guid, segment, item, beg, end, beg_rel, end_rel, frame_type=3):
+    return {"guid": guid, "begC": beg, "endC": end, "orientation": point(0, -1, 0), "panelConnectionHoleD": 0.02,
+            "panelConnectionHoleW": 0.03, "a1": 0.05, "a2": 0.05, "b1": 0.1, "b2": 0.1, "segmentIndex": segment,
+            "className": "Mullion", "frameType": frame_type, "gridItemId": item,
+            "begRel": {"x": beg_rel[0], "y": beg_rel[1]}, "endRel": {"x": end_rel[0], "y": end_rel[1]}}
+
+
+def curtain_wall_with_grid():
+    y = 20.0
+    return {
+        "type": "CurtainWall", "guid": CW_GUID, "floorInd": 0, "layer": 1, "begC": {"x": 0.0, "y": y}, "endC": {"x": 4.0, "y": y},
+        "height": 2.0, "elementId": "CW-GRID",
+        "memo": {
+            "cWallSegments": [
+                {"guid": SEGMENTS[0], "begC": point(0, y, 0), "endC": point(2, y, 0), "extrusion": point(0, 0, 2),
+                 "gridOrigin": point(0, y, 0), "gridAngle": 0.0, "segmentType": 1},
+                {"guid": SEGMENTS[1], "begC": point(2, y, 0), "endC": point(4, y, 0), "extrusion": point(0, 0, 2),
+                 "gridOrigin": point(2, y, 0), "gridAngle": 0.1, "segmentType": 2, "arcOrigin": point(3, 25, 0),
+                 "isNegativeArc": True}],
+            "cWallFrames": [
+                frame(FRAMES[0], 0, 21, point(0, y, 0), point(0, y, 2), (0, 0), (0, 1)),
+                frame(FRAMES[1], 0, 22, point(1, y, 0), point(1, y, 2), (0, 0), (0, 1), frame_type=1),
+                frame(FRAMES[2], 0, 24, point(0, y, 0), point(1, y, 0), (0, 0), (0.5, 0)),
+                frame(FRAMES[3], 0, 25, point(0, y, 2), point(1, y, 2), (0, 0), (0.5, 0)),
+                frame(FRAMES[4], 0, 26, point(1, y, 0), point(2, y, 0), (0.5, 0), (1, 0)),
+                frame(FRAMES[5], 0, 27, point(1, y, 2), point(2, y, 2), (0.5, 0), (1, 0)),
+                frame(FRAMES[6], 1, 41, point(2, y, 0), point(2, y, 2), (0, 0), (0, 1), frame_type=2)],
+            "cWallPanels": [
+                {"guid": PANELS[0], "segmentIndex": 0, "edgesNumber": 4, "className": "Glass"},
+                {"guid": PANELS[1], "segmentIndex": 0, "edgesNumber": 4, "className": "Glass"},
+                {"guid": PANELS[2], "segmentIndex": 0, "edgesNumber": 4, "className": "Glass", "isHidden": True}],
+            # Nodes [id, u, v]; lines [id, first node, second node]; an item is bounded by two lines
+            # and lists the items along its two sides.
+            "cWallSegmentGrids": [
+                {"nodes": [[1, 0, 0], [2, 2, 0], [3, 0, 2], [4, 2, 2], [5, 1, 0], [6, 1, 2]],
+                 "lines": [[11, 1, 3], [12, 5, 6], [13, 2, 4], [14, 1, 2], [15, 3, 4]],
+                 "items": [{"id": 21, "lines": [11, 14]}, {"id": 22, "lines": [12, 14]}, {"id": 23, "lines": [13, 14]},
+                           {"id": 24, "lines": [14, 11]}, {"id": 25, "lines": [15, 11]}, {"id": 26, "lines": [14, 11]},
+                           {"id": 27, "lines": [15, 11]},
+                           {"id": 31, "lines": [14, 11], "lists": [[24, 25], [21, 22]]},
+                           {"id": WIDE_CELL, "lines": [14, 12], "lists": [[26, 27], [22, 23]]}]},
+                {"nodes": [], "lines": [], "items": []}],
+            "cWallPanelCells": [
+                {"gridItems": [31], "outline": [[0, 0], [1, 0], [1, 2], [0, 2], [0, 0]]},
+                {"gridItems": [WIDE_CELL], "outline": [[1, 0], [2, 0], [2, 2], [1, 2], [1, 0]]},
+                {"gridItems": [], "outline": [[0, 0], [1, 0], [1, 2], [0, 0]]}]}}
+
+
 class ElementDetailsTest(SampleHostTestCase):
     def setUp(self):
         super().setUp()
@@ -52,7 +115,8 @@ class ElementDetailsTest(SampleHostTestCase):
             "W-DET-TRAPEZ": ("Wall", {"geometryType": "Trapezoid", "begThickness": 0.3, "endThickness": 0.2}),
             "C-0-1": ("Column", {"coreAnchor": "Center", "height": 3.2, "width": 0.3, "depth": 0.3}),
             "D-0-ENTRY": ("Door", {"ownerElementType": "Wall", "width": 1.2, "height": 2.2}),
-            "OBJ-0-TABLE": ("Object", {"dimensions": {"x": 1.0, "y": 1.0, "z": 0.0}}),
+            "OBJ-0-TABLE": ("Object", {"dimensions": {"x": 1.0, "y": 1.0, "z": 0.75}}),  # its part's "ZZYZX"
+            "LMP-0-1": ("Lamp", {"dimensions": {"x": 1.0, "y": 1.0, "z": 0.0}}),  # a part without "ZZYZX"
             "SL-0": ("Slab", {"thickness": 0.25, "referencePlaneLocation": "Top"}),
             "MESH-DET": ("Mesh", {"skirtType": "WithSkirt", "ridges": "AllSmooth", "showLines": True, "lineTypeIndex": 1}),
             "LBL-DET": ("Label", {"hasLeaderLine": True, "ownerElementType": "Wall"}),
@@ -86,6 +150,10 @@ class ElementDetailsTest(SampleHostTestCase):
         self.assertEqual(table["libPart"]["ownUnID"], {"guid": part["guid"]})
         self.assertNotEqual(door["libPart"]["name"], "")
         self.assertNotIn("ownerElementId", table, "a table of its own has no owner")
+        changed = self.run_command("SetGDLParametersOfElements", {"elementsWithGDLParameters": [
+            {"elementId": {"guid": self.guid("OBJ-0-TABLE")}, "gdlParameters": [{"name": "ZZYZX", "value": 0.9}]}]})
+        self.assertEqual(changed, {"executionResults": [{"success": True}]})
+        self.assertEqual(self.details("OBJ-0-TABLE")[0]["details"]["dimensions"]["z"], 0.9, "the height is the element's own parameter")
 
     def test_polygons_holes_and_level_lines_come_from_the_memo(self):
         hatch, mesh, spline, polyline = (a["details"] for a in self.details("HATCH-DET", "MESH-DET", "SPL-DET", "PL-DET"))
@@ -108,6 +176,35 @@ class ElementDetailsTest(SampleHostTestCase):
         self.assertEqual([("surfaceId" in p) for p in body["polygons"]], [False, True, False, False, False, False])
         self.assertNotIn("edgeOverrides", body, "every edge is hard and visible, as the default says")
         self.assertNotIn("wireEdges", body)
+
+    def test_curtain_wall_parts_describe_their_grid_and_panels_their_frames(self):
+        project = json.loads(json.dumps(self.sample))
+        project["elements"].append(curtain_wall_with_grid())
+        self.host.control("LoadProject", {"project": project})
+        answers = self.run_command("GetDetailsOfElements", {"elements": [item(g) for g in SEGMENTS + [FRAMES[6]] + PANELS]})[
+            "detailsOfElements"]
+        straight, curved, corner, *panels = (a["details"] for a in answers)
+        self.assertEqual(straight, {"begCoordinate": point(0, 20, 0), "endCoordinate": point(2, 20, 0),
+                                    "extrusionVector": point(0, 0, 2), "gridOrigin": point(0, 20, 0), "gridAngle": 0.0})
+        self.assertEqual((curved["arcOrigin"], curved["isNegativeArc"]), (point(3, 25, 0), True))
+        self.assertEqual(corner, {"begCoordinate": point(2, 20, 0), "endCoordinate": point(2, 20, 2), "orientationVector": point(0, -1, 0),
+                                  "panelConnectionHole": {"d": 0.02, "w": 0.03}, "frameContour": {"a1": 0.05, "a2": 0.05, "b1": 0.1, "b2": 0.1},
+                                  "segmentIndex": 1, "className": "Mullion", "type": "Corner"})
+        ids = lambda *numbers: [item(FRAMES[n]) for n in numbers]
+        cases = [
+            # every edge on a frame of its own segment, chained from the first frame found
+            ("cell", [point(0, 20, 0), point(0, 20, 2), point(1, 20, 2), point(1, 20, 0), point(0, 20, 0)], ids(0, 3, 1, 2)),
+            # the missing upright is the next segment's corner frame
+            ("cell beside the corner", [point(1, 20, 0), point(1, 20, 2), point(2, 20, 2), point(2, 20, 0), point(1, 20, 0)],
+             ids(1, 5, 6, 4)),
+            ("no cell", [], []),
+        ]
+        for (name, outline, frames), panel in zip(cases, panels):
+            with self.subTest(name):
+                self.assertEqual(panel["polygonCoordinates"], outline)
+                self.assertEqual(panel["frames"], frames)
+                self.assertEqual((panel["segmentIndex"], panel["className"]), (0, "Glass"))
+        self.assertTrue(panels[2]["isHidden"])
 
     def test_cut_fills_are_read_from_the_floor_plan_drawing(self):
         wall, trapezoid, hatch, line = self.details("W-0-S", "W-DET-TRAPEZ", "HATCH-DET", "LINE-DET")
@@ -162,6 +259,33 @@ class ElementDetailsTest(SampleHostTestCase):
         self.assertEqual(self.dumped("HS-DET")["height"], 1.5)
         self.assertEqual(self.dumped("SPL-DET")["linePen"], 6)
         self.assertEqual(self.dumped("Z-0.01")["stampAngle"], 0.5)
+
+    def test_a_drawing_on_its_layout_takes_a_clip_polygon_with_or_without_its_closing_point(self):
+        drawing = next(e for e in self.sample["elements"] if e["type"] == "Drawing" and e.get("name") == "Shadows 15:00")
+        project = json.loads(json.dumps(self.sample))
+        project["currentDatabase"] = drawing["database"]  # the layout the drawing is placed on
+        square = [{"x": 1.0, "y": 1.0}, {"x": 9.0, "y": 1.0}, {"x": 9.0, "y": 7.0}, {"x": 1.0, "y": 7.0}]
+        for name, given in (("closed", square + square[:1]), ("open", square)):
+            with self.subTest(name):
+                self.host.control("LoadProject", {"project": project})
+                answer = self.run_command("SetDetailsOfElements", {"elementsWithDetails": [
+                    {"elementId": {"guid": drawing["guid"]}, "details": {"typeSpecificDetails": {"clipPolygon": given, "drawingScale": 50}}}]})
+                self.assertEqual(answer, {"executionResults": [{"success": True}]})
+                details = self.run_command("GetDetailsOfElements", {"elements": [item(drawing["guid"])]})["detailsOfElements"][0]["details"]
+                self.assertEqual((details["isCutWithFrame"], details["drawingScale"]), (True, 50))
+                self.assertEqual(details["clipPolygon"], square + square[:1])
+                dumped = next(e for e in self.host.control("DumpProject")["project"]["elements"] if e["guid"] == drawing["guid"])
+                self.assertEqual(dumped["memo"]["coords"], [[p["x"], p["y"]] for p in square + square[:1]])
+                self.assertEqual(dumped["memo"]["ringEnds"], [5])
+                self.assertEqual(dumped["memo"]["drawing"], drawing["memo"]["drawing"], "the drawing's content stays")
+                self.assertEqual((dumped["name"], dumped["pos"]), (drawing["name"], drawing["pos"]))
+
+        answer = self.run_command("SetDetailsOfElements", {"elementsWithDetails": [
+            {"elementId": {"guid": drawing["guid"]}, "details": {"typeSpecificDetails": {"angle": 0.25, "drawingScale": 20}}}]})
+        self.assertEqual(answer, {"executionResults": [{"success": True}]})
+        details = self.run_command("GetDetailsOfElements", {"elements": [item(drawing["guid"])]})["detailsOfElements"][0]["details"]
+        self.assertEqual((details["isCutWithFrame"], details["angle"]), (True, 0.25), "a change without a clip polygon keeps it")
+        self.assertEqual(details["clipPolygon"], square + square[:1])
 
     def test_polylines_and_hatches_get_new_polygons(self):
         results = self.set_details(

@@ -16,6 +16,7 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <tuple>
 #include <string>
 #include <vector>
@@ -132,6 +133,9 @@ TEST_F(ElementDetailParsersTest, StructureAppliersFollowTheSelection)
         {R"({"structureType": "Basic", "compositeId": {"guid": ")" + composite + R"("}})",
          "'structureType=Basic' cannot be combined with 'compositeId' or 'profileId'."},
         {R"({"buildingMaterialId": {"guid": ")" + composite + R"("}})", "Invalid attribute reference in 'buildingMaterialId'."},
+        {R"({"buildingMaterialId": {"guid": ")" + AttributeGuid(API_BuildingMaterialID, 1) + R"("}, "profileId": {"guid": ")" + profile + R"("}})",
+         "Only one of 'buildingMaterialId', 'compositeId' or 'profileId' may be provided at a time."},
+        {R"({"structureType": "Profile"})", "'structureType=Profile' is not supported for this element type."},
     };
     for (const auto& [item, message] : refusals)
         EXPECT_EQ(ApplySlabStructure(slab, nullptr, Parse(item), changed).ToUtf8(), message) << item;
@@ -390,3 +394,64 @@ TEST_F(MorphBodyBuilderTest, ACuboidHasItsCornersAndOneSurfaceOnEveryFace)
 }
 
 }  // namespace
+
+// A door's favourite goes into the door tool's defaults together with its marker; the rest is
+// what every tool's favourite does.
+TEST_F(ElementDetailParsersTest, ADoorFavouriteBringsItsMarkerIntoTheDefaults)
+{
+    const auto favorite = [](const char* name, API_ElemTypeID type, double width) {
+        HostModel::Favorite result;
+        result.name = name;
+        ZeroFill(result.element.record);
+        result.element.record.header.typeID = type;
+        if (type == API_DoorID)
+            result.element.record.door.openingBase.width = width;
+        return result;
+    };
+    HostModel::Favorite withMarker = favorite("Door with marker", API_DoorID, 1.1);
+    HostModel::Element marker;
+    ZeroFill(marker.record);
+    marker.record.header.typeID = API_ObjectID;
+    marker.record.object.xRatio = 0.3;
+    marker.memo.textContent = u"D1";
+    withMarker.marker = marker;
+    ASSERT_TRUE(host->project.favorites.Add(withMarker));
+    ASSERT_TRUE(host->project.favorites.Add(favorite("Plain door", API_DoorID, 0.8)));
+    ASSERT_TRUE(host->project.favorites.Add(favorite("Wall", API_WallID, 0.0)));
+    const double builtInWidth = host->project.toolDefaults.Of(API_DoorID).record.door.openingBase.width;
+
+    struct Case {
+        const char* item;
+        GSErrCode code;
+        double width;
+        bool marker;
+    } const cases[] = {
+        {R"({})", NoError, builtInWidth, false},
+        {R"({"favoriteName": ""})", NoError, builtInWidth, false},
+        {R"({"favoriteName": "Wall"})", APIERR_BADELEMENTTYPE, builtInWidth, false},
+        {R"({"favoriteName": "Nope"})", APIERR_NOTFOUND, builtInWidth, false},
+        {R"({"favoriteName": "Plain door"})", NoError, 0.8, false},
+        {R"({"favoriteName": "Door with marker"})", NoError, 1.1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        host->project.toolDefaults = HostModel::ToolDefaults{};
+        EXPECT_EQ(ApplyFavoriteFieldToDefaults(Parse(c.item), API_DoorID), c.code);
+        EXPECT_EQ(host->project.toolDefaults.Of(API_DoorID).record.door.openingBase.width, c.width);
+        const HostModel::Element* kept = host->project.toolDefaults.MarkerOf(API_DoorID);
+        ASSERT_EQ(kept != nullptr, c.marker);
+        if (kept != nullptr) {
+            EXPECT_EQ(kept->record.object.xRatio, 0.3);
+            EXPECT_EQ(kept->memo.textContent, std::optional<std::u16string>(u"D1")) << "the marker's memo comes with it";
+        }
+    }
+    EXPECT_EQ(CallsOf("HostElementDefaultsChange"), 0u) << "doors and windows go through the call that takes a marker";
+    HostModel::Project reread;
+    std::string error;
+    ASSERT_TRUE(HostModel::ProjectFromJson(HostModel::ProjectToJson(host->project), reread, error)) << error;
+    ASSERT_NE(reread.toolDefaults.MarkerOf(API_DoorID), nullptr) << "the project file keeps the tool's marker";
+    EXPECT_EQ(reread.toolDefaults.MarkerOf(API_DoorID)->record.object.xRatio, 0.3);
+
+    host->faults.Fail(HostOpId::HostElementDefaultsChangeWithSubElement, APIERR_REFUSEDCMD, 0, 1);
+    EXPECT_EQ(ApplyFavoriteFieldToDefaults(Parse(R"({"favoriteName": "Door with marker"})"), API_DoorID), APIERR_REFUSEDCMD);
+}

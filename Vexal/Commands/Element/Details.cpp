@@ -9,6 +9,7 @@
 #include "Vexal/Framework/ElementDetailWriters.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
+#include "Vexal/Framework/MemoPolygons.hpp"
 #include "Vexal/Framework/MemoWriters.hpp"
 #include "Vexal/Framework/MorphBodies.hpp"
 #include "Vexal/Framework/NameTables.hpp"
@@ -22,15 +23,6 @@
 #include <vector>
 
 namespace {
-
-// Entries in a memo handle, from its size; 0 for none.
-template <typename T>
-USize EntriesIn(T* const* handle)
-{
-    if (handle == nullptr)
-        return 0;
-    return static_cast<USize>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(handle)) / static_cast<GSSize>(sizeof(T)));
-}
 
 GS::ObjectState IdObject(const API_Guid& guid)
 {
@@ -214,8 +206,8 @@ void AddMeshSublines(const API_Guid& guid, GS::ObjectState& details)
     if (HostElementMemoGet(&guid, &memo, APIMemoMask_MeshLevel) != NoError || memo.meshLevelCoords == nullptr ||
         memo.meshLevelEnds == nullptr)
         return;
-    const USize coordCount = EntriesIn(memo.meshLevelCoords);
-    const USize endCount = EntriesIn(memo.meshLevelEnds);
+    const USize coordCount = MemoEntryCount(memo.meshLevelCoords);
+    const USize endCount = MemoEntryCount(memo.meshLevelEnds);
     GS::Array<GS::ObjectState> sublines;
     Int32 start = 0;
     for (USize i = 0; i < endCount; ++i) {
@@ -317,7 +309,7 @@ GS::ObjectState SplineDetails(const API_SplineType& spline, const StoryMap& stor
         const ScopeExitAction disposeMemo([&memo] { HostElementMemoDispose(&memo); });
         if (HostElementMemoGet(&spline.head.guid, &memo, APIMemoMask_Polygon) == NoError && memo.coords != nullptr) {
             // The host's coordinate lists start at index 1.
-            const USize count = EntriesIn(memo.coords);
+            const USize count = MemoEntryCount(memo.coords);
             GS::Array<GS::ObjectState> coordinates;
             for (USize i = 1; i < count; ++i)
                 coordinates.Push(Create2DCoordinateObjectState((*memo.coords)[i]));

@@ -491,9 +491,90 @@ struct API_PanelPartType {
     API_Coord3D corner4;
 };
 
-using API_CWSegmentType = API_LinearPartType;
-using API_CWFrameType = API_LinearPartType;
-using API_CWPanelType = API_PanelPartType;
+// A curtain wall segment: a linear part whose grid lies in the plane its base line and its
+// extrusion span, placed at gridOrigin and turned by gridAngle in that plane; a curved segment
+// (segmentType 2) bends about arcOrigin.
+struct API_CWSegmentType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord3D begC;
+    API_Coord3D endC;
+    API_Coord3D extrusion;
+    API_Coord3D gridOrigin;
+    double gridAngle;
+    Int32 segmentType;  // 1 straight, 2 curved
+    API_Coord3D arcOrigin;
+    bool isNegativeArc;
+};
+
+// A curtain wall frame: a linear part that lies on one edge item of its segment's grid
+// (gridItemId); its ends along that item are relative positions in the segment's grid (begRel,
+// endRel: the four parameters in the record's order).
+struct API_CWFrameType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord3D begC;
+    API_Coord3D endC;
+    API_Coord3D orientation;
+    double panelConnectionHoleD;
+    double panelConnectionHoleW;
+    double a1;  // the contour: widths on sides A and B
+    double a2;
+    double b1;
+    double b2;
+    UInt32 segmentIndex;
+    GS::uchar_t className[256];
+    Int32 frameType;  // 0 deleted, 1 division, 2 corner, 3 boundary, 4 and above custom
+    UInt64 gridItemId;
+    API_Coord begRel;
+    API_Coord endRel;
+};
+
+// A curtain wall panel: a flat part filling cells of its segment's grid (which ones, the
+// curtain wall's panel grid table says); its outline in the grid is its memo polygon, and
+// edgesNumber the count of its edges.
+struct API_CWPanelType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord3D corner1;
+    API_Coord3D corner2;
+    API_Coord3D corner3;
+    API_Coord3D corner4;
+    bool isHidden;
+    UInt32 segmentIndex;
+    GS::uchar_t className[256];
+    Int32 edgesNumber;
+};
+
+// The grid of a curtain wall segment (memo of a segment): nodes at 2D positions in the grid,
+// grid lines between two nodes, and grid items (cells and edges), each bounded by two grid lines
+// and holding two lists of the items that border it (ranges of the memo's item id list).
+struct API_GridMeshNode {
+    UInt64 id;
+    API_Coord pos;
+};
+
+struct API_GridMeshLine {
+    UInt64 id;
+    UInt64 begNode;
+    UInt64 endNode;
+};
+
+struct API_GridMeshItem {
+    UInt64 id;
+    UInt64 line1;
+    UInt64 line2;
+    Int32 firstListBegin;  // indices into the item id list; each list runs from begin to end
+    Int32 firstListEnd;
+    Int32 secondListBegin;
+    Int32 secondListEnd;
+};
+
+// One entry of a curtain wall's panel grid table: a panel and one grid item it fills.
+struct API_CWPanelGridIDTable {
+    API_Guid panel;
+    UInt64 gridItemId;
+};
 using API_CWJunctionType = API_PointPartType;
 using API_CWAccessoryType = API_LinearPartType;
 using API_StairRiserType = API_PanelPartType;
@@ -706,6 +787,9 @@ union API_Element {
     API_SkylightType skylight;
     API_SubElementHead subElement;  // the common beginning of every sub-element record
     API_LinearPartType linearPart;
+    API_CWSegmentType cwSegment;
+    API_CWFrameType cwFrame;
+    API_CWPanelType cwPanel;
     API_PointPartType pointPart;
     API_PanelPartType panelPart;
     API_BeamSegmentType beamSegment;
@@ -753,9 +837,12 @@ inline constexpr UInt64 APIMemoMask_BeamHole = 0x40;
 inline constexpr UInt64 APIMemoMask_BeamSegment = 0x0200000000000000ull;
 inline constexpr UInt64 APIMemoMask_ColumnSegment = 0x0400000000000000ull;
 // The parts of hierarchical elements, one bit per kind (Records/SubElementKinds.def).
-inline constexpr UInt64 APIMemoMask_CWallSegments = 0x100;
-inline constexpr UInt64 APIMemoMask_CWallFrames = 0x200;
-inline constexpr UInt64 APIMemoMask_CWallPanels = 0x400;
+inline constexpr UInt64 APIMemoMask_CWallSegments = 0x2000000;
+inline constexpr UInt64 APIMemoMask_CWallFrames = 0x4000000;
+// Of a curtain wall: its panels; of a panel: the curtain wall's panel grid table.
+inline constexpr UInt64 APIMemoMask_CWallPanels = 0x8000000;
+// Of a curtain wall segment: its grid.
+inline constexpr UInt64 APIMemoMask_CWSegGridMesh = 0x100000;
 inline constexpr UInt64 APIMemoMask_CWallJunctions = 0x800;
 inline constexpr UInt64 APIMemoMask_CWallAccessories = 0x1000;
 inline constexpr UInt64 APIMemoMask_StairRisers = 0x2000;
@@ -861,4 +948,21 @@ struct API_ElementMemo {
     UInt32** vertexIDs;
     API_EdgeTrim** edgeTrims;
     API_OverriddenAttribute* sideMaterials;
+    // The grid of a curtain wall segment, and the panel grid table of a panel's curtain wall.
+    API_GridMeshNode** cWSegGridNodes;
+    API_GridMeshLine** cWSegGridLines;
+    API_GridMeshItem** cWSegGridItems;
+    UInt64** cWSegGridItemIds;
+    API_CWPanelGridIDTable** cWallPanelGridIDTable;
+};
+
+// A sub-element that goes with an element or a tool's defaults: its kind, its record and memo.
+enum API_SubElementKind : Int32 {
+    APISubElement_MainMarker = 1,  // a door's or window's marker
+};
+
+struct API_SubElement {
+    API_SubElementKind subType;
+    API_Element subElem;
+    API_ElementMemo memo;
 };
