@@ -13,6 +13,7 @@
 #include "Records/Elements.hpp"
 #include "Records/Model3D.hpp"
 
+#include <functional>
 #include <optional>
 
 // ---- element lists and filters (Element/Lists.cpp)
@@ -458,6 +459,32 @@ OMBRAVO_CREATOR_COMMAND_CLASS(CreateSlabs)
 
 OMBRAVO_BATCH_COMMAND_CLASS(CreateMorphs)
 OMBRAVO_BATCH_COMMAND_CLASS(CreateRoofs)
+
+// Every memo part the host has but the two highest bits and bit 30: what an element's whole
+// memo is read with before parts of it are rebuilt.
+inline constexpr UInt64 kAllMemoParts = 0x3FFFFFFFBFFFFFFFull;
+
+// The element a modification item names by its "elementId", read into element: nothing when it
+// is of the type, else the item's failed result: 0x81060068 "Missing required 'elementId'
+// field.", the host's code with "Failed to load <noun>.", or 0x81060065 "Element is not a
+// <Noun>." for an element of another type (left untouched).
+std::optional<GS::ObjectState> LoadElementToModify(const GS::ObjectState& item, API_ElemTypeID type, const char* noun, API_Element& element);
+
+// "rotationDegreesZ" on a morph's transformation: the linear part turned about the vertical axis
+// through the placement point (the translation column stays).
+void RotateMorphTransformationAboutZ(double (&tranmat)[12], double degrees);
+
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyWalls)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyBeams)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyColumns)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifySlabs)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyMeshes)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyDoors)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyWindows)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyMorphs)
+OMBRAVO_BATCH_COMMAND_CLASS(ModifyRoofs)
+
+#undef OMBRAVO_BATCH_COMMAND_CLASS
 
 class CreateBeamsCommand : public CreateElementsCommandBase {
 public:

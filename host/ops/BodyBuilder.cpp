@@ -165,7 +165,7 @@ GSErrCode HostBodyDispose(API_Token, API_BodyBuilder* body)
 
 // Inside an undo step: the segment records of a beam or column (their part records, one per
 // segment, in order) and the body of a morph.
-GSErrCode HostElementMemoChange(API_Token, const API_Guid* guid, UInt64 mask, const API_ElementMemo* memo)
+GSErrCode HostElementMemoChange(API_Token token, const API_Guid* guid, UInt64 mask, const API_ElementMemo* memo)
 {
     DevHost::Host& host = TheHost();
     if (guid == nullptr || memo == nullptr || mask == 0)
@@ -176,6 +176,13 @@ GSErrCode HostElementMemoChange(API_Token, const API_Guid* guid, UInt64 mask, co
     if (found == nullptr)
         return APIERR_NOTFOUND;
     const API_ElemTypeID type = found->record.header.typeID;
+    if (mask == APIMemoMask_Polygon && HostModel::PolygonCountsOf(found->record) != nullptr) {
+        // the polygon with what lies beside it, as a change that marks no field of the record
+        API_Element record = found->record;
+        API_Element unmarked;
+        ZeroFill(unmarked);
+        return HostElementChange(token, &record, &unmarked, memo, APIMemoMask_Polygon, true);
+    }
     if (mask == APIMemoMask_BeamSegment || mask == APIMemoMask_ColumnSegment) {
         const bool beam = mask == APIMemoMask_BeamSegment;
         if (type != (beam ? API_BeamID : API_ColumnID))

@@ -135,6 +135,8 @@ Refusal TakePolygon(const API_Polygon& counts, const API_ElementMemo& memo, Host
     return {};
 }
 
+Refusal TakeMeshLevelLines(const API_MeshLevel& lines, const API_ElementMemo& memo, HostModel::ElementMemo& taken);
+
 Refusal TakeMeshLevels(const API_MeshType& mesh, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
 {
     const auto coordCount = static_cast<std::size_t>(mesh.poly.nCoords);
@@ -146,8 +148,11 @@ Refusal TakeMeshLevels(const API_MeshType& mesh, const API_ElementMemo& memo, Ho
             return "the level of coordinate " + std::to_string(i) + " is not a finite number within the model's extent";
     taken.meshPolyZ.assign(z, z + coordCount + 1);
     taken.meshPolyZ[0] = 0.0;
+    return TakeMeshLevelLines(mesh.levelLines, memo, taken);
+}
 
-    const API_MeshLevel& lines = mesh.levelLines;
+Refusal TakeMeshLevelLines(const API_MeshLevel& lines, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
     if (lines.nCoords == 0 && lines.nSubLines == 0)
         return {};
     if (lines.nCoords < 2 || lines.nSubLines < 1 || lines.nSubLines > lines.nCoords / 2)
@@ -742,6 +747,16 @@ GSErrCode HostDrawingDataCaptureEnd(API_Token, GSHandle* drawingData, API_Box* b
     *drawingData = handle;
     *boundingBox = BoundsOf(drawn);
     return NoError;
+}
+
+bool TakeMeshHeightsAndLevels(const API_MeshType& mesh, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    return TakeMeshLevels(mesh, memo, taken).why.empty();
+}
+
+bool TakeMeshLevelLinesOnly(const API_MeshLevel& lines, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    return TakeMeshLevelLines(lines, memo, taken).why.empty();
 }
 
 }  // namespace HostImplementation

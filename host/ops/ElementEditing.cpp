@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace HostImplementation {
 
@@ -135,6 +136,65 @@ GSErrCode HostElementFilter(API_Token, const API_Guid* element, UInt32 filterBit
     return NoError;
 }
 
+namespace {
+
+// The memo parts beside the polygon that a change may replace, taken out of memoMask: a
+// beam's holes (none when the memo holds no hole block), a mesh's heights with its polygon and
+// its level lines as the changed record counts them, and a morph's body with its face surfaces.
+GSErrCode TakeChangedMemoParts(const API_Element& changed, const API_ElementMemo& memo, UInt64& memoMask, HostModel::ElementMemo& newMemo)
+{
+    const API_ElemTypeID type = changed.header.typeID;
+    if ((memoMask & APIMemoMask_BeamHole) != 0) {
+        if (type != API_BeamID)
+            return APIERR_BADPARS;
+        const std::size_t count = ItemsIn(memo.beamHoles);
+        std::vector<API_BeamHoleType> holes(count > 0 ? *memo.beamHoles : nullptr, count > 0 ? *memo.beamHoles + count : nullptr);
+        for (const API_BeamHoleType& hole : holes)
+            if (!std::isfinite(hole.centerX) || !std::isfinite(hole.centerZ) || !(hole.width > 0.0) || !std::isfinite(hole.width) ||
+                !std::isfinite(hole.height) || (hole.holeType != 1 && !(hole.height > 0.0)))
+                return APIERR_BADPARS;
+        newMemo.beamHoles = std::move(holes);
+        memoMask &= ~APIMemoMask_BeamHole;
+    }
+    if ((memoMask & (APIMemoMask_MeshPolyZ | APIMemoMask_MeshLevel)) != 0) {
+        if (type != API_MeshID)
+            return APIERR_BADPARS;
+        const bool heights = (memoMask & APIMemoMask_MeshPolyZ) != 0;
+        const bool levels = (memoMask & APIMemoMask_MeshLevel) != 0;
+        HostModel::ElementMemo taken;
+        if (heights) {
+            if ((memoMask & APIMemoMask_Polygon) == 0 || ItemsIn(memo.coords) < 2)
+                return APIERR_BADPARS;  // heights go with the polygon they belong to
+            API_MeshType mesh = changed.mesh;
+            mesh.poly.nCoords = static_cast<Int32>(ItemsIn(memo.coords) - 1);
+            if (!levels)
+                mesh.levelLines = API_MeshLevel{};
+            if (!TakeMeshHeightsAndLevels(mesh, memo, taken))
+                return APIERR_BADPARS;
+            newMemo.meshPolyZ = std::move(taken.meshPolyZ);
+        } else if (!TakeMeshLevelLinesOnly(changed.mesh.levelLines, memo, taken)) {
+            return APIERR_BADPARS;
+        }
+        if (levels) {
+            newMemo.meshLevelCoords = std::move(taken.meshLevelCoords);
+            newMemo.meshLevelEnds = std::move(taken.meshLevelEnds);
+        }
+        memoMask &= ~(APIMemoMask_MeshPolyZ | APIMemoMask_MeshLevel);
+    }
+    if ((memoMask & (APIMemoMask_MorphBody | APIMemoMask_MorphMaterialMap)) != 0) {
+        if (type != API_MorphID || memo.morphBody == nullptr)
+            return APIERR_BADPARS;
+        newMemo.morphBody = *memo.morphBody;
+        const std::size_t count = ItemsIn(memo.morphMaterialMapTable);
+        newMemo.morphMaterials.assign(count > 0 ? *memo.morphMaterialMapTable : nullptr,
+                                      count > 0 ? *memo.morphMaterialMapTable + count : nullptr);
+        memoMask &= ~(APIMemoMask_MorphBody | APIMemoMask_MorphMaterialMap);
+    }
+    return NoError;
+}
+
+}  // namespace
+
 // Inside an undo step: the fields the mask marks take the record's values (the element's
 // identity, type and memo flag stay the host's), and the memo parts memoMask names replace the
 // element's. The element gets the changed record back.
@@ -173,9 +233,14 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
             return APIERR_BADPARS;
         memoMask &= ~APIMemoMask_AddPars;
     }
+    if (memoMask != 0 && memo == nullptr)
+        return APIERR_BADPARS;
+    if (memoMask != 0)
+        if (const GSErrCode err = TakeChangedMemoParts(changed, *memo, memoMask, newMemo); err != NoError)
+            return err;
     if (memoMask != 0) {
-        if (memo == nullptr || memoMask != APIMemoMask_Polygon)
-            return APIERR_BADPARS;  // this host changes a memo's polygon only
+        if (memoMask != APIMemoMask_Polygon)
+            return APIERR_BADPARS;  // what is left is the polygon, or nothing this host changes
         API_Polygon* counts = HostModel::PolygonCountsOf(changed);
         HostModel::ElementMemo polygon;
         API_Polygon taken{};

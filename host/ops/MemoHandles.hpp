@@ -24,6 +24,12 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, UInt64 mask, API_Ele
 // block carries no size: the caller's counts say how far it reaches.
 void TakePolygonSlotData(const API_ElementMemo& memo, std::size_t slots, HostModel::ElementMemo& taken);
 
+// A mesh's heights (one per coordinate of the record's polygon) and the level lines the record
+// counts, checked and copied out of the memo; false when they do not fit the counts. The other
+// takes the level lines alone.
+bool TakeMeshHeightsAndLevels(const API_MeshType& mesh, const API_ElementMemo& memo, HostModel::ElementMemo& taken);
+bool TakeMeshLevelLinesOnly(const API_MeshLevel& lines, const API_ElementMemo& memo, HostModel::ElementMemo& taken);
+
 // What a memo handed in as a tool's settings holds (defaults, favourites), copied as it stands:
 // polygon, mesh levels, text, beam holes, morph body, the parts' records and the parameters.
 // False when the parameter records cannot be taken.
