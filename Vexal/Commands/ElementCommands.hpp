@@ -460,10 +460,6 @@ OMBRAVO_CREATOR_COMMAND_CLASS(CreateSlabs)
 OMBRAVO_BATCH_COMMAND_CLASS(CreateMorphs)
 OMBRAVO_BATCH_COMMAND_CLASS(CreateRoofs)
 
-// Every memo part the host has but the two highest bits and bit 30: what an element's whole
-// memo is read with before parts of it are rebuilt.
-inline constexpr UInt64 kAllMemoParts = 0x3FFFFFFFBFFFFFFFull;
-
 // The element a modification item names by its "elementId", read into element: nothing when it
 // is of the type, else the item's failed result: 0x81060068 "Missing required 'elementId'
 // field.", the host's code with "Failed to load <noun>.", or 0x81060065 "Element is not a

@@ -283,6 +283,15 @@ void NotificationBatchEnd()
     static_cast<void>(ElementEventHandler(&record));
 }
 
+void NotificationNewElement(const API_Elem_Head& head)
+{
+    ElementEventRecord record;
+    ZeroFill(record);
+    record.eventId = ElementEvent_New;
+    record.elemHead = head;
+    static_cast<void>(ElementEventHandler(&record));
+}
+
 bool IsNotificationHostText(const GS::UniString& host)
 {
     const std::u16string& text = host.ToU16String();

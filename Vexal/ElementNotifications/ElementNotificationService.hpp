@@ -32,6 +32,8 @@ GSErrCode ReservationChangeHandler(const GS::HashTable<API_Guid, Int16>* reserve
 // each client in one request, posted from a worker thread.
 void NotificationBatchBegin();
 void NotificationBatchEnd();
+// A new element the add-on made, reported into the open batch (the host fires no event for it).
+void NotificationNewElement(const API_Elem_Head& head);
 
 // The client key ("http://host:port/") of a registration or removal request; the failed
 // execution result to answer when "port" or "host" is unusable.

@@ -1,7 +1,6 @@
 #include "Vexal/Framework/BatchExecution.hpp"
 
 #include "HostOperations.hpp"
-#include "Records/ElementEvents.hpp"
 #include "Vexal/ElementNotifications/ElementNotificationService.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
@@ -55,15 +54,6 @@ GS::ObjectState ExecuteCreateWithElements(const GS::UniString& undoTitle, USize 
                        [&](UIndex, GSErrCode code) { return CreateErrorResponse(code, RefusedStepMessage(undoTitle)); });
     NotificationBatchEnd();
     return BuildElementsResponse(results);
-}
-
-void ReportNewElement(const API_Elem_Head& head)
-{
-    ElementEventRecord record;
-    ZeroFill(record);
-    record.eventId = ElementEvent_New;
-    record.elemHead = head;
-    ElementEventHandler(&record);
 }
 
 GS::ObjectState ExecuteModifyWithResults(const GS::UniString& undoTitle, USize itemCount, const BatchBody& body)

@@ -33,9 +33,6 @@ using BatchBody = std::function<void(GS::Array<GS::ObjectState>& results)>;
 // {"elements": [...]}: the body runs in one undo step inside a notification batch. A refused step
 // answers {"error"} with the host's code for each of the itemCount items.
 GS::ObjectState ExecuteCreateWithElements(const GS::UniString& undoTitle, USize itemCount, const BatchBody& body);
-// A creator's new element, reported into the open notification batch as the creation framework
-// reports its own.
-void ReportNewElement(const API_Elem_Head& head);
 
 // {"executionResults": [...]}: the body runs in one undo step. A refused step answers a failed
 // execution result with the host's code for each of the itemCount items.

@@ -22,16 +22,6 @@ API_Element FullChangeMask()
     return mask;
 }
 
-void SendElementEvent(Int32 eventId, const API_Elem_Head* head = nullptr)
-{
-    ElementEventRecord record;
-    ZeroFill(record);
-    record.eventId = eventId;
-    if (head != nullptr)
-        record.elemHead = *head;
-    ElementEventHandler(&record);
-}
-
 // The request's items: each list entry as an object, or empty for an entry that is no object.
 // A missing member, or one that is no list, gives none.
 std::vector<std::optional<GS::ObjectState>> ReadItems(const GS::ObjectState& parameters, const GS::String& member)
@@ -249,7 +239,7 @@ GS::ObjectState CreateElementsCommandBase::Execute(const GS::ObjectState& parame
     const GS::UniString createFailed = GS::UniString("Failed to create new ") + typeName;
 
     GS::Array<GS::ObjectState> elements;
-    SendElementEvent(ElementEvent_BatchBegin);
+    NotificationBatchBegin();
     RunItemsInUndoStep(
         GS::UniString("Create ") + typeName, static_cast<USize>(items.size()), elements,
         [&] {
@@ -317,7 +307,7 @@ GS::ObjectState CreateElementsCommandBase::Execute(const GS::ObjectState& parame
                     elements.Push(CreateErrorResponse(err, createFailed));
                     continue;
                 }
-                SendElementEvent(ElementEvent_New, &work.header);
+                NotificationNewElement(work.header);
                 elements.Push(CreateIdObjectState("elementId", work.header.guid));
             }
             if (defaultsChangedByFavorite)
@@ -325,7 +315,7 @@ GS::ObjectState CreateElementsCommandBase::Execute(const GS::ObjectState& parame
             HostAutoTextFlagSet(autoText);
         },
         [&](UIndex /*index*/, GSErrCode code) { return CreateErrorResponse(code, createFailed); });
-    SendElementEvent(ElementEvent_BatchEnd);
+    NotificationBatchEnd();
 
     GS::ObjectState answer;
     answer.Add("elements", elements);

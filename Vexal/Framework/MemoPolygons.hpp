@@ -10,6 +10,10 @@
 
 #include <vector>
 
+// Every memo part the host has but the two highest bits and bit 30: what an element's whole
+// memo is read with.
+inline constexpr UInt64 kAllMemoParts = 0x3FFFFFFFBFFFFFFFull;
+
 // Entries in a memo handle, from its size; 0 for none.
 template <typename T>
 USize MemoEntryCount(T* const* handle)

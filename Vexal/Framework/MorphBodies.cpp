@@ -3,6 +3,7 @@
 #include "HostOperations.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
+#include "Vexal/Framework/MemoPolygons.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
 #include "Vexal/Framework/StructureReaders.hpp"
@@ -503,7 +504,7 @@ void AddMorphBodyFromMemo(const API_Element& element, GS::ObjectState& details)
     API_ElementMemo memo;
     ZeroFill(memo);
     const ScopeExitAction disposeMemo([&memo] { HostElementMemoDispose(&memo); });
-    if (HostElementMemoGet(&morph.head.guid, &memo, 0x3FFFFFFFBFFFFFFFull) == NoError && memo.morphBody != nullptr) {
+    if (HostElementMemoGet(&morph.head.guid, &memo, kAllMemoParts) == NoError && memo.morphBody != nullptr) {
         const Modeler::MeshBody& mesh = *memo.morphBody;
         body.Add("isClosed", (mesh.GetStatus() & Modeler::BodyClosed) != 0);
         GS::Array<GS::ObjectState> vertexList;

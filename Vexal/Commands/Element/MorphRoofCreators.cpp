@@ -4,6 +4,7 @@
 #include "Vexal/Commands/ElementCommands.hpp"
 
 #include "HostOperations.hpp"
+#include "Vexal/ElementNotifications/ElementNotificationService.hpp"
 #include "Vexal/Framework/BatchExecution.hpp"
 #include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/ElementDetailParsers.hpp"
@@ -87,7 +88,7 @@ GS::ObjectState CreateMorph(const GS::ObjectState& item, const StoryMap& stories
     }
     if (const GSErrCode err = HostElementCreate(&element, &memo); err != NoError)
         return CreateErrorResponse(err, "Failed to create morph.");
-    ReportNewElement(element.header);
+    NotificationNewElement(element.header);
     // The surface override is applied to the made morph once more; when the host refuses that,
     // the morph keeps the surface it was made with, and the caller learns so.
     if (item.Contains("surfaceId")) {
@@ -149,7 +150,7 @@ GS::ObjectState CreateRoof(const GS::ObjectState& item, const StoryMap& stories)
     }
     if (const GSErrCode err = HostElementCreate(&element, &memo); err != NoError)
         return CreateErrorResponse(err, "Failed to create roof.");
-    ReportNewElement(element.header);
+    NotificationNewElement(element.header);
     return CreateIdObjectState("elementId", element.header.guid);
 }
 

@@ -9,6 +9,7 @@
 #include "Vexal/Framework/DatabaseExecution.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
+#include "Vexal/Framework/MemoPolygons.hpp"
 #include "Vexal/Framework/NameTables.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
@@ -192,16 +193,13 @@ void AddSubelementIdsToObjectState(GS::ObjectState& subelements, const char* mem
     subelements.Add(member, list);
 }
 
-// Every memo part but the two the sub-element lists never need.
-constexpr UInt64 kSubelementMemoMask = 0x3FFFFFFFBFFFFFFFull;
-
 // The identifiers of every kind of part the element's memo holds, the kinds without any left out.
 GS::ObjectState SubelementsOf(const API_Guid& guid)
 {
     API_ElementMemo memo;
     ZeroFill(memo);
     const ScopeExitAction dispose([&memo] { HostElementMemoDispose(&memo); });
-    if (const GSErrCode err = HostElementMemoGet(&guid, &memo, kSubelementMemoMask); err != NoError)
+    if (const GSErrCode err = HostElementMemoGet(&guid, &memo, kAllMemoParts); err != NoError)
         return CreateErrorResponse(err, "Failed to get the subelements");
     GS::ObjectState subelements;
 #define SUB_ELEMENT_KIND(member, type, Record, mask) AddSubelementIdsToObjectState(subelements, #member, memo.member);

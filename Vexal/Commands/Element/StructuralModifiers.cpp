@@ -11,6 +11,7 @@
 #include "Vexal/Framework/ElementDetailParsers.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/MemoPolygonBuilders.hpp"
+#include "Vexal/Framework/MemoPolygons.hpp"
 #include "Vexal/Framework/MemoWriters.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
