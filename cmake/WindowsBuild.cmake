@@ -1,7 +1,6 @@
 # The Windows deliverables: the same tree configured once more with the mingw-w64 toolchain,
 # into build/win (build/win/ac27 ... build/win/ac30), built alongside the Linux variants. Its
-# tests join this tree's ctest run and run under wine. The deliverables carry no debug
-# information (Release), which also keeps the tree small.
+# tests join this tree's ctest run and run under wine.
 
 include(ExternalProject)
 
@@ -12,7 +11,7 @@ ExternalProject_Add(windows_deliverables
   PREFIX ${CMAKE_BINARY_DIR}/win-project
   CMAKE_CACHE_ARGS
     -DCMAKE_TOOLCHAIN_FILE:FILEPATH=${CMAKE_SOURCE_DIR}/cmake/MingwToolchain.cmake
-    -DCMAKE_BUILD_TYPE:STRING=Release
+    -DCMAKE_BUILD_TYPE:STRING=${CMAKE_BUILD_TYPE}
     -DOMBRAVO_HOST_VERSIONS:STRING=${OMBRAVO_HOST_VERSIONS}
     -DOMBRAVO_BENCHMARKS:BOOL=OFF
     -DOMBRAVO_LINUX_DIR:PATH=${CMAKE_BINARY_DIR}
