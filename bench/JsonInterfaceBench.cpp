@@ -40,6 +40,8 @@ public:
         mainThread_.join();
     }
     int Port() const { return server_.Port(); }
+    // The host itself, for work timed without the HTTP round trip (no request may be in flight).
+    DevHost::Host& TheHost() { return host_; }
 
 private:
     DevHost::Host host_{DevHost::HostOptions{}};
@@ -125,6 +127,32 @@ void BM_Host_AddOnCommand_GetPlace(benchmark::State& state)
 {
     RoundTrips(state, TheServingHost().Port(), kGetPlace);
 }
+
+// What one request costs the main thread alone: parsing, the command, its checks and the answer's text.
+void BM_MainThreadWork(benchmark::State& state, const std::string& body)
+{
+    DevHost::Host& host = TheServingHost().TheHost();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DevHost::HandleRequestText(host, body));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+// The hand-over alone: an empty task run on another thread and its answer back.
+void BM_MainThreadHandOver(benchmark::State& state)
+{
+    DevHost::MainThreadQueue queue;
+    std::thread mainThread([&queue] { queue.Run(); });
+    int answer = 0;
+    for (auto _ : state)
+        queue.RunAndWait<int>([] { return 1; }, answer);
+    queue.Stop();
+    mainThread.join();
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
+BENCHMARK(BM_MainThreadHandOver)->UseRealTime();
+BENCHMARK_CAPTURE(BM_MainThreadWork, IsAlive, kIsAlive);
+BENCHMARK_CAPTURE(BM_MainThreadWork, GetPlace, kGetPlace);
 
 // Each benchmark thread is one client with a connection of its own.
 BENCHMARK(BM_BareServer_FixedAnswer)->UseRealTime()->Threads(1)->Threads(8);

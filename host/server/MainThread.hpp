@@ -3,7 +3,9 @@
 // The host's main thread: every command, menu choice and palette message runs here, one at a
 // time, whatever thread the request arrived on.
 
+#include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -19,8 +21,9 @@ public:
 
     // From any other thread: runs the task on the main thread and waits for its answer. Answers
     // nothing (false) when the queue has stopped or the task threw. The hand-over allocates
-    // nothing: the task and its answer stay on the waiting thread's stack, and each side wakes
-    // the other once.
+    // nothing: the task and its answer stay on the waiting thread's stack. A short task is
+    // answered without either side going to sleep: each waits a few tens of microseconds for
+    // the other before it blocks.
     template <typename Result, typename Task>
     bool RunAndWait(Task&& task, Result& result)
     {
@@ -48,7 +51,10 @@ private:
     struct Job {
         virtual void Run() = 0;
         std::condition_variable finished;
-        bool done = false;
+        // Set by the main thread as its last touch of the job, unless the caller sleeps.
+        std::atomic<bool> done{false};
+        // The caller sleeps on finished (under the lock): the main thread must wake it.
+        bool sleeping = false;
 
     protected:
         ~Job() = default;
@@ -56,11 +62,16 @@ private:
 
     // Queues the job and waits until the main thread has run it; false when stopped.
     bool RunJob(Job& job);
+    // With the lock held: the next job, or nothing once stopping and no job is left.
+    Job* NextJob(std::unique_lock<std::mutex>& guard);
 
     std::mutex lock_;
     std::condition_variable wake_;
     std::deque<Job*> jobs_;
-    bool stopping_ = false;
+    // Jobs queued and not yet taken, readable without the lock while the main thread spins.
+    std::atomic<std::size_t> queued_{0};
+    std::atomic<bool> stopping_{false};
+    bool mainSleeping_ = false;
 };
 
 }  // namespace DevHost
