@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -67,6 +68,39 @@ TEST(MainThreadQueueTest, RunsEveryTaskOnTheMainThreadOneAtATimeAndAnswersItsOwn
     EXPECT_EQ(wrongAnswers, 0);
     EXPECT_EQ(offMain, 0);
     EXPECT_FALSE(overlapped);
+}
+
+// Each side waits awake only briefly for the other: a task that outlasts that wait, or a request
+// that comes after the main thread went to sleep, must still be answered (no wake-up lost).
+TEST(MainThreadQueueTest, AnswersWhetherEitherSideWaitedAwakeOrAsleep)
+{
+    using std::chrono::milliseconds;
+    struct Case {
+        milliseconds taskTakes;
+        milliseconds pauseBeforeCall;
+    };
+    const Case cases[] = {{milliseconds(0), milliseconds(0)},
+                          {milliseconds(3), milliseconds(0)},
+                          {milliseconds(0), milliseconds(3)},
+                          {milliseconds(3), milliseconds(3)}};
+    DevHost::MainThreadQueue queue;
+    std::thread mainThread([&] { queue.Run(); });
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            std::this_thread::sleep_for(c.pauseBeforeCall);
+            int answer = -1;
+            const bool ran = queue.RunAndWait<int>(
+                [&] {
+                    std::this_thread::sleep_for(c.taskTakes);
+                    return i;
+                },
+                answer);
+            EXPECT_TRUE(ran);
+            EXPECT_EQ(answer, i) << "task " << c.taskTakes.count() << " ms, pause " << c.pauseBeforeCall.count() << " ms";
+        }
+    }
+    queue.Stop();
+    mainThread.join();
 }
 
 }  // namespace
