@@ -243,6 +243,9 @@ bool SharesEveryEdge(const std::vector<std::vector<std::size_t>>& faces, std::si
         if (outline == std::binary_search(edges.begin(), edges.end(), std::make_pair(to, from)))
             return false;
     }
+    for (std::size_t k = 0; k < corners; ++k)
+        if (!std::binary_search(edges.begin(), edges.end(), std::make_pair(k, (k + 1) % corners)))
+            return false;
     return true;
 }
 
