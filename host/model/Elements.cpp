@@ -76,6 +76,22 @@ const std::vector<RecordField>& BeamHoleFields()
     return fields;
 }
 
+// A dimension witness in its dimension's memo: the element it holds and how, its note
+// settings, and what the host measured.
+const std::vector<RecordField>& DimensionWitnessFields()
+{
+    using T = API_DimElem;
+    static const std::vector<RecordField> fields = {
+        OMBRAVO_RECORD_FIELD(T, "element", base.guid),       OMBRAVO_RECORD_FIELD(T, "elementType", base.typeID),
+        OMBRAVO_RECORD_FIELD(T, "line", base.line),          OMBRAVO_RECORD_FIELD(T, "inIndex", base.inIndex),
+        OMBRAVO_RECORD_FIELD(T, "special", base.special),    OMBRAVO_RECORD_FIELD(T, "nodeType", base.nodeType),
+        OMBRAVO_RECORD_FIELD(T, "nodeStatus", base.nodeStatus), OMBRAVO_RECORD_FIELD(T, "nodeId", base.nodeId),
+        OMBRAVO_RECORD_FIELD(T, "notePen", note.notePen),    OMBRAVO_RECORD_FIELD(T, "noteFont", note.noteFont),
+        OMBRAVO_RECORD_FIELD(T, "noteSize", note.noteSize),  OMBRAVO_RECORD_FIELD(T, "noteAngle", note.noteAngle),
+        F(T, witnessVal), F(T, witnessForm), F(T, pos), F(T, pos3D), F(T, dimPos), F(T, dimVal)};
+    return fields;
+}
+
 const std::vector<RecordField>& SegmentFields()
 {
     using T = API_AssemblySegmentData;
@@ -348,6 +364,14 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_DetailID, DetailFields()},
         {API_WorksheetID, DetailFields()},
         {API_MorphID, MorphFields()},
+        {API_DimensionID,
+         {F(API_DimensionType, refC), F(API_DimensionType, direction), F(API_DimensionType, chainMode),
+          F(API_DimensionType, cumulativeBase), F(API_DimensionType, isStatic),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "notePen", defNote.notePen),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "noteFont", defNote.noteFont),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "noteSize", defNote.noteSize),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "noteAngle", defNote.noteAngle), F(API_DimensionType, noteTextMode),
+          F(API_DimensionType, defWitnessVal), F(API_DimensionType, defWitnessForm), F(API_DimensionType, linePen)}},
     };
     return tables;
 }
@@ -614,6 +638,15 @@ Json MemoToJson(const ElementMemo& memo)
             grids.push_back(CurtainWallGridToJson(grid));
         out["cWallSegmentGrids"] = grids;
     }
+    if (!memo.dimensionWitnesses.empty()) {
+        Json witnesses = Json::array();
+        for (const API_DimElem& witness : memo.dimensionWitnesses) {
+            Json item = Json::object();
+            WriteFields(&witness, DimensionWitnessFields(), item);
+            witnesses.push_back(std::move(item));
+        }
+        out["witnesses"] = witnesses;
+    }
     if (!memo.panelCells.empty()) {
         Json cells = Json::array();
         for (const CurtainWallPanelCells& panel : memo.panelCells) {
@@ -722,6 +755,17 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
                 return false;
         if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], memo.parameters, error))
             return false;
+        for (const Json& item : in.value("witnesses", Json::array())) {
+            API_DimElem witness;
+            ZeroFill(witness);
+            if (!item.is_object()) {
+                error = "one of its witnesses is not an object";
+                return false;
+            }
+            if (!ReadFields(item, DimensionWitnessFields(), &witness, error))
+                return false;
+            memo.dimensionWitnesses.push_back(witness);
+        }
         for (const Json& grid : in.value("cWallSegmentGrids", Json::array()))
             memo.segmentGrids.push_back(CurtainWallGridFromJson(grid));
         for (const Json& panel : in.value("cWallPanelCells", Json::array())) {
@@ -906,13 +950,16 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
     }
     if (type == API_SplineID)
         result.record.spline.nCoords = result.memo.HasPolygon() ? static_cast<Int32>(result.memo.coords.size() - 1) : 0;
+    if (type == API_DimensionID)
+        result.record.dimension.nDimElem = static_cast<Int32>(result.memo.dimensionWitnesses.size());
     if (type == API_MeshID) {
         result.record.mesh.levelLines.nCoords = static_cast<Int32>(result.memo.meshLevelCoords.size());
         result.record.mesh.levelLines.nSubLines = static_cast<Int32>(result.memo.meshLevelEnds.size());
     }
     result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty() ||
                                    !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
-                                   !result.memo.subElements.empty() || result.memo.morphBody.has_value();
+                                   !result.memo.subElements.empty() || result.memo.morphBody.has_value() ||
+                                   !result.memo.dimensionWitnesses.empty();
     element = std::move(result);
     return true;
 }
