@@ -92,9 +92,13 @@ GS::ObjectState CreateAssociativeDimension(const GS::ObjectState& item, const St
     ScopeExitAction releaseMemo([&memo] { HostElementMemoDispose(&memo); });
     if (const GSErrCode err = GetDimensionDefaults(element, memo); err != NoError)
         return CreateErrorResponse(err, "Failed to prepare associative dimension defaults.");
+    // The story is the number taken as an integer (kept within 32 bits, so that no number turns
+    // into an undefined conversion; the host refuses a story it does not have).
     double floorIndex = 0.0;
     const GS::Optional<Int32> story =
-        GetOptionalDouble(item, "floorIndex", floorIndex) ? GS::Optional<Int32>(static_cast<Int32>(floorIndex)) : GS::Optional<Int32>();
+        GetOptionalDouble(item, "floorIndex", floorIndex)
+            ? GS::Optional<Int32>(static_cast<Int32>(std::clamp(floorIndex, -2147483648.0, 2147483647.0)))
+            : GS::Optional<Int32>();
     ChooseDimensionStory(story, witnessElements, element.header);
     PlaceDimensionLine(element.dimension, referencePoint, direction);
     if (const GS::UniString error = FillDimensionWitnesses(points, element.dimension, memo); !error.IsEmpty())
