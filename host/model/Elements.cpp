@@ -425,24 +425,40 @@ bool SubElementsFromJson(const Json& in, const SubElementKind& kind, const API_E
     return true;
 }
 
-bool BeamHolesFromJson(const Json& in, std::vector<API_BeamHoleType>& holes, std::string& error)
+// A list of plain records, each an object of the table's members; what names them in messages
+// ("beam holes", "witnesses").
+template <typename Record>
+bool RecordsFromJson(const Json& in, const std::vector<RecordField>& fields, const char* what, std::vector<Record>& records,
+                     std::string& error)
 {
     if (!in.is_array()) {
-        error = "its beam holes are not a list";
+        error = std::string("its ") + what + " are not a list";
         return false;
     }
     for (const Json& item : in) {
-        API_BeamHoleType hole;
-        ZeroFill(hole);
+        Record record;
+        ZeroFill(record);
         if (!item.is_object()) {
-            error = "one of its beam holes is not an object";
+            error = std::string("one of its ") + what + " is not an object";
             return false;
         }
-        if (!ReadFields(item, BeamHoleFields(), &hole, error))
+        if (!ReadFields(item, fields, &record, error))
             return false;
-        holes.push_back(hole);
+        records.push_back(record);
     }
     return true;
+}
+
+template <typename Record>
+Json RecordsToJson(const std::vector<Record>& records, const std::vector<RecordField>& fields)
+{
+    Json list = Json::array();
+    for (const Record& record : records) {
+        Json item = Json::object();
+        WriteFields(&record, fields, item);
+        list.push_back(std::move(item));
+    }
+    return list;
 }
 
 // A morph body: its vertices, its edges (two vertices, the faces on their two sides or -1, the
@@ -605,15 +621,8 @@ Json MemoToJson(const ElementMemo& memo)
         out["picture"] = Base64Encode(memo.picture);
     if (!memo.drawingContent.is_null())
         out["drawing"] = memo.drawingContent;
-    if (!memo.beamHoles.empty()) {
-        Json holes = Json::array();
-        for (const API_BeamHoleType& hole : memo.beamHoles) {
-            Json item = Json::object();
-            WriteFields(&hole, BeamHoleFields(), item);
-            holes.push_back(std::move(item));
-        }
-        out["beamHoles"] = holes;
-    }
+    if (!memo.beamHoles.empty())
+        out["beamHoles"] = RecordsToJson(memo.beamHoles, BeamHoleFields());
     if (memo.morphBody.has_value())
         out["morphBody"] = MorphBodyToJson(*memo.morphBody);
     if (!memo.morphMaterials.empty()) {
@@ -638,15 +647,8 @@ Json MemoToJson(const ElementMemo& memo)
             grids.push_back(CurtainWallGridToJson(grid));
         out["cWallSegmentGrids"] = grids;
     }
-    if (!memo.dimensionWitnesses.empty()) {
-        Json witnesses = Json::array();
-        for (const API_DimElem& witness : memo.dimensionWitnesses) {
-            Json item = Json::object();
-            WriteFields(&witness, DimensionWitnessFields(), item);
-            witnesses.push_back(std::move(item));
-        }
-        out["witnesses"] = witnesses;
-    }
+    if (!memo.dimensionWitnesses.empty())
+        out["witnesses"] = RecordsToJson(memo.dimensionWitnesses, DimensionWitnessFields());
     if (!memo.panelCells.empty()) {
         Json cells = Json::array();
         for (const CurtainWallPanelCells& panel : memo.panelCells) {
@@ -742,7 +744,10 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
         }
         if (in.contains("drawing") && !DrawingContentFromJson(in["drawing"], memo.drawingContent, error))
             return false;
-        if (in.contains("beamHoles") && !BeamHolesFromJson(in["beamHoles"], memo.beamHoles, error))
+        if (in.contains("beamHoles") && !RecordsFromJson(in["beamHoles"], BeamHoleFields(), "beam holes", memo.beamHoles, error))
+            return false;
+        if (in.contains("witnesses") &&
+            !RecordsFromJson(in["witnesses"], DimensionWitnessFields(), "witnesses", memo.dimensionWitnesses, error))
             return false;
         if (in.contains("morphBody") && !MorphBodyFromJson(in["morphBody"], memo.morphBody, error))
             return false;
@@ -755,17 +760,6 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
                 return false;
         if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], memo.parameters, error))
             return false;
-        for (const Json& item : in.value("witnesses", Json::array())) {
-            API_DimElem witness;
-            ZeroFill(witness);
-            if (!item.is_object()) {
-                error = "one of its witnesses is not an object";
-                return false;
-            }
-            if (!ReadFields(item, DimensionWitnessFields(), &witness, error))
-                return false;
-            memo.dimensionWitnesses.push_back(witness);
-        }
         for (const Json& grid : in.value("cWallSegmentGrids", Json::array()))
             memo.segmentGrids.push_back(CurtainWallGridFromJson(grid));
         for (const Json& panel : in.value("cWallPanelCells", Json::array())) {
