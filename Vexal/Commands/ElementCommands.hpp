@@ -459,6 +459,11 @@ OMBRAVO_CREATOR_COMMAND_CLASS(CreateSlabs)
 
 OMBRAVO_BATCH_COMMAND_CLASS(CreateMorphs)
 OMBRAVO_BATCH_COMMAND_CLASS(CreateRoofs)
+OMBRAVO_BATCH_COMMAND_CLASS(CreateAssociativeDimensions)
+OMBRAVO_BATCH_COMMAND_CLASS(CreateAssociativeDimensionsOnSection)
+OMBRAVO_BATCH_COMMAND_CLASS(CreateWallThicknessDimensions)
+// Reads the witness data of dimensions; one entry per item, changes nothing.
+OMBRAVO_BATCH_COMMAND_CLASS(GetDimensionData)
 
 // The element a modification item names by its "elementId", read into element: nothing when it
 // is of the type, else the item's failed result: 0x81060068 "Missing required 'elementId'

@@ -176,15 +176,9 @@ std::vector<Body3D> WallBodies(const Project& project, const OpeningsByWall& ope
     const double h = wall.height;
     if (length < 1e-9 || t <= 0 || h <= 0)
         return {};
-    double y0 = 0;
-    switch (wall.referenceLineLocation % 3) {
-        case 0: y0 = -t; break;      // outside face on the reference line
-        case 1: y0 = -t / 2; break;  // centred
-        default: y0 = 0; break;      // inside face on the reference line
-    }
-    if (wall.flipped)
-        y0 = -t - y0;
-    const double y1 = y0 + t;
+    const std::pair<double, double> faces = WallFaceOffsets(wall);
+    const double y0 = faces.first;
+    const double y1 = faces.second;
     const double level = StoryLevel(project, wall.head.floorInd) + wall.bottomOffset;
     BodyBuilder builder(wall.head, PlacementAlong(wall.begC.x, wall.begC.y, level, dx, dy));
     const Int32 refSurface = SurfaceOf(project, wall.refMat, wall.buildingMaterial);
@@ -542,6 +536,20 @@ std::vector<Body3D> MeshBodies(const Project& project, const Element& element)
 }
 
 }  // namespace
+
+std::pair<double, double> WallFaceOffsets(const API_WallType& wall)
+{
+    const double t = wall.thickness;
+    double reference = 0;
+    switch (wall.referenceLineLocation % 3) {
+        case 0: reference = -t; break;      // outside face on the reference line
+        case 1: reference = -t / 2; break;  // centred
+        default: reference = 0; break;      // inside face on the reference line
+    }
+    if (wall.flipped)
+        reference = -t - reference;
+    return {reference, reference + t};
+}
 
 double StoryLevel(const Project& project, Int16 storyIndex)
 {

@@ -5,8 +5,10 @@
 #include "model/Model3D.hpp"
 
 #include "Records/Common.hpp"
+#include "Records/Elements.hpp"
 
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace HostModel {
@@ -26,5 +28,9 @@ std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall
 std::vector<std::vector<API_Coord>> RingsOfMemo(const ElementMemo& memo);
 
 double StoryLevel(const Project& project, Int16 storyIndex);
+
+// How far across a wall (to the left of its reference line, from begC towards endC) its
+// reference side face and its opposite side face lie.
+std::pair<double, double> WallFaceOffsets(const API_WallType& wall);
 
 }  // namespace HostModel

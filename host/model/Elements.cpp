@@ -76,6 +76,22 @@ const std::vector<RecordField>& BeamHoleFields()
     return fields;
 }
 
+// A dimension witness in its dimension's memo: the element it holds and how, its note
+// settings, and what the host measured.
+const std::vector<RecordField>& DimensionWitnessFields()
+{
+    using T = API_DimElem;
+    static const std::vector<RecordField> fields = {
+        OMBRAVO_RECORD_FIELD(T, "element", base.guid),       OMBRAVO_RECORD_FIELD(T, "elementType", base.typeID),
+        OMBRAVO_RECORD_FIELD(T, "line", base.line),          OMBRAVO_RECORD_FIELD(T, "inIndex", base.inIndex),
+        OMBRAVO_RECORD_FIELD(T, "special", base.special),    OMBRAVO_RECORD_FIELD(T, "nodeType", base.nodeType),
+        OMBRAVO_RECORD_FIELD(T, "nodeStatus", base.nodeStatus), OMBRAVO_RECORD_FIELD(T, "nodeId", base.nodeId),
+        OMBRAVO_RECORD_FIELD(T, "notePen", note.notePen),    OMBRAVO_RECORD_FIELD(T, "noteFont", note.noteFont),
+        OMBRAVO_RECORD_FIELD(T, "noteSize", note.noteSize),  OMBRAVO_RECORD_FIELD(T, "noteAngle", note.noteAngle),
+        F(T, witnessVal), F(T, witnessForm), F(T, pos), F(T, pos3D), F(T, dimPos), F(T, dimVal)};
+    return fields;
+}
+
 const std::vector<RecordField>& SegmentFields()
 {
     using T = API_AssemblySegmentData;
@@ -348,6 +364,14 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
         {API_DetailID, DetailFields()},
         {API_WorksheetID, DetailFields()},
         {API_MorphID, MorphFields()},
+        {API_DimensionID,
+         {F(API_DimensionType, refC), F(API_DimensionType, direction), F(API_DimensionType, chainMode),
+          F(API_DimensionType, cumulativeBase), F(API_DimensionType, isStatic),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "notePen", defNote.notePen),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "noteFont", defNote.noteFont),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "noteSize", defNote.noteSize),
+          OMBRAVO_RECORD_FIELD(API_DimensionType, "noteAngle", defNote.noteAngle), F(API_DimensionType, noteTextMode),
+          F(API_DimensionType, defWitnessVal), F(API_DimensionType, defWitnessForm), F(API_DimensionType, linePen)}},
     };
     return tables;
 }
@@ -401,24 +425,40 @@ bool SubElementsFromJson(const Json& in, const SubElementKind& kind, const API_E
     return true;
 }
 
-bool BeamHolesFromJson(const Json& in, std::vector<API_BeamHoleType>& holes, std::string& error)
+// A list of plain records, each an object of the table's members; what names them in messages
+// ("beam holes", "witnesses").
+template <typename Record>
+bool RecordsFromJson(const Json& in, const std::vector<RecordField>& fields, const char* what, std::vector<Record>& records,
+                     std::string& error)
 {
     if (!in.is_array()) {
-        error = "its beam holes are not a list";
+        error = std::string("its ") + what + " are not a list";
         return false;
     }
     for (const Json& item : in) {
-        API_BeamHoleType hole;
-        ZeroFill(hole);
+        Record record;
+        ZeroFill(record);
         if (!item.is_object()) {
-            error = "one of its beam holes is not an object";
+            error = std::string("one of its ") + what + " is not an object";
             return false;
         }
-        if (!ReadFields(item, BeamHoleFields(), &hole, error))
+        if (!ReadFields(item, fields, &record, error))
             return false;
-        holes.push_back(hole);
+        records.push_back(record);
     }
     return true;
+}
+
+template <typename Record>
+Json RecordsToJson(const std::vector<Record>& records, const std::vector<RecordField>& fields)
+{
+    Json list = Json::array();
+    for (const Record& record : records) {
+        Json item = Json::object();
+        WriteFields(&record, fields, item);
+        list.push_back(std::move(item));
+    }
+    return list;
 }
 
 // A morph body: its vertices, its edges (two vertices, the faces on their two sides or -1, the
@@ -581,15 +621,8 @@ Json MemoToJson(const ElementMemo& memo)
         out["picture"] = Base64Encode(memo.picture);
     if (!memo.drawingContent.is_null())
         out["drawing"] = memo.drawingContent;
-    if (!memo.beamHoles.empty()) {
-        Json holes = Json::array();
-        for (const API_BeamHoleType& hole : memo.beamHoles) {
-            Json item = Json::object();
-            WriteFields(&hole, BeamHoleFields(), item);
-            holes.push_back(std::move(item));
-        }
-        out["beamHoles"] = holes;
-    }
+    if (!memo.beamHoles.empty())
+        out["beamHoles"] = RecordsToJson(memo.beamHoles, BeamHoleFields());
     if (memo.morphBody.has_value())
         out["morphBody"] = MorphBodyToJson(*memo.morphBody);
     if (!memo.morphMaterials.empty()) {
@@ -614,6 +647,8 @@ Json MemoToJson(const ElementMemo& memo)
             grids.push_back(CurtainWallGridToJson(grid));
         out["cWallSegmentGrids"] = grids;
     }
+    if (!memo.dimensionWitnesses.empty())
+        out["witnesses"] = RecordsToJson(memo.dimensionWitnesses, DimensionWitnessFields());
     if (!memo.panelCells.empty()) {
         Json cells = Json::array();
         for (const CurtainWallPanelCells& panel : memo.panelCells) {
@@ -709,7 +744,10 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
         }
         if (in.contains("drawing") && !DrawingContentFromJson(in["drawing"], memo.drawingContent, error))
             return false;
-        if (in.contains("beamHoles") && !BeamHolesFromJson(in["beamHoles"], memo.beamHoles, error))
+        if (in.contains("beamHoles") && !RecordsFromJson(in["beamHoles"], BeamHoleFields(), "beam holes", memo.beamHoles, error))
+            return false;
+        if (in.contains("witnesses") &&
+            !RecordsFromJson(in["witnesses"], DimensionWitnessFields(), "witnesses", memo.dimensionWitnesses, error))
             return false;
         if (in.contains("morphBody") && !MorphBodyFromJson(in["morphBody"], memo.morphBody, error))
             return false;
@@ -906,13 +944,16 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
     }
     if (type == API_SplineID)
         result.record.spline.nCoords = result.memo.HasPolygon() ? static_cast<Int32>(result.memo.coords.size() - 1) : 0;
+    if (type == API_DimensionID)
+        result.record.dimension.nDimElem = static_cast<Int32>(result.memo.dimensionWitnesses.size());
     if (type == API_MeshID) {
         result.record.mesh.levelLines.nCoords = static_cast<Int32>(result.memo.meshLevelCoords.size());
         result.record.mesh.levelLines.nSubLines = static_cast<Int32>(result.memo.meshLevelEnds.size());
     }
     result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty() ||
                                    !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
-                                   !result.memo.subElements.empty() || result.memo.morphBody.has_value();
+                                   !result.memo.subElements.empty() || result.memo.morphBody.has_value() ||
+                                   !result.memo.dimensionWitnesses.empty();
     element = std::move(result);
     return true;
 }

@@ -82,6 +82,8 @@ struct ElementMemo {
     std::vector<CurtainWallPanelCells> panelCells;
     std::optional<CurtainWallGrid> segmentGrid;
     std::vector<API_CWPanelGridIDTable> panelGridTable;
+    // A dimension's witnesses, with the positions and values the host measured.
+    std::vector<API_DimElem> dimensionWitnesses;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };

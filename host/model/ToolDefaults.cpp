@@ -211,6 +211,13 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             defaults.memo.ringEnds = {0, 2};
             record.stair.baseLine = API_Polygon{2, 1, 0};
             break;
+        case API_DimensionID:
+            record.dimension.direction = API_Coord{1.0, 0.0};
+            record.dimension.defNote = API_NoteType{1, 1, 2.0, 0.0};
+            record.dimension.defWitnessVal = 0.5;
+            record.dimension.defWitnessForm = 1;
+            record.dimension.linePen = 1;
+            break;
         case API_ObjectID:
         case API_LampID:
             record.object.xRatio = 1.0;

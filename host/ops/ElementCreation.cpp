@@ -2,6 +2,7 @@
 // its memo, and drawing data capture.
 
 #include "Host.hpp"
+#include "model/Dimensions.hpp"
 #include "model/RecordFields.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "ops/MemoHandles.hpp"
@@ -343,6 +344,45 @@ Refusal TakeAutomaticZone(const API_ZoneType& zone, HostModel::ElementMemo&)
     return {};
 }
 
+// A dimension chain: a usable dimension line and as many witnesses as the record counts, each
+// naming an element reached from the current database; the host measures the chain from them.
+Refusal TakeDimension(const HostModel::Project& project, const API_DimensionType& dimension, const API_ElementMemo& memo,
+                      HostModel::ElementMemo& taken)
+{
+    const API_Coord& d = dimension.direction;
+    if (!InModel(dimension.refC.x) || !InModel(dimension.refC.y) || !Finite(d.x) || !Finite(d.y) || (d.x == 0.0 && d.y == 0.0))
+        return "the dimension line is not usable";
+    if (dimension.nDimElem < 1)
+        return "the dimension has no witness";
+    const auto count = static_cast<std::size_t>(dimension.nDimElem);
+    if (ItemsIn(memo.dimElems) < count)
+        return "the memo holds fewer witnesses than the record counts";
+    taken.dimensionWitnesses.assign(*memo.dimElems, *memo.dimElems + count);
+    for (std::size_t i = 0; i < count; ++i)
+        if (project.FindElementInCurrentDatabase(taken.dimensionWitnesses[i].base.guid) == nullptr)
+            return {"witness " + std::to_string(i + 1) + " names no element the current window reaches", APIERR_BADPARS};
+    HostModel::MeasureDimension(project, dimension, taken.dimensionWitnesses);
+    return {};
+}
+
+// The real host places no dimension of model elements in a section, elevation or interior
+// elevation window: it answers success and keeps nothing (its callers read the new dimension
+// back to learn so). A dimension there must measure what that view draws.
+bool IsDroppedDimension(const HostModel::Project& project, const HostModel::Element& dimension)
+{
+    const HostModel::Database* current = project.FindDatabase(project.currentDatabase);
+    if (dimension.record.header.typeID != API_DimensionID || current == nullptr ||
+        (current->type != HostModel::WindowType::Section && current->type != HostModel::WindowType::Elevation &&
+         current->type != HostModel::WindowType::InteriorElevation))
+        return false;
+    for (const API_DimElem& witness : dimension.memo.dimensionWitnesses) {
+        const HostModel::Element* measured = project.elements.Find(witness.base.guid);
+        if (measured == nullptr || measured->database != current->guid)
+            return true;
+    }
+    return false;
+}
+
 // What a new element of the record's type must bring, copied into the host's containers.
 Refusal TakeElement(const HostModel::Project& project, const API_Element& record, const API_ElementMemo* memo,
                     HostModel::ElementMemo& taken)
@@ -413,6 +453,7 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
         case API_TextID: return TakeText(record.text, given, taken);
         case API_PictureID: return TakePicture(record.picture, given, taken);
         case API_DrawingID: return TakeDrawing(record, given, taken);
+        case API_DimensionID: return TakeDimension(project, record.dimension, given, taken);
         default: return {};
     }
 }
@@ -697,8 +738,12 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
     API_Elem_Head& head = created.record.header;
     head.guid = GSGuid2APIGuid(GS::Guid::Generate());
     head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||
-                   !created.memo.drawingContent.is_null() || !created.memo.subElements.empty();
+                   !created.memo.drawingContent.is_null() || !created.memo.subElements.empty() || !created.memo.dimensionWitnesses.empty();
     *element = created.record;
+    if (!host.drawingCapture.has_value() && IsDroppedDimension(host.project, created)) {
+        host.logs.Debug("HostElementCreate kept no Dimension: its witnesses are not drawn in the current view.");
+        return NoError;
+    }
     if (host.drawingCapture.has_value())
         host.drawingCapture->push_back(std::move(created));
     else {

@@ -149,6 +149,8 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
         ok = HandOutSubElements(subElements, type, fresh.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
+        if (ok && (mask & APIMemoMask_DimElems) != 0)
+            ok = CopyIntoHandle(source.dimensionWitnesses.data(), source.dimensionWitnesses.size(), fresh.dimElems);
         if (ok && (mask & APIMemoMask_AddPars) != 0)
             ok = HandOutParameters(source.parameters, fresh.params);
         if (ok && (mask & APIMemoMask_CWSegGridMesh) != 0 && source.segmentGrid.has_value())
@@ -186,6 +188,7 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
         memo.morphBody = fresh.morphBody;
     }
     take(memo.morphMaterialMapTable, fresh.morphMaterialMapTable);
+    take(memo.dimElems, fresh.dimElems);
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) take(memo.member, fresh.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
@@ -243,6 +246,7 @@ void ReleaseMemoHandles(API_ElementMemo& memo)
     delete memo.morphBody;
     memo.morphBody = nullptr;
     Kill(memo.morphMaterialMapTable);
+    Kill(memo.dimElems);
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) Kill(memo.member);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND
@@ -296,6 +300,7 @@ bool TakeSettingsMemo(const API_ElementMemo& memo, HostModel::ElementMemo& taken
     if (memo.morphBody != nullptr)
         result.morphBody = *memo.morphBody;
     CopyOutOf(memo.morphMaterialMapTable, result.morphMaterials);
+    CopyOutOf(memo.dimElems, result.dimensionWitnesses);
 #define SUB_ELEMENT_KIND(member, type, Record, kindMask) TakeSubElements(memo.member, type, result.subElements);
 #include "Records/SubElementKinds.def"
 #undef SUB_ELEMENT_KIND

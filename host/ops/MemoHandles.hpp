@@ -31,7 +31,8 @@ bool TakeMeshHeightsAndLevels(const API_MeshType& mesh, const API_ElementMemo& m
 bool TakeMeshLevelLinesOnly(const API_MeshLevel& lines, const API_ElementMemo& memo, HostModel::ElementMemo& taken);
 
 // What a memo handed in as a tool's settings holds (defaults, favourites), copied as it stands:
-// polygon, mesh levels, text, beam holes, morph body, the parts' records and the parameters.
+// polygon, mesh levels, text, beam holes, morph body, dimension witnesses, the parts' records and
+// the parameters.
 // False when the parameter records cannot be taken.
 bool TakeSettingsMemo(const API_ElementMemo& memo, HostModel::ElementMemo& taken);
 

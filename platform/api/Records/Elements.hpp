@@ -720,6 +720,60 @@ struct API_DetailType {
 };
 using API_WorksheetType = API_DetailType;
 
+// A linear dimension chain: a dimension line through refC along direction, and its witnesses
+// (one per measured point, each holding an element it follows) in the memo.
+struct API_NoteType {
+    Int16 notePen;
+    Int16 noteFont;
+    double noteSize;  // text height, millimetres
+    double noteAngle;
+};
+
+struct API_DimensionType {
+    API_Elem_Head head;
+    API_Coord refC;
+    API_Coord direction;  // along the dimension line, not normalised
+    Int32 nDimElem;       // witnesses in the memo
+    // How the values run along the chain: 0 each witness from the previous one, 1 each from the
+    // first one (a cumulative chain), which then shows cumulativeBase at its first witness.
+    Int32 chainMode;
+    double cumulativeBase;
+    // A static dimension keeps the witness positions it was given instead of following the
+    // elements its witnesses name.
+    bool isStatic;
+    API_NoteType defNote;     // the note settings a new witness takes
+    Int16 noteTextMode;       // 0 the measured value, 1 the note's custom text instead, 2 both
+    double defWitnessVal;     // the witness line length a new witness takes
+    Int32 defWitnessForm;     // 0 none, 1 small, 2 large, 3 fixed length
+    Int16 linePen;
+};
+
+// What one witness holds on to: an element and which of its points or edges.
+struct API_DimElemReference {
+    API_ElemTypeID typeID;
+    API_Guid guid;
+    bool line;         // an edge (a line) of the element rather than a point
+    Int32 inIndex;     // which point or edge; a wall's faces as lines: 11 reference side, 21 opposite side
+    Int8 special;      // special-point code
+    Int16 nodeType;
+    Int16 nodeStatus;
+    UInt32 nodeId;
+};
+
+// One witness of a dimension chain, as the memo holds it: the reference and the note settings
+// the creator gives, and what the host measures (plan and 3D position of the measured point, its
+// place on the dimension line, the value the chain shows there).
+struct API_DimElem {
+    API_DimElemReference base;
+    API_NoteType note;
+    double witnessVal;
+    Int32 witnessForm;
+    API_Coord pos;
+    API_Coord3D pos3D;
+    API_Coord dimPos;
+    double dimVal;
+};
+
 // A morph: a free-form body held in the memo, placed by its transformation (x, y and z axes in
 // entries 0-2, 4-6 and 8-10, the origin in 3, 7 and 11).
 struct API_MorphLinkToSettings {
@@ -806,6 +860,7 @@ union API_Element {
     API_DetailType detail;
     API_WorksheetType worksheet;
     API_MorphType morph;
+    API_DimensionType dimension;
 };
 static_assert(std::is_trivially_copyable_v<API_Element>);
 static_assert(std::is_standard_layout_v<API_Element>);
@@ -870,6 +925,8 @@ inline constexpr UInt64 APIMemoMask_RailingBalusters = 1ull << 48;
 // A morph's body and the surfaces of its faces.
 inline constexpr UInt64 APIMemoMask_MorphBody = 1ull << 52;
 inline constexpr UInt64 APIMemoMask_MorphMaterialMap = 1ull << 53;
+// The witnesses of a dimension.
+inline constexpr UInt64 APIMemoMask_DimElems = 1ull << 50;
 inline constexpr UInt64 APIMemoMask_All = 0xFFFFFFFFFFFFFFFFull;
 
 struct API_MeshLevelCoord {
@@ -938,6 +995,8 @@ struct API_ElementMemo {
     // A morph's body (owned by the memo) and one surface override per face of it.
     Modeler::MeshBody* morphBody;
     API_OverriddenAttribute** morphMaterialMapTable;
+    // A dimension's witnesses, as many as its record counts.
+    API_DimElem** dimElems;
     // The records of the element's parts, one block per kind.
 #define SUB_ELEMENT_KIND(member, type, Record, mask) Record** member;
 #include "Records/SubElementKinds.def"
