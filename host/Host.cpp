@@ -153,6 +153,7 @@ void Host::BuildRequestedWindowModel()
     if (!windowModelRequested)
         return;
     windowModelRequested = false;
+    windowModelOutdated = false;
     // The old model goes first, and with it every handle to it that nothing reads from any
     // more, so that two models are never held at once.
     windowModel.reset();
@@ -172,6 +173,7 @@ void Host::ReplaceProject(HostModel::Project newProject)
 void Host::DropViews()
 {
     windowModelRequested = false;
+    windowModelOutdated = false;
     windowModel.reset();
     readModel.reset();
     currentBody = nullptr;

@@ -172,6 +172,10 @@ public:
     // the window came to the front builds once.
     bool windowModelRequested = false;
     void BuildRequestedWindowModel();
+    // Set when elements changed after the 3D window's model was built (an undo step, or the user
+    // through the control interface): element 3D reads then build it again first, as the host
+    // keeps an element's 3D data current while the window shows the model it last built.
+    bool windowModelOutdated = false;
     std::shared_ptr<const HostModel::Model3D> readModel;
     const HostModel::Body3D* currentBody = nullptr;
     // Every model handed out, so that a handle the add-on gives back can be checked.

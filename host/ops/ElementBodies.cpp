@@ -26,7 +26,7 @@ GSErrCode HostElement3DBoundingBoxGet(API_Token, const API_Elem_Head* head, API_
 }
 
 // The bodies of the model that 3D component reads use; the 3D window's model is built for it
-// when there is none yet. An element the model leaves out (hidden by the 3D filter or its
+// when there is none yet or elements changed since it was built. An element the model leaves out (hidden by the 3D filter or its
 // layer) answers an empty range.
 GSErrCode HostElement3DInfoGet(API_Token, const API_Elem_Head* head, API_ElemInfo3D* info)
 {
@@ -35,7 +35,7 @@ GSErrCode HostElement3DInfoGet(API_Token, const API_Elem_Head* head, API_ElemInf
     DevHost::Host& host = TheHost();
     if (host.project.elements.Find(head->guid) == nullptr)
         return APIERR_NOTFOUND;
-    if (host.readModel == nullptr && host.windowModel == nullptr) {
+    if (host.readModel == nullptr && (host.windowModel == nullptr || host.windowModelOutdated)) {
         BuildWindowModel(host);
         host.BuildRequestedWindowModel();
     }

@@ -62,8 +62,10 @@ GSErrCode HostUndoableCommandRun(API_Token, const GS::UniString* title, const AP
     host.drawingCapture.reset();
     if (result != NoError)
         TakeBack(host, std::move(before), wasOpen);
-    else
+    else {
         host.project.elements.EndRecording();
+        host.windowModelOutdated = host.windowModel != nullptr;
+    }
     host.logs.Undo(title->ToUtf8(), result);
     return result;
 }

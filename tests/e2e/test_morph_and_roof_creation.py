@@ -146,7 +146,8 @@ class RoofCreationTest(BatchCreationTestCase):
             {"levelHeight": 0, "levelAngle": 0.5}, {"levelHeight": 0.5, "levelAngle": 1.0}]}]})
         self.assertEqual(answer, {"executionResults": [{"success": True}]})
         ridge = 3 + 0.5 + (2 - 0.5 / math.tan(0.5)) * math.tan(1.0)
-        # The export brings the 3D window to the front, which builds its model anew.
+        # The element's 3D data follows the change at once, before anything shows the 3D window.
+        self.assertAlmostEqual(self.box_of(guid)["zMax"], ridge, places=5)
         with tempfile.TemporaryDirectory() as folder:
             path = os.path.join(folder, "model.bin")
             self.assertTrue(self.host.execute("Ombravo", "ExportModel", {"path": path})["success"])
