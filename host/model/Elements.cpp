@@ -271,6 +271,10 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
          {F(API_ZoneType, roomName), F(API_ZoneType, roomNoStr), F(API_ZoneType, catInd), F(API_ZoneType, roomHeight),
           F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual), F(API_ZoneType, stampAngle),
           F(API_ZoneType, fixedStampAngle), F(API_ZoneType, refPos)}},
+        {API_OpeningID,
+         {OMBRAVO_RECORD_FIELD(API_OpeningType, "owner", owner), F(API_OpeningType, origin), F(API_OpeningType, axisX),
+          F(API_OpeningType, axisY), F(API_OpeningType, axisZ), F(API_OpeningType, width), F(API_OpeningType, height),
+          F(API_OpeningType, verticalPlacementMode), F(API_OpeningType, anchor), F(API_OpeningType, anchorAltitude)}},
         {API_WindowID, OpeningFields()},
         {API_DoorID, OpeningFields()},
         {API_MeshID,
@@ -782,6 +786,7 @@ API_Guid OwnerOf(const API_Element& record)
         case API_WindowID:
         case API_DoorID: return record.window.openingBase.owner;
         case API_SkylightID: return record.skylight.owner;
+        case API_OpeningID: return record.opening.owner;
         case API_ObjectID:
         case API_LampID: return record.object.owner;
         default: return IsSubElementType(record.header.typeID) ? record.subElement.owner : APINULLGuid;
@@ -794,6 +799,20 @@ bool IsDependentElement(const API_Element& record)
         case API_ObjectID:
         case API_LampID: return record.object.owner != APINULLGuid;
         default: return IsSubElementType(record.header.typeID);
+    }
+}
+
+bool CanHostOpening(API_ElemTypeID type)
+{
+    switch (type) {
+        case API_WallID:
+        case API_SlabID:
+        case API_RoofID:
+        case API_ShellID:
+        case API_MeshID:
+        case API_BeamID:
+        case API_ColumnID: return true;
+        default: return false;
     }
 }
 

@@ -141,6 +141,8 @@ API_Guid OwnerOf(const API_Element& record);
 // Whether the element is part of another one (a sub-element or a sub-element object), so not
 // independent; openings in walls are independent elements.
 bool IsDependentElement(const API_Element& record);
+// The element types an opening (type 72) can be cut into.
+bool CanHostOpening(API_ElemTypeID type);
 // The element types that take part in the 3D model.
 bool IsModelElementType(API_ElemTypeID type);
 

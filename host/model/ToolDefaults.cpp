@@ -211,6 +211,26 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             defaults.memo.ringEnds = {0, 2};
             record.stair.baseLine = API_Polygon{2, 1, 0};
             break;
+        case API_WindowID:
+            record.window.openingBase.width = 1.2;
+            record.window.openingBase.height = 1.5;
+            record.window.openingBase.lower = 0.9;
+            break;
+        case API_DoorID:
+            record.door.openingBase.width = 0.9;
+            record.door.openingBase.height = 2.1;
+            break;
+        case API_OpeningID:
+            // Placed by the bottom centre of its profile, its altitude above the home story; the
+            // profile stands upright across the model's y axis.
+            record.opening.width = 1.0;
+            record.opening.height = 1.0;
+            record.opening.verticalPlacementMode = 1;
+            record.opening.anchor = 7;
+            record.opening.axisX = API_Coord3D{-1, 0, 0};
+            record.opening.axisY = API_Coord3D{0, 0, 1};
+            record.opening.axisZ = API_Coord3D{0, 1, 0};
+            break;
         case API_ObjectID:
         case API_LampID:
             record.object.xRatio = 1.0;

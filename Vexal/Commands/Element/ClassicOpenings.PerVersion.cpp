@@ -1,0 +1,58 @@
+// "CreateOpenings" in the Archicad 27 and 28 builds: those hosts offer add-ons no object-style
+// opening defaults, so each opening is an element record of the opening tool's defaults, its
+// owner, placement frame and size filled in, made through the classic element interface.
+
+#include "Vexal/Commands/ElementCommands.hpp"
+
+#if OMBRAVO_HOST_VERSION <= 28
+
+#include "HostOperations.hpp"
+#include "Vexal/ElementNotifications/ElementNotificationService.hpp"
+#include "Vexal/Framework/BatchExecution.hpp"
+#include "Vexal/Framework/JsonReaders.hpp"
+#include "Vexal/Framework/ResultBuilders.hpp"
+#include "Vexal/Framework/StoryHelpers.hpp"
+#include "Vexal/Framework/StructureReaders.hpp"
+
+namespace {
+
+GS::ObjectState CreateOpening(const GS::ObjectState& item, const StoryMap& stories)
+{
+    GS::ObjectState basePoint;
+    GS::ObjectState ownerElementId;
+    if (!item.Get("basePoint", basePoint) || !item.Get("ownerElementId", ownerElementId))
+        return CreateErrorResponse(APIERR_BADPARS, "Missing required 'basePoint' or 'ownerElementId' field.");
+    if (const GS::Optional<GS::UniString> error = ParseOpeningSize(item))
+        return CreateErrorResponse(APIERR_BADPARS, *error);
+    const API_Coord3D base = Get3DCoordinateFromObjectState(basePoint);
+
+    API_Element element;
+    ZeroFill(element);
+    element.header.typeID = API_OpeningID;
+    if (const GSErrCode err = HostElementDefaultsGet(&element, nullptr); err != NoError)
+        return CreateErrorResponse(err, "Failed to prepare opening defaults.");
+    API_OpeningType& opening = element.opening;
+    opening.owner = GetGuidFromObjectState(ownerElementId);
+    // The same frame whatever the owner's direction: the profile across the model's y axis.
+    opening.origin = base;
+    opening.axisX = API_Coord3D{-1.0, 0.0, 0.0};
+    opening.axisY = API_Coord3D{0.0, 0.0, 1.0};
+    opening.axisZ = API_Coord3D{0.0, 1.0, 0.0};
+    GetOptionalDouble(item, "width", opening.width);
+    GetOptionalDouble(item, "height", opening.height);
+    if (opening.verticalPlacementMode == 1 || opening.verticalPlacementMode == 2)
+        opening.anchorAltitude = base.z - GetElevationFromStory(opening.head.floorInd, 0.0, stories) + OpeningAnchorHeight(opening.anchor, opening.height);
+    if (const GSErrCode err = HostElementCreate(&element, nullptr); err != NoError)
+        return CreateErrorResponse(err, "Failed to create opening.");
+    NotificationNewElement(element.header);
+    return CreateIdObjectState("elementId", element.header.guid);
+}
+
+}  // namespace
+
+GS::ObjectState CreateOpeningsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+{
+    return ExecuteBatchCommand(parameters, "openingsData", BatchKind::Create, "Create Openings", BatchStories::Bound, CreateOpening);
+}
+
+#endif
