@@ -475,6 +475,11 @@ bool IsPolygonalWall(const API_Guid& guid);
 // either is absent or no number, "'width' and 'height' must be greater than zero." when either
 // is not positive; nothing for a usable size.
 GS::Optional<GS::UniString> ParseOpeningSize(const GS::ObjectState& item);
+// What an "openingsData" item gives, read in the order every build checks it: 0x81060068
+// "Missing required 'basePoint' or 'ownerElementId' field." before the size's message (with the
+// same code). Nothing when the owner, base point and size were read.
+GS::Optional<GS::ObjectState> ReadOpeningItem(const GS::ObjectState& item, API_Guid& owner, API_Coord3D& basePoint, double& width,
+                                              double& height);
 // How far up an opening its anchor stands (anchors 0 top left ... 8 bottom right): the whole
 // height for the top row, half of it for the middle row, nothing for any other anchor.
 double OpeningAnchorHeight(Int32 anchor, double height);

@@ -845,6 +845,9 @@ GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::
         return refusal.code;
     }
     created.memo.markers = std::move(markers);
+    // A door or window stands on its wall's story.
+    if (const API_ElemTypeID type = element->header.typeID; type == API_DoorID || type == API_WindowID)
+        created.record.header.floorInd = host.project.elements.Find(element->window.openingBase.owner)->record.header.floorInd;
     API_Elem_Head& head = created.record.header;
     head.guid = GSGuid2APIGuid(GS::Guid::Generate());
     head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||

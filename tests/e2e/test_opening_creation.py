@@ -78,7 +78,7 @@ class DoorAndWindowTest(OpeningCreationTestCase):
         door_details, window_details = details["detailsOfElements"]
         self.assertEqual(door_details["type"], "Door")
         self.assertEqual(window_details["type"], "Window")
-        self.assertEqual(window_details["floorIndex"], 0, "the window tool's own story; its wall decides where it stands")
+        self.assertEqual((door_details["floorIndex"], window_details["floorIndex"]), (0, 1), "each stands on its wall's story")
         for answer, (width, height) in ((door_details, (1.0, 2.1)), (window_details, (1.4, 1.2))):
             self.assertEqual((answer["details"]["ownerElementType"], answer["details"]["width"], answer["details"]["height"]),
                              ("Wall", width, height))
@@ -206,7 +206,8 @@ class OpeningTest(OpeningCreationTestCase):
         self.assertAlmostEqual(box["yMax"], wall["yMax"])
         self.assertLessEqual(box["zMax"], wall["zMax"])
         details = self.vexal("GetDetailsOfElements", {"elements": [{"elementId": answer[0]["elementId"]}]})["detailsOfElements"][0]
-        self.assertEqual((details["type"], details["floorIndex"]), ("Opening", 1))
+        # The opening interface puts it on its owner's story; a classic record keeps the tool's.
+        self.assertEqual((details["type"], details["floorIndex"]), ("Opening", 1 if HOST_VERSION >= 29 else 0))
 
     def test_a_middle_anchor_stands_at_half_the_height_above_the_base_point_in_walls_of_any_direction(self):
         def opening_tool(project):

@@ -174,6 +174,34 @@ TEST_F(HostElementCreationTest, ADoorsMarkerComesWithItsDefaultsAndStaysWithTheN
     HostElementMemoDispose(&marker.memo);
 }
 
+TEST_F(HostElementCreationTest, DoorsAndWindowsStandOnlyInStraightOrTrapezoidWallsFromTheirOwnParts)
+{
+    const API_Guid southWall = APIGuidFromString("AEB8D3F1-CF79-5719-9DE5-258A6324E1B3");
+    const API_Guid polygonalWall = APIGuidFromString("727C6570-F6F1-5063-A620-DED8399472AB");
+    const API_Guid slab = APIGuidFromString("C1524698-FC1E-5AD1-A7EB-1F6BA8C10B13");
+    struct Case {
+        const char* what;
+        API_ElemTypeID type;
+        std::function<void(API_OpeningBaseType&)> change;
+        GSErrCode code;
+    } const cases[] = {
+        {"a door in a wall", API_DoorID, [](API_OpeningBaseType&) {}, NoError},
+        {"a polygonal wall", API_WindowID, [&](API_OpeningBaseType& o) { o.owner = polygonalWall; }, APIERR_BADPARS},
+        {"a slab", API_DoorID, [&](API_OpeningBaseType& o) { o.owner = slab; }, APIERR_BADPARS},
+        {"a window part for a door", API_DoorID, [](API_OpeningBaseType& o) { o.libInd = 3; }, APIERR_NOTFOUND},
+        {"no width", API_WindowID, [](API_OpeningBaseType& o) { o.width = 0.0; }, APIERR_BADPARS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        API_Element element = Defaults(c.type);
+        element.window.openingBase.owner = southWall;
+        c.change(element.window.openingBase);
+        const std::size_t before = host->project.elements.Size();
+        EXPECT_EQ(InUndoStep([&]() { return HostElementCreate(&element, nullptr); }), c.code);
+        EXPECT_EQ(host->project.elements.Size(), before + (c.code == NoError ? 1 : 0));
+    }
+}
+
 TEST_F(HostElementCreationTest, SubElementsTheTypeHasNotAreRefused)
 {
     API_SubElement markers[2];

@@ -9,22 +9,19 @@
 #include "HostOperations.hpp"
 #include "Vexal/ElementNotifications/ElementNotificationService.hpp"
 #include "Vexal/Framework/BatchExecution.hpp"
-#include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/StoryHelpers.hpp"
-#include "Vexal/Framework/StructureReaders.hpp"
 
 namespace {
 
 GS::ObjectState CreateOpening(const GS::ObjectState& item, const StoryMap& stories)
 {
-    GS::ObjectState basePoint;
-    GS::ObjectState ownerElementId;
-    if (!item.Get("basePoint", basePoint) || !item.Get("ownerElementId", ownerElementId))
-        return CreateErrorResponse(APIERR_BADPARS, "Missing required 'basePoint' or 'ownerElementId' field.");
-    if (const GS::Optional<GS::UniString> error = ParseOpeningSize(item))
-        return CreateErrorResponse(APIERR_BADPARS, *error);
-    const API_Coord3D base = Get3DCoordinateFromObjectState(basePoint);
+    API_Guid owner = APINULLGuid;
+    API_Coord3D base{};
+    double width = 0.0;
+    double height = 0.0;
+    if (GS::Optional<GS::ObjectState> failure = ReadOpeningItem(item, owner, base, width, height))
+        return std::move(*failure);
 
     API_Element element;
     ZeroFill(element);
@@ -32,16 +29,18 @@ GS::ObjectState CreateOpening(const GS::ObjectState& item, const StoryMap& stori
     if (const GSErrCode err = HostElementDefaultsGet(&element, nullptr); err != NoError)
         return CreateErrorResponse(err, "Failed to prepare opening defaults.");
     API_OpeningType& opening = element.opening;
-    opening.owner = GetGuidFromObjectState(ownerElementId);
+    opening.owner = owner;
     // The same frame whatever the owner's direction: the profile across the model's y axis.
     opening.origin = base;
     opening.axisX = API_Coord3D{-1.0, 0.0, 0.0};
     opening.axisY = API_Coord3D{0.0, 0.0, 1.0};
     opening.axisZ = API_Coord3D{0.0, 1.0, 0.0};
-    GetOptionalDouble(item, "width", opening.width);
-    GetOptionalDouble(item, "height", opening.height);
+    opening.width = width;
+    opening.height = height;
+    // Placement modes that keep an altitude place the anchor above the defaults' story.
     if (opening.verticalPlacementMode == 1 || opening.verticalPlacementMode == 2)
-        opening.anchorAltitude = base.z - GetElevationFromStory(opening.head.floorInd, 0.0, stories) + OpeningAnchorHeight(opening.anchor, opening.height);
+        opening.anchorAltitude =
+            base.z - GetElevationFromStory(opening.head.floorInd, 0.0, stories) + OpeningAnchorHeight(opening.anchor, opening.height);
     if (const GSErrCode err = HostElementCreate(&element, nullptr); err != NoError)
         return CreateErrorResponse(err, "Failed to create opening.");
     NotificationNewElement(element.header);

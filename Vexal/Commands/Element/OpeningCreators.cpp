@@ -74,6 +74,22 @@ GS::Optional<GS::UniString> ParseOpeningSize(const GS::ObjectState& item)
     return std::nullopt;
 }
 
+GS::Optional<GS::ObjectState> ReadOpeningItem(const GS::ObjectState& item, API_Guid& owner, API_Coord3D& basePoint, double& width,
+                                              double& height)
+{
+    GS::ObjectState base;
+    GS::ObjectState ownerElementId;
+    if (!item.Get("basePoint", base) || !item.Get("ownerElementId", ownerElementId))
+        return CreateErrorResponse(APIERR_BADPARS, "Missing required 'basePoint' or 'ownerElementId' field.");
+    if (const GS::Optional<GS::UniString> error = ParseOpeningSize(item))
+        return CreateErrorResponse(APIERR_BADPARS, *error);
+    GetOptionalDouble(item, "width", width);
+    GetOptionalDouble(item, "height", height);
+    basePoint = Get3DCoordinateFromObjectState(base);
+    owner = GetGuidFromObjectState(ownerElementId);
+    return std::nullopt;
+}
+
 double OpeningAnchorHeight(Int32 anchor, double height)
 {
     if (anchor >= 0 && anchor <= 2)

@@ -10,9 +10,7 @@
 #include "Vexal/ElementNotifications/ElementNotificationService.hpp"
 #include "Vexal/Framework/BatchExecution.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
-#include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
-#include "Vexal/Framework/StructureReaders.hpp"
 
 namespace {
 
@@ -23,17 +21,12 @@ GS::ObjectState InterfaceError(const ACAPI::Error& error)
 
 GS::ObjectState CreateOpening(const GS::ObjectState& item, const StoryMap& /*stories*/)
 {
-    GS::ObjectState basePoint;
-    GS::ObjectState ownerElementId;
-    if (!item.Get("basePoint", basePoint) || !item.Get("ownerElementId", ownerElementId))
-        return CreateErrorResponse(APIERR_BADPARS, "Missing required 'basePoint' or 'ownerElementId' field.");
-    if (const GS::Optional<GS::UniString> error = ParseOpeningSize(item))
-        return CreateErrorResponse(APIERR_BADPARS, *error);
+    API_Guid ownerGuid = APINULLGuid;
+    API_Coord3D base{};
     double width = 0.0;
     double height = 0.0;
-    GetOptionalDouble(item, "width", width);
-    GetOptionalDouble(item, "height", height);
-    const API_Coord3D base = Get3DCoordinateFromObjectState(basePoint);
+    if (GS::Optional<GS::ObjectState> failure = ReadOpeningItem(item, ownerGuid, base, width, height))
+        return std::move(*failure);
 
     API_Guid addOnGuid = APINULLGuid;
     static_cast<void>(HostAddOnGuidGet(&addOnGuid));
@@ -41,7 +34,7 @@ GS::ObjectState CreateOpening(const GS::ObjectState& item, const StoryMap& /*sto
     if (defaults.IsErr())
         return InterfaceError(defaults.UnwrapErr());
     const Geometry::CustomPolygon2D outline({{0.0, 0.0}, {width, 0.0}, {width, height}, {0.0, height}});
-    const ACAPI::UniqueID owner(GetGuidFromObjectState(ownerElementId), addOnGuid);
+    const ACAPI::UniqueID owner(ownerGuid, addOnGuid);
     // The outline already rises by the opening's height from its origin, so the origin goes at
     // the base point itself.
     const ACAPI::Result<ACAPI::UniqueID> placed = defaults.Unwrap().PlacePolygonal(owner, base, outline);

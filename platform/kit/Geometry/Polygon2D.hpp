@@ -6,6 +6,8 @@
 #include "GSRoot/Array.hpp"
 #include "Geometry/PlaneGeometry.hpp"
 
+#include <utility>
+
 namespace Geometry {
 
 class CustomPolygon2D {
