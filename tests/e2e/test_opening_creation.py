@@ -115,9 +115,14 @@ class DoorAndWindowTest(OpeningCreationTestCase):
         self.assertEqual((plain["reflected"], plain["refSide"], plain["oSide"]), (False, False, False))
 
     def test_a_favourite_applies_to_its_item_and_stays_in_the_tool(self):
+        lamp = next(p for p in self.sample["libraryParts"] if p["name"] == "Ceiling Lamp")
+
         def favourites(project):
+            # The door favourite's marker comes with parameters of its own, which the door's part's give way to.
+            marker = {"type": "Object", "floorInd": 0, "layer": 1, "pen": 3, "memo": {"parameters": lamp["parameters"]}}
             project["favorites"] = [
-                {"name": "Wide door", "element": {"type": "Door", "floorInd": 0, "layer": 1, "width": 1.6, "height": 2.4, "libInd": DOOR_PART}},
+                {"name": "Wide door", "element": {"type": "Door", "floorInd": 0, "layer": 1, "width": 1.6, "height": 2.4, "libInd": DOOR_PART},
+                 "marker": marker},
                 {"name": "Small window", "element": {"type": "Window", "floorInd": 0, "layer": 1, "width": 0.6, "height": 0.6,
                                                      "libInd": WINDOW_PART}}]
         self.load(favourites)
@@ -129,6 +134,9 @@ class DoorAndWindowTest(OpeningCreationTestCase):
         wide, later = self.records([answer[0], answer[2]])
         self.assertEqual((wide["width"], wide["height"]), (1.6, 2.4))
         self.assertEqual((later["width"], later["height"]), (1.0, 2.4), "the favourite stays in the door tool")
+        door_part = next(p for p in self.sample["libraryParts"] if p["name"] == "Entrance Door")
+        self.assertEqual([p["name"] for p in wide["memo"]["marker"]["memo"]["parameters"]], [p["name"] for p in door_part["parameters"]])
+        self.assertEqual(wide["memo"]["marker"]["pen"], 166)
 
 
 class RefusalTest(OpeningCreationTestCase):

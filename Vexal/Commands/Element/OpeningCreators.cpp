@@ -43,7 +43,10 @@ GSErrCode PrepareOpeningDefaults(API_ElemTypeID type, API_Element& element, API_
     API_AddParType** parameters = nullptr;
     if (const GSErrCode err = HostLibraryPartParametersGet(part.index, &a, &b, &count, &parameters); err != NoError)
         return err;
-    // The marker's memo owns the list from here on and releases it with the rest of the memo.
+    // The marker's memo owns the list from here on and releases it with the rest of the memo;
+    // a list the tool's marker came with gives way to it.
+    if (marker.memo.params != nullptr)
+        HostParameterListDispose(&marker.memo.params);
     marker.memo.params = parameters;
     marker.subElem.object.pen = 166;
     marker.subElem.object.useObjPens = true;
