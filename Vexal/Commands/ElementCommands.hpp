@@ -464,6 +464,30 @@ OMBRAVO_BATCH_COMMAND_CLASS(CreateAssociativeDimensionsOnSection)
 OMBRAVO_BATCH_COMMAND_CLASS(CreateWallThicknessDimensions)
 // Reads the witness data of dimensions; one entry per item, changes nothing.
 OMBRAVO_BATCH_COMMAND_CLASS(GetDimensionData)
+OMBRAVO_BATCH_COMMAND_CLASS(CreateDoors)
+OMBRAVO_BATCH_COMMAND_CLASS(CreateWindows)
+OMBRAVO_BATCH_COMMAND_CLASS(CreateOpenings)
+
+// A door's or window's records (type 5 or 4) from the tool's defaults, with its main marker;
+// the marker's memo gets the parameter list of the defaults' library part (none when the
+// defaults have no part), its pen 166 and its own pens. Answers the host's code.
+GSErrCode PrepareOpeningDefaults(API_ElemTypeID type, API_Element& element, API_ElementMemo& memo, API_SubElement& marker);
+// Whether the element exists and is a wall; whether it is a polygonal one (false also when it
+// cannot be read).
+bool IsWallElement(const API_Guid& guid);
+bool IsPolygonalWall(const API_Guid& guid);
+// An opening item's size: "Both 'width' and 'height' are required to create an opening." when
+// either is absent or no number, "'width' and 'height' must be greater than zero." when either
+// is not positive; nothing for a usable size.
+GS::Optional<GS::UniString> ParseOpeningSize(const GS::ObjectState& item);
+// What an "openingsData" item gives, read in the order every build checks it: 0x81060068
+// "Missing required 'basePoint' or 'ownerElementId' field." before the size's message (with the
+// same code). Nothing when the owner, base point and size were read.
+GS::Optional<GS::ObjectState> ReadOpeningItem(const GS::ObjectState& item, API_Guid& owner, API_Coord3D& basePoint, double& width,
+                                              double& height);
+// How far up an opening its anchor stands (anchors 0 top left ... 8 bottom right): the whole
+// height for the top row, half of it for the middle row, nothing for any other anchor.
+double OpeningAnchorHeight(Int32 anchor, double height);
 
 // The element a modification item names by its "elementId", read into element: nothing when it
 // is of the type, else the item's failed result: 0x81060068 "Missing required 'elementId'

@@ -1,5 +1,6 @@
 #include "model/ElementGeometry.hpp"
 
+#include "model/ElementBodies.hpp"
 #include "model/Project.hpp"
 #include "model/RoofPlanes.hpp"
 
@@ -559,6 +560,20 @@ double StoryLevel(const Project& project, Int16 storyIndex)
     return 0.0;
 }
 
+double OpeningAnchorShare(Int32 anchor)
+{
+    return anchor >= 0 && anchor <= 2 ? 1.0 : anchor >= 3 && anchor <= 5 ? 0.5 : 0.0;
+}
+
+API_Coord3D OpeningProfileOrigin(const Project& project, const API_OpeningType& opening)
+{
+    API_Coord3D origin = opening.origin;
+    if (opening.verticalPlacementMode == 1 || opening.verticalPlacementMode == 2)
+        origin.z = StoryLevel(project, opening.head.floorInd) + opening.anchorAltitude -
+                   OpeningAnchorShare(opening.anchor) * opening.height * opening.axisY.z;
+    return origin;
+}
+
 std::vector<std::vector<API_Coord>> RingsOfMemo(const ElementMemo& memo)
 {
     std::vector<std::vector<API_Coord>> rings;
@@ -702,6 +717,57 @@ std::vector<Body3D> LibraryPartBodies(const Project& project, const Element& ele
                    object.yRatio, SurfaceOf(project, surface, 0));
 }
 
+// An opening's body: its profile in its frame, cut through the whole depth of its owner along the
+// frame's third axis.
+std::vector<Body3D> OpeningElementBodies(const Project& project, const Element& element)
+{
+    const API_OpeningType& opening = element.record.opening;
+    const Element* owner = project.elements.Find(opening.owner);
+    if (owner == nullptr)
+        return {};
+    const std::optional<API_Box3D> ownerBox = ModelBoxOfElement(project, *owner);
+    if (!ownerBox.has_value())
+        return {};
+    const API_Coord3D origin = OpeningProfileOrigin(project, opening);
+    auto along = [&](const API_Coord3D& axis, double x, double y, double z) {
+        return (x - origin.x) * axis.x + (y - origin.y) * axis.y + (z - origin.z) * axis.z;
+    };
+    double depthFrom = 0.0;
+    double depthTo = 0.0;
+    bool first = true;
+    for (const double x : {ownerBox->xMin, ownerBox->xMax})
+        for (const double y : {ownerBox->yMin, ownerBox->yMax})
+            for (const double z : {ownerBox->zMin, ownerBox->zMax}) {
+                const double depth = along(opening.axisZ, x, y, z);
+                depthFrom = first ? depth : std::min(depthFrom, depth);
+                depthTo = first ? depth : std::max(depthTo, depth);
+                first = false;
+            }
+    if (!(depthTo - depthFrom > 1e-9))
+        return {};
+    // Model coordinates of a point of the profile (u across, v up) at a depth.
+    auto point = [&](double u, double v, double d) {
+        return API_Coord3D{origin.x + u * opening.axisX.x + v * opening.axisY.x + d * opening.axisZ.x,
+                           origin.y + u * opening.axisX.y + v * opening.axisY.y + d * opening.axisZ.y,
+                           origin.z + u * opening.axisX.z + v * opening.axisY.z + d * opening.axisZ.z};
+    };
+    auto scaled = [](const API_Coord3D& axis, double sign) { return API_Coord3D{axis.x * sign, axis.y * sign, axis.z * sign}; };
+    BodyBuilder builder(element.record.header, Placement(0.0, 0.0, 0.0));
+    auto v = [&](double u, double h, double d) { return builder.Vertex(point(u, h, d)); };
+    const double w = opening.width;
+    const double h = opening.height;
+    const Int32 surface = SurfaceOf(project, API_OverriddenAttribute{}, 0);
+    for (const double d : {depthFrom, depthTo})
+        builder.Face({{v(0, 0, d), v(w, 0, d), v(w, h, d), v(0, h, d)}}, surface, scaled(opening.axisZ, d == depthFrom ? -1.0 : 1.0));
+    for (const double u : {0.0, w})
+        builder.Face({{v(u, 0, depthFrom), v(u, h, depthFrom), v(u, h, depthTo), v(u, 0, depthTo)}}, surface, scaled(opening.axisX, u == 0.0 ? -1.0 : 1.0));
+    for (const double y : {0.0, h})
+        builder.Face({{v(0, y, depthFrom), v(w, y, depthFrom), v(w, y, depthTo), v(0, y, depthTo)}}, surface, scaled(opening.axisY, y == 0.0 ? -1.0 : 1.0));
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
 std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall& openingsByWall, const Element& element)
 {
     const API_Element& record = element.record;
@@ -709,6 +775,7 @@ std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall
         case API_WallID: return WallBodies(project, openingsByWall, element);
         case API_WindowID:
         case API_DoorID: return OpeningBodies(project, openingsByWall, element);
+        case API_OpeningID: return OpeningElementBodies(project, element);
         case API_RoofID:
             return record.roof.roofClass == API_PolyRoofID ? MultiPlaneRoofBodies(project, element) : PlaneRoofBodies(project, element);
         case API_MeshID: return MeshBodies(project, element);

@@ -32,5 +32,11 @@ double StoryLevel(const Project& project, Int16 storyIndex);
 // How far across a wall (to the left of its reference line, from begC towards endC) its
 // reference side face and its opposite side face lie.
 std::pair<double, double> WallFaceOffsets(const API_WallType& wall);
+// How far up its profile an opening's anchor stands, as a share of the profile's height: all of
+// it for the top row of anchors (0 to 2), half for the middle row (3 to 5), none for the bottom.
+double OpeningAnchorShare(Int32 anchor);
+// Where an opening's profile starts in the model: the frame's origin, or, with vertical placement
+// mode 1 or 2, that origin moved in height so that the anchor stands at its altitude.
+API_Coord3D OpeningProfileOrigin(const Project& project, const API_OpeningType& opening);
 
 }  // namespace HostModel

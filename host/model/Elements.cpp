@@ -287,6 +287,10 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
          {F(API_ZoneType, roomName), F(API_ZoneType, roomNoStr), F(API_ZoneType, catInd), F(API_ZoneType, roomHeight),
           F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual), F(API_ZoneType, stampAngle),
           F(API_ZoneType, fixedStampAngle), F(API_ZoneType, refPos)}},
+        {API_OpeningID,
+         {OMBRAVO_RECORD_FIELD(API_OpeningType, "owner", owner), F(API_OpeningType, origin), F(API_OpeningType, axisX),
+          F(API_OpeningType, axisY), F(API_OpeningType, axisZ), F(API_OpeningType, width), F(API_OpeningType, height),
+          F(API_OpeningType, verticalPlacementMode), F(API_OpeningType, anchor), F(API_OpeningType, anchorAltitude)}},
         {API_WindowID, OpeningFields()},
         {API_DoorID, OpeningFields()},
         {API_MeshID,
@@ -641,6 +645,8 @@ Json MemoToJson(const ElementMemo& memo)
     }
     if (!memo.parameters.empty())
         out["parameters"] = ParameterListToJson(memo.parameters);
+    if (!memo.markers.empty())
+        out["marker"] = ElementToJson(memo.markers.front());
     if (!memo.segmentGrids.empty()) {
         Json grids = Json::array();
         for (const CurtainWallGrid& grid : memo.segmentGrids)
@@ -760,6 +766,16 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
                 return false;
         if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], memo.parameters, error))
             return false;
+        if (in.contains("marker")) {
+            Element marker;
+            std::string why;
+            if (!ElementFromJson(in["marker"], marker, why)) {
+                error = "its marker " + why;
+                return false;
+            }
+            marker.record.header.guid = APINULLGuid;
+            memo.markers.push_back(std::move(marker));
+        }
         for (const Json& grid : in.value("cWallSegmentGrids", Json::array()))
             memo.segmentGrids.push_back(CurtainWallGridFromJson(grid));
         for (const Json& panel : in.value("cWallPanelCells", Json::array())) {
@@ -808,6 +824,7 @@ API_Guid OwnerOf(const API_Element& record)
         case API_WindowID:
         case API_DoorID: return record.window.openingBase.owner;
         case API_SkylightID: return record.skylight.owner;
+        case API_OpeningID: return record.opening.owner;
         case API_ObjectID:
         case API_LampID: return record.object.owner;
         default: return IsSubElementType(record.header.typeID) ? record.subElement.owner : APINULLGuid;
@@ -820,6 +837,20 @@ bool IsDependentElement(const API_Element& record)
         case API_ObjectID:
         case API_LampID: return record.object.owner != APINULLGuid;
         default: return IsSubElementType(record.header.typeID);
+    }
+}
+
+bool CanHostOpening(API_ElemTypeID type)
+{
+    switch (type) {
+        case API_WallID:
+        case API_SlabID:
+        case API_RoofID:
+        case API_ShellID:
+        case API_MeshID:
+        case API_BeamID:
+        case API_ColumnID: return true;
+        default: return false;
     }
 }
 
@@ -953,7 +984,7 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
     result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty() ||
                                    !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
                                    !result.memo.subElements.empty() || result.memo.morphBody.has_value() ||
-                                   !result.memo.dimensionWitnesses.empty();
+                                   !result.memo.dimensionWitnesses.empty() || !result.memo.markers.empty();
     element = std::move(result);
     return true;
 }

@@ -46,6 +46,8 @@ struct CurtainWallPanelCells {
     std::vector<API_Coord> outline;  // closed: the last point repeats the first
 };
 
+struct Element;
+
 // A memo kept by the host in containers; the API memo gets copies in kit handles.
 struct ElementMemo {
     std::vector<API_Coord> coords;  // from index 1; entry 0 holds no vertex
@@ -84,6 +86,8 @@ struct ElementMemo {
     std::vector<API_CWPanelGridIDTable> panelGridTable;
     // A dimension's witnesses, with the positions and values the host measured.
     std::vector<API_DimElem> dimensionWitnesses;
+    // The element's main marker (a door's or window's, a section's), its record and memo: none or one.
+    std::vector<Element> markers;
 
     bool HasPolygon() const { return coords.size() > 1; }
 };
@@ -139,6 +143,8 @@ API_Guid OwnerOf(const API_Element& record);
 // Whether the element is part of another one (a sub-element or a sub-element object), so not
 // independent; openings in walls are independent elements.
 bool IsDependentElement(const API_Element& record);
+// The element types an opening (type 72) can be cut into.
+bool CanHostOpening(API_ElemTypeID type);
 // The element types that take part in the 3D model.
 bool IsModelElementType(API_ElemTypeID type);
 

@@ -218,6 +218,26 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             record.dimension.defWitnessForm = 1;
             record.dimension.linePen = 1;
             break;
+        case API_WindowID:
+            record.window.openingBase.width = 1.2;
+            record.window.openingBase.height = 1.5;
+            record.window.openingBase.lower = 0.9;
+            break;
+        case API_DoorID:
+            record.door.openingBase.width = 0.9;
+            record.door.openingBase.height = 2.1;
+            break;
+        case API_OpeningID:
+            // Placed by the bottom centre of its profile, its altitude above the home story; the
+            // profile stands upright across the model's y axis.
+            record.opening.width = 1.0;
+            record.opening.height = 1.0;
+            record.opening.verticalPlacementMode = 1;
+            record.opening.anchor = 7;
+            record.opening.axisX = API_Coord3D{-1, 0, 0};
+            record.opening.axisY = API_Coord3D{0, 0, 1};
+            record.opening.axisZ = API_Coord3D{0, 1, 0};
+            break;
         case API_ObjectID:
         case API_LampID:
             record.object.xRatio = 1.0;
@@ -253,6 +273,18 @@ const Element* ToolDefaults::MarkerOf(API_ElemTypeID type) const
 {
     const auto found = markers_.find(type);
     return found != markers_.end() ? &found->second : nullptr;
+}
+
+Element ToolDefaults::DefaultMarkerOf(API_ElemTypeID type) const
+{
+    if (const Element* kept = MarkerOf(type))
+        return *kept;
+    return BuiltInToolDefaults(API_ObjectID);
+}
+
+bool HasMainMarker(API_ElemTypeID type)
+{
+    return type == API_DoorID || type == API_WindowID || type == API_CutPlaneID || type == API_InteriorElevationID;
 }
 
 const ToolSettings& ToolDefaults::SettingsOf(API_ElemTypeID type) const

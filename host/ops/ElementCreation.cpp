@@ -3,6 +3,7 @@
 
 #include "Host.hpp"
 #include "model/Dimensions.hpp"
+#include "model/ElementGeometry.hpp"
 #include "model/RecordFields.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "ops/MemoHandles.hpp"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -501,6 +503,76 @@ Refusal TakeSegments(const HostModel::Project& project, Segment* const* handle, 
     return {};
 }
 
+// The part's own parameters, with the memo's values for those of the same name and type.
+Refusal TakePartParameters(const HostModel::LibraryPart& part, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    taken.parameters = part.parameters;
+    if (memo.params == nullptr)
+        return {};
+    HostModel::ParameterList given;
+    if (!TakeParameters(memo.params, given))
+        return "the memo's parameters are not parameters the host can take";
+    for (HostModel::LibraryParameter& parameter : taken.parameters)
+        for (const HostModel::LibraryParameter& value : given)
+            if (value.name == parameter.name && value.type == parameter.type && value.typeModifier == parameter.typeModifier) {
+                HostModel::ParameterValueList kept = std::move(parameter.valueList);
+                parameter = value;
+                parameter.valueList = std::move(kept);
+            }
+    return {};
+}
+
+// A door or window stands in a straight or trapezoid wall of the project (a polygonal wall
+// takes none), placed from a door or window part, with a usable size and place along the wall.
+Refusal TakeWallOpening(const HostModel::Project& project, const API_Element& record, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    const API_OpeningBaseType& opening = record.window.openingBase;
+    const HostModel::Element* owner = project.elements.Find(opening.owner);
+    if (owner == nullptr || owner->record.header.typeID != API_WallID)
+        return "the owner is no wall of the project";
+    if (owner->record.wall.type == 2)
+        return "a polygonal wall takes no doors or windows";
+    if (!Positive(opening.width) || !Positive(opening.height) || !InModel(opening.objLoc) || !InModel(opening.lower))
+        return "the opening has no usable size or place in its wall";
+    const API_LibTypeID kind = record.header.typeID == API_DoorID ? APILib_DoorID : APILib_WindowID;
+    const HostModel::LibraryPart* part = project.libraryParts.Find(opening.libInd);
+    if (part == nullptr || part->type != kind)
+        return {"the library part " + std::to_string(opening.libInd) + " is no " + (kind == APILib_DoorID ? "door" : "window") +
+                    " part of the loaded libraries",
+                APIERR_NOTFOUND};
+    return TakePartParameters(*part, memo, taken);
+}
+
+double Dot(const API_Coord3D& a, const API_Coord3D& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+bool IsOrthonormalFrame(const API_Coord3D& x, const API_Coord3D& y, const API_Coord3D& z)
+{
+    constexpr double tolerance = 1e-9;
+    for (const API_Coord3D* axis : {&x, &y, &z})
+        if (std::abs(Dot(*axis, *axis) - 1.0) > tolerance)
+            return false;
+    return std::abs(Dot(x, y)) <= tolerance && std::abs(Dot(y, z)) <= tolerance && std::abs(Dot(z, x)) <= tolerance;
+}
+
+// An opening cuts an element of the project that can host one, with a usable frame and size.
+Refusal TakeOpening(const HostModel::Project& project, const API_OpeningType& opening)
+{
+    const HostModel::Element* owner = project.elements.Find(opening.owner);
+    if (owner == nullptr || !HostModel::CanHostOpening(owner->record.header.typeID))
+        return "the owner is no element of the project that can host an opening";
+    for (const API_Coord3D* point : {&opening.origin, &opening.axisX, &opening.axisY, &opening.axisZ})
+        if (!InModel(point->x) || !InModel(point->y) || !InModel(point->z))
+            return "the opening's frame is not within the model's extent";
+    if (!Positive(opening.width) || !Positive(opening.height) || !InModel(opening.anchorAltitude) || opening.anchor < 0 || opening.anchor > 8)
+        return "the opening has no usable size, anchor or altitude";
+    if (!IsOrthonormalFrame(opening.axisX, opening.axisY, opening.axisZ))
+        return "the opening's frame axes are not three perpendicular unit directions";
+    return {};
+}
+
 // What a new wall, column, beam, stair, object or lamp must bring beside the checks every
 // element gets: a usable size and place, attributes the project has, its segments, base line
 // or parameters.
@@ -573,22 +645,11 @@ Refusal TakeBuildingElement(const HostModel::Project& project, const API_Element
             if (object.sectFill != 0)
                 if (Refusal why = CheckAttribute(project, API_FilltypeID, object.sectFill, "fill"); !why.empty())
                     return why;
-            // The part's own parameters, with the memo's values for those of the same name and type.
-            taken.parameters = part->parameters;
-            if (memo.params != nullptr) {
-                HostModel::ParameterList given;
-                if (!TakeParameters(memo.params, given))
-                    return "the memo's parameters are not parameters the host can take";
-                for (HostModel::LibraryParameter& parameter : taken.parameters)
-                    for (const HostModel::LibraryParameter& value : given)
-                        if (value.name == parameter.name && value.type == parameter.type && value.typeModifier == parameter.typeModifier) {
-                            HostModel::ParameterValueList kept = std::move(parameter.valueList);
-                            parameter = value;
-                            parameter.valueList = std::move(kept);
-                        }
-            }
-            return {};
+            return TakePartParameters(*part, memo, taken);
         }
+        case API_WindowID:
+        case API_DoorID: return TakeWallOpening(project, record, memo, taken);
+        case API_OpeningID: return TakeOpening(project, record.opening);
         default: return {};
     }
 }
@@ -628,6 +689,18 @@ API_Box BoundsOf(const std::vector<HostModel::Element>& drawn)
     return box;
 }
 
+// The kind of library part a tool of the type places; none for a type without a library part.
+std::optional<API_LibTypeID> LibraryKindOf(API_ElemTypeID type)
+{
+    switch (type) {
+        case API_ObjectID: return APILib_ObjectID;
+        case API_LampID: return APILib_LampID;
+        case API_WindowID: return APILib_WindowID;
+        case API_DoorID: return APILib_DoorID;
+        default: return std::nullopt;
+    }
+}
+
 }  // namespace
 
 // The tool's settings for the type in the record's header; the memo, when asked for, gets what
@@ -641,15 +714,16 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
         return APIERR_BADPARS;
     const HostModel::Project& project = TheHost().project;
     HostModel::Element defaults = project.toolDefaults.Of(type);
-    if ((type == API_ObjectID || type == API_LampID) && defaults.memo.parameters.empty()) {
+    if (const std::optional<API_LibTypeID> kind = LibraryKindOf(type); kind.has_value() && defaults.memo.parameters.empty()) {
         // The tool places its part, or the first placeable part of its kind, with that part's parameters.
-        const API_LibTypeID kind = type == API_LampID ? APILib_LampID : APILib_ObjectID;
-        const HostModel::LibraryPart* part = project.libraryParts.Find(defaults.record.object.libInd);
+        API_AttributeIndex& libInd = type == API_ObjectID || type == API_LampID ? defaults.record.object.libInd
+                                                                                : defaults.record.window.openingBase.libInd;
+        const HostModel::LibraryPart* part = project.libraryParts.Find(libInd);
         for (const HostModel::LibraryPart& candidate : project.libraryParts.Parts())
-            if (part == nullptr && candidate.type == kind && candidate.isPlaceable)
+            if (part == nullptr && candidate.type == *kind && candidate.isPlaceable)
                 part = &candidate;
         if (part != nullptr) {
-            defaults.record.object.libInd = part->index;
+            libInd = part->index;
             defaults.memo.parameters = part->parameters;
         }
     }
@@ -711,10 +785,86 @@ GSErrCode HostElementDefaultsChangeWithSubElement(API_Token, API_Element* elemen
     return NoError;
 }
 
+namespace {
+
+// What the host refuses in a list of sub-elements handed in with an element of the type: a kind
+// the type has not (only doors, windows, sections and interior elevations have a main marker),
+// or one kind twice.
+bool AcceptsSubElements(API_ElemTypeID type, UInt32 count, const API_SubElement* subElements)
+{
+    if (count > 0 && subElements == nullptr)
+        return false;
+    UInt32 mainMarkers = 0;
+    for (UInt32 i = 0; i < count; ++i) {
+        if (subElements[i].subType != APISubElement_MainMarker || !HostModel::HasMainMarker(type))
+            return false;
+        ++mainMarkers;
+    }
+    return mainMarkers <= 1;
+}
+
+GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::vector<HostModel::Element> markers);
+
+}  // namespace
+
+// The tool's defaults with the sub-elements asked for: each gets the tool's marker, its record
+// and a memo of its own.
+GSErrCode HostElementDefaultsGetWithSubElements(API_Token token, API_Element* element, API_ElementMemo* memo, UInt32 count,
+                                                API_SubElement* subElements)
+{
+    if (element == nullptr || !AcceptsSubElements(element->header.typeID, count, subElements))
+        return APIERR_BADPARS;
+    const API_ElemTypeID type = element->header.typeID;
+    if (const GSErrCode err = HostElementDefaultsGet(token, element, memo); err != NoError)
+        return err;
+    const HostModel::ToolDefaults& tools = TheHost().project.toolDefaults;
+    for (UInt32 i = 0; i < count; ++i) {
+        const HostModel::Element marker = tools.DefaultMarkerOf(type);
+        if (const GSErrCode err = HandOutMemo(marker.memo, APIMemoMask_All, subElements[i].memo); err != NoError) {
+            // Nothing stays handed out when one memo cannot be.
+            for (UInt32 k = 0; k < i; ++k)
+                ReleaseMemoHandles(subElements[k].memo);
+            if (memo != nullptr)
+                ReleaseMemoHandles(*memo);
+            return err;
+        }
+        subElements[i].subElem = marker.record;
+    }
+    return NoError;
+}
+
+// As HostElementCreate; the new element keeps each sub-element's record and a copy of its memo.
+GSErrCode HostElementCreateWithSubElements(API_Token, API_Element* element, API_ElementMemo* memo, UInt32 count,
+                                           API_SubElement* subElements)
+{
+    if (element == nullptr || !AcceptsSubElements(element->header.typeID, count, subElements))
+        return APIERR_BADPARS;
+    std::vector<HostModel::Element> markers;
+    for (UInt32 i = 0; i < count; ++i) {
+        const API_ElemTypeID markerType = subElements[i].subElem.header.typeID;
+        if (!HostModel::IsSupportedElementType(markerType) || HostModel::IsSubElementType(markerType) || HostModel::HasMainMarker(markerType))
+            return APIERR_BADPARS;
+        HostModel::Element marker;
+        marker.record = subElements[i].subElem;
+        marker.record.header.guid = APINULLGuid;
+        if (!TakeSettingsMemo(subElements[i].memo, marker.memo))
+            return APIERR_BADPARS;
+        markers.push_back(std::move(marker));
+    }
+    return CreateElement(element, memo, std::move(markers));
+}
+
+GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMemo* memo)
+{
+    return CreateElement(element, memo, {});
+}
+
+namespace {
+
 // A new element from the record and the memo, inside an undo step: the host gives it its
 // identifier and keeps copies of what the memo holds; the caller keeps (and disposes) its memo.
 // The element goes into the current database, or into the drawing capture while one is open.
-GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMemo* memo)
+GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::vector<HostModel::Element> markers)
 {
     DevHost::Host& host = TheHost();
     if (element == nullptr)
@@ -735,10 +885,15 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
                         refusal.why + ".");
         return refusal.code;
     }
+    created.memo.markers = std::move(markers);
+    // A door or window stands on its wall's story.
+    if (const API_ElemTypeID type = element->header.typeID; type == API_DoorID || type == API_WindowID)
+        created.record.header.floorInd = host.project.elements.Find(element->window.openingBase.owner)->record.header.floorInd;
     API_Elem_Head& head = created.record.header;
     head.guid = GSGuid2APIGuid(GS::Guid::Generate());
     head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||
-                   !created.memo.drawingContent.is_null() || !created.memo.subElements.empty() || !created.memo.dimensionWitnesses.empty();
+                   !created.memo.drawingContent.is_null() || !created.memo.subElements.empty() || !created.memo.dimensionWitnesses.empty() ||
+                   !created.memo.markers.empty();
     *element = created.record;
     if (!host.drawingCapture.has_value() && IsDroppedDimension(host.project, created)) {
         host.logs.Debug("HostElementCreate kept no Dimension: its witnesses are not drawn in the current view.");
@@ -754,6 +909,89 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
             if (host.project.classifications.SystemOfItem(pair.item) != nullptr)
                 host.project.classifications.SetItemOfElement(element->header.guid, pair.item);
     }
+    return NoError;
+}
+
+}  // namespace
+
+namespace {
+
+GSErrCode Refuse(GS::UniString* errorText, GSErrCode code, const char* text)
+{
+    if (errorText != nullptr)
+        *errorText = GS::UniString(text);
+    return code;
+}
+
+// The extent of an outline with an area: three vertices or more, finite, not on one line.
+bool OutlineBox(const Geometry::CustomPolygon2D& outline, API_Box& box)
+{
+    const GS::Array<Geometry::Coord>& vertices = outline.GetVertices();
+    if (vertices.GetSize() < 3)
+        return false;
+    double twiceArea = 0.0;
+    box = API_Box{vertices[0].x, vertices[0].y, vertices[0].x, vertices[0].y};
+    for (UIndex i = 0; i < vertices.GetSize(); ++i) {
+        const Geometry::Coord& a = vertices[i];
+        const Geometry::Coord& b = vertices[(i + 1) % vertices.GetSize()];
+        if (!InModel(a.x) || !InModel(a.y))
+            return false;
+        twiceArea += a.x * b.y - b.x * a.y;
+        box.xMin = std::min(box.xMin, a.x);
+        box.yMin = std::min(box.yMin, a.y);
+        box.xMax = std::max(box.xMax, a.x);
+        box.yMax = std::max(box.yMax, a.y);
+    }
+    const double size = std::max(box.xMax - box.xMin, box.yMax - box.yMin);
+    return std::abs(twiceArea) > 1e-12 * size * size;
+}
+
+}  // namespace
+
+GSErrCode HostOpeningDefaultCreate(API_Token, const API_Guid* addOnGuid, GS::UniString* errorText)
+{
+    if (addOnGuid == nullptr || *addOnGuid == APINULLGuid)
+        return Refuse(errorText, APIERR_BADPARS, "No add-on identifier was given.");
+    return NoError;
+}
+
+// A new opening from the opening tool's defaults: its frame's axes those of the defaults, its
+// profile the outline's extent, placed so that the outline's origin is at the base point (the
+// anchor altitude follows for the placement modes that keep one); its home story the owner's.
+// Like every new element, only inside an undo step.
+GSErrCode HostOpeningPlacePolygonal(API_Token, const API_Guid* addOnGuid, const API_Guid* owner, const API_Coord3D* basePoint,
+                                    const Geometry::CustomPolygon2D* outline, API_Guid* placed, GS::UniString* errorText)
+{
+    DevHost::Host& host = TheHost();
+    if (addOnGuid == nullptr || owner == nullptr || basePoint == nullptr || outline == nullptr || placed == nullptr)
+        return Refuse(errorText, APIERR_BADPARS, "A parameter of the opening placement is missing.");
+    if (!host.undoStepOpen)
+        return Refuse(errorText, APIERR_REFUSEDCMD, "Openings can only be placed inside an undo step.");
+    const HostModel::Element* ownerElement = host.project.elements.Find(*owner);
+    if (ownerElement == nullptr)
+        return Refuse(errorText, APIERR_NOTFOUND, "The owner element does not exist.");
+    if (!HostModel::CanHostOpening(ownerElement->record.header.typeID))
+        return Refuse(errorText, APIERR_BADELEMENTTYPE, "The owner element cannot host an opening.");
+    API_Box extent;
+    if (!OutlineBox(*outline, extent))
+        return Refuse(errorText, APIERR_IRREGULARPOLY, "The opening's outline is not a polygon with an area.");
+    if (!InModel(basePoint->x) || !InModel(basePoint->y) || !InModel(basePoint->z))
+        return Refuse(errorText, APIERR_BADPARS, "The base point is not within the model's extent.");
+
+    API_Element element = host.project.toolDefaults.Of(API_OpeningID).record;
+    API_OpeningType& opening = element.opening;
+    opening.head.floorInd = ownerElement->record.header.floorInd;
+    opening.owner = *owner;
+    opening.width = extent.xMax - extent.xMin;
+    opening.height = extent.yMax - extent.yMin;
+    opening.origin = API_Coord3D{basePoint->x + extent.xMin * opening.axisX.x + extent.yMin * opening.axisY.x,
+                                 basePoint->y + extent.xMin * opening.axisX.y + extent.yMin * opening.axisY.y,
+                                 basePoint->z + extent.xMin * opening.axisX.z + extent.yMin * opening.axisY.z};
+    opening.anchorAltitude = opening.origin.z - HostModel::StoryLevel(host.project, opening.head.floorInd) +
+                             HostModel::OpeningAnchorShare(opening.anchor) * opening.height * opening.axisY.z;
+    if (const GSErrCode err = CreateElement(&element, nullptr, {}); err != NoError)
+        return Refuse(errorText, err, "The opening could not be placed.");
+    *placed = element.header.guid;
     return NoError;
 }
 

@@ -58,6 +58,20 @@ GSErrCode HostLibraryPartGet(API_Token, API_LibPart* libPart)
     return FillRecord(*part, *libPart);
 }
 
+GSErrCode HostElementLibraryPartGet(API_Token, const API_Element* element, API_LibPart* libPart)
+{
+    if (element == nullptr || libPart == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::LibraryPart* part = TheHost().project.libraryParts.Find(HostModel::LibraryIndexOf(*element));
+    if (part == nullptr)
+        return APIERR_NOTFOUND;
+    if (const GSErrCode err = FillRecord(*part, *libPart); err != NoError)
+        return err;
+    delete libPart->location;
+    libPart->location = nullptr;
+    return NoError;
+}
+
 GSErrCode HostLibraryPartSearch(API_Token, API_LibPart* libPart, bool, bool)
 {
     if (libPart == nullptr)

@@ -37,6 +37,7 @@
 
 #include "GSRoot/Array.hpp"
 #include "GSRoot/HashTable.hpp"
+#include "Geometry/Polygon2D.hpp"
 
 #include "IO/Location.hpp"
 

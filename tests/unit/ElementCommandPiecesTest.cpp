@@ -56,3 +56,13 @@ TEST(SolidLinkFlagsTest, PresentTrueMembersAreBitsAndBothAreWrittenBack)
 }
 
 }  // namespace
+
+TEST(OpeningAnchorHeightTest, TheRowOfTheAnchorDecidesTheShareOfTheHeight)
+{
+    const struct {
+        Int32 anchor;
+        double expected;
+    } cases[] = {{0, 2.0}, {1, 2.0}, {2, 2.0}, {3, 1.0}, {4, 1.0}, {5, 1.0}, {6, 0.0}, {7, 0.0}, {8, 0.0}, {-1, 0.0}, {9, 0.0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(OpeningAnchorHeight(c.anchor, 2.0), c.expected) << "anchor " << c.anchor;
+}

@@ -817,6 +817,26 @@ struct API_MorphType {
     Int32 edgeType;  // 0 soft hidden, 1 hard hidden, 2 hard visible
 };
 
+// An opening (element type 72) cut into its owner, any element that can host one: a width by
+// height profile in its extrusion frame (the profile's x along axisX, its y along axisY from the
+// origin), cut through the owner along axisZ. With the vertical placement mode 1 or 2 the
+// opening's anchor (0 top left ... 8 bottom right, by thirds of the profile) stands
+// anchorAltitude above its home story, and that places it in height; with any other mode the
+// frame's origin does.
+struct API_OpeningType {
+    API_Elem_Head head;
+    API_Guid owner;
+    API_Coord3D origin;
+    API_Coord3D axisX;
+    API_Coord3D axisY;
+    API_Coord3D axisZ;
+    double width;
+    double height;
+    Int32 verticalPlacementMode;
+    Int32 anchor;
+    double anchorAltitude;
+};
+
 // One record of any type; head.typeID says which member holds.
 union API_Element {
     API_Elem_Head header;
@@ -861,6 +881,7 @@ union API_Element {
     API_WorksheetType worksheet;
     API_MorphType morph;
     API_DimensionType dimension;
+    API_OpeningType opening;
 };
 static_assert(std::is_trivially_copyable_v<API_Element>);
 static_assert(std::is_standard_layout_v<API_Element>);
