@@ -82,8 +82,15 @@ struct ElementMemo {
     std::vector<CurtainWallPanelCells> panelCells;
     std::optional<CurtainWallGrid> segmentGrid;
     std::vector<API_CWPanelGridIDTable> panelGridTable;
+    // A section's main line and depth line points; an interior elevation's chain points and its
+    // segments, each with the viewpoint database the host made for it.
+    std::vector<API_Coord> sectionMainCoords;
+    std::vector<API_Coord> sectionDepthCoords;
+    std::vector<API_Coord> intElevCoords;
+    std::vector<API_InteriorElevationSegment> intElevSegments;
 
     bool HasPolygon() const { return coords.size() > 1; }
+    bool HasViewpointParts() const { return !sectionMainCoords.empty() || !sectionDepthCoords.empty() || !intElevCoords.empty(); }
 };
 
 struct Element {

@@ -3,6 +3,7 @@
 
 #include "Host.hpp"
 #include "model/RecordFields.hpp"
+#include "model/Viewpoints.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "ops/MemoHandles.hpp"
 #include "ops/ParameterLists.hpp"
@@ -343,6 +344,56 @@ Refusal TakeAutomaticZone(const API_ZoneType& zone, HostModel::ElementMemo&)
     return {};
 }
 
+// Points of a line, count of them from a block of the kit's pointer memory: each within the
+// model, no two neighbours at one place.
+Refusal TakeLinePoints(const API_Coord* block, Int32 count, Int32 least, const char* what, std::vector<API_Coord>& taken)
+{
+    if (count < least || block == nullptr)
+        return std::string("the ") + what + " has fewer than " + std::to_string(least) + " points";
+    taken.assign(block, block + count);
+    for (Int32 i = 0; i < count; ++i) {
+        if (!InModel(block[i].x) || !InModel(block[i].y))
+            return std::string("a point of the ") + what + " is not within the model's extent";
+        if (i > 0 && std::hypot(block[i].x - block[i - 1].x, block[i].y - block[i - 1].y) < 1e-5)
+            return std::string("two neighbouring points of the ") + what + " lie at one place";
+    }
+    return {};
+}
+
+// A section's main line (two points or more) and, when it honours one, its depth line of two
+// points; sections and interior elevations are drawn on the floor plan only.
+Refusal TakeSection(const HostModel::Project& project, const API_CutPlaneType& section, const API_ElementMemo& memo,
+                    HostModel::ElementMemo& taken)
+{
+    if (project.CurrentElementDatabase() != APINULLGuid)
+        return {"a section is drawn on the floor plan only", APIERR_REFUSEDCMD};
+    if (Refusal why = TakeLinePoints(memo.sectionMainCoords, section.nMainCoords, 2, "section line", taken.sectionMainCoords);
+        !why.empty())
+        return why;
+    if (section.nDepthCoords == 0 && !section.limitedDepth)
+        return {};
+    if (section.nDepthCoords != 2)
+        return "the depth line of a section has two points";
+    return TakeLinePoints(memo.sectionDepthCoords, section.nDepthCoords, 2, "depth line", taken.sectionDepthCoords);
+}
+
+// An interior elevation's chain of two points or more, each segment looking a positive depth;
+// the host makes the segments.
+Refusal TakeInteriorElevation(const HostModel::Project& project, const API_InteriorElevationType& elevation,
+                              const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (project.CurrentElementDatabase() != APINULLGuid)
+        return {"an interior elevation is drawn on the floor plan only", APIERR_REFUSEDCMD};
+    if (!Finite(elevation.depth) || !(elevation.depth > 0.0))
+        return "the interior elevation's depth is not a positive number";
+    if (Refusal why = TakeLinePoints(memo.intElevCoords, elevation.nCoords, 2, "interior elevation", taken.intElevCoords); !why.empty())
+        return why;
+    // One segment record per pair of neighbouring points, for the host to fill in.
+    if (memo.intElevSegments == nullptr)
+        return "the memo holds no segment records of the interior elevation";
+    return {};
+}
+
 // What a new element of the record's type must bring, copied into the host's containers.
 Refusal TakeElement(const HostModel::Project& project, const API_Element& record, const API_ElementMemo* memo,
                     HostModel::ElementMemo& taken)
@@ -389,6 +440,8 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
         }
         case API_RoofID: return TakePolygon(record.roof.poly, given, taken);
         case API_MorphID: return TakeMorphBody(record.morph, given, taken);
+        case API_CutPlaneID: return TakeSection(project, record.cutPlane, given, taken);
+        case API_InteriorElevationID: return TakeInteriorElevation(project, record.interiorElevation, given, taken);
         case API_ZoneID:
             if (Refusal why = CheckAttributeUnlessNone(project, API_ZoneCatID, record.zone.catInd, "zone category"); !why.empty())
                 return why;
@@ -682,6 +735,9 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
         return APIERR_REFUSEDCMD;  // the model changes only inside undo steps
     if (!HostModel::IsSupportedElementType(element->header.typeID))
         return APIERR_BADPARS;
+    // A drawing holds no viewpoints.
+    if (host.drawingCapture.has_value() && HostModel::IsViewpointElementType(element->header.typeID))
+        return APIERR_REFUSEDCMD;
     HostModel::Element created;
     created.record = *element;
     API_ElementMemo noMemo;
@@ -698,11 +754,14 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
     head.guid = GSGuid2APIGuid(GS::Guid::Generate());
     head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||
                    !created.memo.drawingContent.is_null() || !created.memo.subElements.empty();
+    head.hasMemo = head.hasMemo || created.memo.HasViewpointParts();
     *element = created.record;
     if (host.drawingCapture.has_value())
         host.drawingCapture->push_back(std::move(created));
     else {
         created.database = host.project.CurrentElementDatabase();
+        HostModel::AddViewpoints(host.project, created);
+        *element = created.record;
         host.project.elements.Add(std::move(created));
         // A new element is classified as its tool's defaults are.
         for (const API_ClassificationPair& pair : host.project.toolDefaults.SettingsOf(element->header.typeID).classifications)
