@@ -665,6 +665,8 @@ Json MemoToJson(const ElementMemo& memo)
     }
     if (!memo.parameters.empty())
         out["parameters"] = ParameterListToJson(memo.parameters);
+    if (!memo.markers.empty())
+        out["marker"] = ElementToJson(memo.markers.front());
     if (!memo.segmentGrids.empty()) {
         Json grids = Json::array();
         for (const CurtainWallGrid& grid : memo.segmentGrids)
@@ -787,6 +789,16 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
                 return false;
         if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], memo.parameters, error))
             return false;
+        if (in.contains("marker")) {
+            Element marker;
+            std::string why;
+            if (!ElementFromJson(in["marker"], marker, why)) {
+                error = "its marker " + why;
+                return false;
+            }
+            marker.record.header.guid = APINULLGuid;
+            memo.markers.push_back(std::move(marker));
+        }
         for (const Json& grid : in.value("cWallSegmentGrids", Json::array()))
             memo.segmentGrids.push_back(CurtainWallGridFromJson(grid));
         for (const Json& panel : in.value("cWallPanelCells", Json::array())) {
@@ -984,7 +996,8 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
     }
     result.record.header.hasMemo = result.memo.HasPolygon() || result.memo.textContent.has_value() || !result.memo.picture.empty() ||
                                    !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
-                                   !result.memo.subElements.empty() || result.memo.morphBody.has_value();
+                                   !result.memo.subElements.empty() || result.memo.morphBody.has_value() ||
+                                   !result.memo.markers.empty();
     result.record.header.hasMemo = result.record.header.hasMemo || result.memo.HasViewpointParts();
     element = std::move(result);
     return true;

@@ -46,6 +46,8 @@ struct CurtainWallPanelCells {
     std::vector<API_Coord> outline;  // closed: the last point repeats the first
 };
 
+struct Element;
+
 // A memo kept by the host in containers; the API memo gets copies in kit handles.
 struct ElementMemo {
     std::vector<API_Coord> coords;  // from index 1; entry 0 holds no vertex
@@ -88,6 +90,8 @@ struct ElementMemo {
     std::vector<API_Coord> sectionDepthCoords;
     std::vector<API_Coord> intElevCoords;
     std::vector<API_InteriorElevationSegment> intElevSegments;
+    // The element's main marker (a door's or window's, a section's), its record and memo: none or one.
+    std::vector<Element> markers;
 
     bool HasPolygon() const { return coords.size() > 1; }
     bool HasViewpointParts() const { return !sectionMainCoords.empty() || !sectionDepthCoords.empty() || !intElevCoords.empty(); }

@@ -264,6 +264,18 @@ const Element* ToolDefaults::MarkerOf(API_ElemTypeID type) const
     return found != markers_.end() ? &found->second : nullptr;
 }
 
+Element ToolDefaults::DefaultMarkerOf(API_ElemTypeID type) const
+{
+    if (const Element* kept = MarkerOf(type))
+        return *kept;
+    return BuiltInToolDefaults(API_ObjectID);
+}
+
+bool HasMainMarker(API_ElemTypeID type)
+{
+    return type == API_DoorID || type == API_WindowID || type == API_CutPlaneID || type == API_InteriorElevationID;
+}
+
 const ToolSettings& ToolDefaults::SettingsOf(API_ElemTypeID type) const
 {
     static const ToolSettings none;

@@ -39,6 +39,8 @@ public:
     // The marker a door or window tool places with its elements; nullptr while none was set.
     const Element* MarkerOf(API_ElemTypeID type) const;
     void SetMarker(API_ElemTypeID type, const Element& marker) { markers_[type] = marker; }
+    // The marker the tool of a type with one (HasMainMarker) places: the one set, else the host's own.
+    Element DefaultMarkerOf(API_ElemTypeID type) const;
 
 private:
     std::map<API_ElemTypeID, Element> kept_;
@@ -56,6 +58,10 @@ nlohmann::ordered_json WithoutToolSettings(const nlohmann::ordered_json& entry);
 
 // The host's defaults of a tool the project has not set.
 Element BuiltInToolDefaults(API_ElemTypeID type);
+
+// Whether elements of the type come with a main marker: doors, windows, sections and interior
+// elevations. The host's own marker is a plain object record.
+bool HasMainMarker(API_ElemTypeID type);
 
 // The project file's "toolDefaults": a list of element records without identifiers, one per tool,
 // each with the tool's settings beside its record members (and its "marker", when it has one).

@@ -723,10 +723,90 @@ GSErrCode HostElementDefaultsChangeWithSubElement(API_Token, API_Element* elemen
     return NoError;
 }
 
+namespace {
+
+// What the host refuses in a list of sub-elements handed in with an element of the type: a kind
+// the type has not (only doors, windows, sections and interior elevations have a main marker),
+// or one kind twice. Defaults may also be asked for a main marker without its parameters.
+bool AcceptsSubElements(API_ElemTypeID type, UInt32 count, const API_SubElement* subElements, bool forDefaults = false)
+{
+    if (count > 0 && subElements == nullptr)
+        return false;
+    UInt32 mainMarkers = 0;
+    for (UInt32 i = 0; i < count; ++i) {
+        const bool mainMarker = subElements[i].subType == APISubElement_MainMarker ||
+                                (forDefaults && subElements[i].subType == APISubElement_MainMarkerWithoutParameters);
+        if (!mainMarker || !HostModel::HasMainMarker(type))
+            return false;
+        ++mainMarkers;
+    }
+    return mainMarkers <= 1;
+}
+
+GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::vector<HostModel::Element> markers);
+
+}  // namespace
+
+// The tool's defaults with the sub-elements asked for: each gets the tool's marker, its record
+// and a memo of its own.
+GSErrCode HostElementDefaultsGetWithSubElements(API_Token token, API_Element* element, API_ElementMemo* memo, UInt32 count,
+                                                API_SubElement* subElements)
+{
+    if (element == nullptr || !AcceptsSubElements(element->header.typeID, count, subElements, true))
+        return APIERR_BADPARS;
+    const API_ElemTypeID type = element->header.typeID;
+    if (const GSErrCode err = HostElementDefaultsGet(token, element, memo); err != NoError)
+        return err;
+    const HostModel::ToolDefaults& tools = TheHost().project.toolDefaults;
+    for (UInt32 i = 0; i < count; ++i) {
+        const HostModel::Element marker = tools.DefaultMarkerOf(type);
+        const UInt64 parts = subElements[i].subType == APISubElement_MainMarkerWithoutParameters ? APIMemoMask_All & ~APIMemoMask_AddPars
+                                                                                                 : APIMemoMask_All;
+        if (const GSErrCode err = HandOutMemo(marker.memo, parts, subElements[i].memo); err != NoError) {
+            // Nothing stays handed out when one memo cannot be.
+            for (UInt32 k = 0; k < i; ++k)
+                ReleaseMemoHandles(subElements[k].memo);
+            if (memo != nullptr)
+                ReleaseMemoHandles(*memo);
+            return err;
+        }
+        subElements[i].subElem = marker.record;
+    }
+    return NoError;
+}
+
+// As HostElementCreate; the new element keeps each sub-element's record and a copy of its memo.
+GSErrCode HostElementCreateWithSubElements(API_Token, API_Element* element, API_ElementMemo* memo, UInt32 count,
+                                           API_SubElement* subElements)
+{
+    if (element == nullptr || !AcceptsSubElements(element->header.typeID, count, subElements))
+        return APIERR_BADPARS;
+    std::vector<HostModel::Element> markers;
+    for (UInt32 i = 0; i < count; ++i) {
+        const API_ElemTypeID markerType = subElements[i].subElem.header.typeID;
+        if (!HostModel::IsSupportedElementType(markerType) || HostModel::IsSubElementType(markerType) || HostModel::HasMainMarker(markerType))
+            return APIERR_BADPARS;
+        HostModel::Element marker;
+        marker.record = subElements[i].subElem;
+        marker.record.header.guid = APINULLGuid;
+        if (!TakeSettingsMemo(subElements[i].memo, marker.memo))
+            return APIERR_BADPARS;
+        markers.push_back(std::move(marker));
+    }
+    return CreateElement(element, memo, std::move(markers));
+}
+
+GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMemo* memo)
+{
+    return CreateElement(element, memo, {});
+}
+
+namespace {
+
 // A new element from the record and the memo, inside an undo step: the host gives it its
 // identifier and keeps copies of what the memo holds; the caller keeps (and disposes) its memo.
 // The element goes into the current database, or into the drawing capture while one is open.
-GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMemo* memo)
+GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::vector<HostModel::Element> markers)
 {
     DevHost::Host& host = TheHost();
     if (element == nullptr)
@@ -750,10 +830,11 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
                         refusal.why + ".");
         return refusal.code;
     }
+    created.memo.markers = std::move(markers);
     API_Elem_Head& head = created.record.header;
     head.guid = GSGuid2APIGuid(GS::Guid::Generate());
     head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||
-                   !created.memo.drawingContent.is_null() || !created.memo.subElements.empty();
+                   !created.memo.drawingContent.is_null() || !created.memo.subElements.empty() || !created.memo.markers.empty();
     head.hasMemo = head.hasMemo || created.memo.HasViewpointParts();
     *element = created.record;
     if (host.drawingCapture.has_value())
@@ -770,6 +851,8 @@ GSErrCode HostElementCreate(API_Token, API_Element* element, const API_ElementMe
     }
     return NoError;
 }
+
+}  // namespace
 
 GSErrCode HostDrawingDataCaptureBegin(API_Token)
 {

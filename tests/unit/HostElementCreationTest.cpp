@@ -119,6 +119,100 @@ TEST_F(HostElementCreationTest, CreatesAnElementWithItsOwnIdentifierAndACopyOfTh
     EXPECT_NE(second.header.guid, element.header.guid);
 }
 
+TEST_F(HostElementCreationTest, ADoorsMarkerComesWithItsDefaultsAndStaysWithTheNewDoor)
+{
+    HostModel::Element toolMarker = HostModel::BuiltInToolDefaults(API_ObjectID);
+    toolMarker.record.object.pen = 7;
+    toolMarker.memo.coords = {{0, 0}, {0, 0}, {1, 0}, {1, 1}, {0, 0}};
+    toolMarker.memo.ringEnds = {0, 4};
+    host->project.toolDefaults.SetMarker(API_DoorID, toolMarker);
+
+    API_Element door;
+    ZeroFill(door);
+    door.header.typeID = API_DoorID;
+    API_ElementMemo memo;
+    ZeroFill(memo);
+    API_SubElement marker;
+    ZeroFill(marker);
+    marker.subType = APISubElement_MainMarker;
+    ASSERT_EQ(HostElementDefaultsGetWithSubElements(&door, &memo, 1, &marker), NoError);
+    EXPECT_EQ(door.header.typeID, API_DoorID);
+    EXPECT_EQ(marker.subElem.header.typeID, API_ObjectID);
+    EXPECT_EQ(marker.subElem.object.pen, 7) << "the tool's own marker";
+    ASSERT_NE(marker.memo.coords, nullptr) << "with its memo";
+    EXPECT_EQ((*marker.memo.coords)[2].x, 1.0);
+
+    marker.subElem.object.pen = 166;
+    door.door.openingBase.owner = host->project.elements.All().front().record.header.guid;
+    ASSERT_EQ(InUndoStep([&]() { return HostElementCreateWithSubElements(&door, &memo, 1, &marker); }), NoError);
+    HostElementMemoDispose(&memo);
+    HostElementMemoDispose(&marker.memo);
+    const HostModel::Element* kept = host->project.elements.Find(door.header.guid);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->memo.markers.size(), 1u);
+    EXPECT_EQ(kept->memo.markers[0].record.object.pen, 166);
+    EXPECT_EQ(kept->memo.markers[0].memo.coords.size(), 5u) << "and a copy of its memo";
+    EXPECT_TRUE(kept->record.header.hasMemo);
+
+    // The project file keeps the marker with its element.
+    HostModel::Project reread;
+    std::string error;
+    ASSERT_TRUE(HostModel::ProjectFromJson(HostModel::ProjectToJson(host->project), reread, error)) << error;
+    const HostModel::Element* rereadDoor = reread.elements.Find(door.header.guid);
+    ASSERT_NE(rereadDoor, nullptr);
+    ASSERT_EQ(rereadDoor->memo.markers.size(), 1u);
+    EXPECT_EQ(rereadDoor->memo.markers[0].record.object.pen, 166);
+
+    // Without a marker set, the window tool hands out the host's own.
+    API_Element window;
+    ZeroFill(window);
+    window.header.typeID = API_WindowID;
+    ZeroFill(marker);
+    marker.subType = APISubElement_MainMarker;
+    ASSERT_EQ(HostElementDefaultsGetWithSubElements(&window, nullptr, 1, &marker), NoError);
+    EXPECT_EQ(marker.subElem.header.typeID, API_ObjectID);
+    HostElementMemoDispose(&marker.memo);
+}
+
+TEST_F(HostElementCreationTest, SubElementsTheTypeHasNotAreRefused)
+{
+    API_SubElement markers[2];
+    ZeroFill(markers[0]);
+    ZeroFill(markers[1]);
+    markers[0].subType = markers[1].subType = APISubElement_MainMarker;
+    struct Case {
+        const char* what;
+        API_ElemTypeID type;
+        UInt32 count;
+        API_SubElementKind kind;
+    } const cases[] = {
+        {"a wall has no marker", API_WallID, 1, APISubElement_MainMarker},
+        {"one marker only", API_DoorID, 2, APISubElement_MainMarker},
+        {"no such kind", API_WindowID, 1, API_SubElementKind(0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        markers[0].subType = c.kind;
+        API_Element element;
+        ZeroFill(element);
+        element.header.typeID = c.type;
+        EXPECT_EQ(HostElementDefaultsGetWithSubElements(&element, nullptr, c.count, markers), APIERR_BADPARS);
+        element = Defaults(c.type);
+        EXPECT_EQ(InUndoStep([&]() { return HostElementCreateWithSubElements(&element, nullptr, c.count, markers); }), APIERR_BADPARS);
+        markers[0].subType = APISubElement_MainMarker;
+    }
+    API_Element door;
+    ZeroFill(door);
+    door.header.typeID = API_DoorID;
+    EXPECT_EQ(HostElementDefaultsGetWithSubElements(&door, nullptr, 1, nullptr), APIERR_BADPARS);
+    // A marker is no door of its own.
+    door = Defaults(API_DoorID);
+    markers[0].subElem = Defaults(API_DoorID);
+    const std::size_t before = host->project.elements.Size();
+    EXPECT_EQ(InUndoStep([&]() { return HostElementCreateWithSubElements(&door, nullptr, 1, markers); }), APIERR_BADPARS);
+    EXPECT_EQ(host->project.elements.Size(), before);
+}
+
 TEST_F(HostElementCreationTest, RefusesWhatItCannotRelyOnAndKeepsNothing)
 {
     struct Case {
