@@ -673,6 +673,9 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
     *element = defaults.record;
     if (type == API_RoofID)
         element->roof.roofClass = roofClass;
+    // Viewpoint markers go on the story the floor plan shows.
+    if (HostModel::IsViewpointElementType(type))
+        element->header.floorInd = project.currentStory;
     return NoError;
 }
 

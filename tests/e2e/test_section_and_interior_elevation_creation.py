@@ -127,6 +127,11 @@ class InteriorElevationCreationTest(ViewpointTestCase):
         self.assertEqual((marker["libInd"], marker["useObjPens"]), (6, True))
         self.assertEqual([p["name"] for p in marker["memo"]["parameters"]], ["markerSize", "markerText"])
 
+    def test_the_current_story_is_the_default(self):
+        self.host.control("LoadProject", {"project": dict(self.sample, currentStory=2)})
+        placed, = self.records(self.interior_elevations([{"nodeCoordinates": [xy(0, 0), xy(2, 0)]}]))
+        self.assertEqual(placed["floorInd"], 2)
+
     def test_defaults_and_refusals_per_item(self):
         cases = [
             ({"nodeCoordinates": [xy(0, 0), xy(0, 0), xy(2, 0)]}, ERR_BADPARS, "Two consecutive coordinates of 'nodeCoordinates' are too close."),
