@@ -376,6 +376,11 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
           OMBRAVO_RECORD_FIELD(API_DimensionType, "noteSize", defNote.noteSize),
           OMBRAVO_RECORD_FIELD(API_DimensionType, "noteAngle", defNote.noteAngle), F(API_DimensionType, noteTextMode),
           F(API_DimensionType, defWitnessVal), F(API_DimensionType, defWitnessForm), F(API_DimensionType, linePen)}},
+        {API_CutPlaneID,
+         {F(API_CutPlaneType, name), F(API_CutPlaneType, idStr), F(API_CutPlaneType, limitedDepth),
+          F(API_CutPlaneType, databaseGuid)}},
+        {API_InteriorElevationID,
+         {F(API_InteriorElevationType, name), F(API_InteriorElevationType, idStr), F(API_InteriorElevationType, depth)}},
     };
     return tables;
 }
@@ -566,6 +571,44 @@ CurtainWallGrid CurtainWallGridFromJson(const Json& in)
     return grid;
 }
 
+// Points as [x, y] pairs, and back.
+Json CoordsToJson(const std::vector<API_Coord>& points)
+{
+    Json out = Json::array();
+    for (const API_Coord& point : points)
+        out.push_back({point.x, point.y});
+    return out;
+}
+
+std::vector<API_Coord> CoordsFromJson(const Json& in)
+{
+    std::vector<API_Coord> points;
+    for (const Json& point : in)
+        points.push_back(API_Coord{point.at(0).get<double>(), point.at(1).get<double>()});
+    return points;
+}
+
+// The segments of an interior elevation: {"database", "begC", "endC"} each.
+bool IntElevSegmentsFromJson(const Json& in, std::vector<API_InteriorElevationSegment>& segments, std::string& error)
+{
+    for (const Json& item : in) {
+        API_InteriorElevationSegment segment;
+        ZeroFill(segment);
+        GS::Guid database;
+        if (!item.is_object() || !item.contains("database") || !item["database"].is_string() ||
+            !database.ConvertFromString(item["database"].get<std::string>().c_str())) {
+            error = "one of its interior elevation segments names no database";
+            return false;
+        }
+        segment.databaseGuid = GSGuid2APIGuid(database);
+        const std::vector<API_Coord> ends = CoordsFromJson(Json::array({item.at("begC"), item.at("endC")}));
+        segment.begC = ends[0];
+        segment.endC = ends[1];
+        segments.push_back(segment);
+    }
+    return true;
+}
+
 Json MemoToJson(const ElementMemo& memo)
 {
     Json out = Json::object();
@@ -634,6 +677,20 @@ Json MemoToJson(const ElementMemo& memo)
         for (const API_OverriddenAttribute& material : memo.morphMaterials)
             materials.push_back({{"overridden", material.overridden}, {"attributeIndex", material.attributeIndex}});
         out["morphMaterials"] = materials;
+    }
+    if (!memo.sectionMainCoords.empty())
+        out["sectionMainCoords"] = CoordsToJson(memo.sectionMainCoords);
+    if (!memo.sectionDepthCoords.empty())
+        out["sectionDepthCoords"] = CoordsToJson(memo.sectionDepthCoords);
+    if (!memo.intElevCoords.empty())
+        out["intElevCoords"] = CoordsToJson(memo.intElevCoords);
+    if (!memo.intElevSegments.empty()) {
+        Json segments = Json::array();
+        for (const API_InteriorElevationSegment& segment : memo.intElevSegments)
+            segments.push_back({{"database", APIGuid2GSGuid(segment.databaseGuid).ToString().ToStdString()},
+                                {"begC", {segment.begC.x, segment.begC.y}},
+                                {"endC", {segment.endC.x, segment.endC.y}}});
+        out["intElevSegments"] = segments;
     }
     for (const SubElementKind& kind : SubElementKindTable()) {
         Json parts = Json::array();
@@ -761,6 +818,14 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
             for (const Json& material : in["morphMaterials"])
                 memo.morphMaterials.push_back(
                     API_OverriddenAttribute{material.value("overridden", false), material.value("attributeIndex", API_AttributeIndex(0))});
+        if (in.contains("sectionMainCoords"))
+            memo.sectionMainCoords = CoordsFromJson(in["sectionMainCoords"]);
+        if (in.contains("sectionDepthCoords"))
+            memo.sectionDepthCoords = CoordsFromJson(in["sectionDepthCoords"]);
+        if (in.contains("intElevCoords"))
+            memo.intElevCoords = CoordsFromJson(in["intElevCoords"]);
+        if (in.contains("intElevSegments") && !IntElevSegmentsFromJson(in["intElevSegments"], memo.intElevSegments, error))
+            return false;
         for (const SubElementKind& kind : SubElementKindTable())
             if (in.contains(kind.memoMember) && !SubElementsFromJson(in[kind.memoMember], kind, owner, memo.subElements, error))
                 return false;
@@ -973,6 +1038,13 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
         poly->nSubPolys = result.memo.HasPolygon() ? static_cast<Int32>(result.memo.ringEnds.size() - 1) : 0;
         poly->nArcs = static_cast<Int32>(result.memo.arcs.size());
     }
+    // A section's and an interior elevation's point counts, too.
+    if (type == API_CutPlaneID) {
+        result.record.cutPlane.nMainCoords = static_cast<Int32>(result.memo.sectionMainCoords.size());
+        result.record.cutPlane.nDepthCoords = static_cast<Int32>(result.memo.sectionDepthCoords.size());
+    }
+    if (type == API_InteriorElevationID)
+        result.record.interiorElevation.nCoords = static_cast<Int32>(result.memo.intElevCoords.size());
     if (type == API_SplineID)
         result.record.spline.nCoords = result.memo.HasPolygon() ? static_cast<Int32>(result.memo.coords.size() - 1) : 0;
     if (type == API_DimensionID)
@@ -985,6 +1057,7 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
                                    !result.memo.drawingContent.is_null() || !result.memo.beamHoles.empty() ||
                                    !result.memo.subElements.empty() || result.memo.morphBody.has_value() ||
                                    !result.memo.dimensionWitnesses.empty() || !result.memo.markers.empty();
+    result.record.header.hasMemo = result.record.header.hasMemo || result.memo.HasViewpointParts();
     element = std::move(result);
     return true;
 }

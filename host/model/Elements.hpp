@@ -86,10 +86,17 @@ struct ElementMemo {
     std::vector<API_CWPanelGridIDTable> panelGridTable;
     // A dimension's witnesses, with the positions and values the host measured.
     std::vector<API_DimElem> dimensionWitnesses;
+    // A section's main line and depth line points; an interior elevation's chain points and its
+    // segments, each with the viewpoint database the host made for it.
+    std::vector<API_Coord> sectionMainCoords;
+    std::vector<API_Coord> sectionDepthCoords;
+    std::vector<API_Coord> intElevCoords;
+    std::vector<API_InteriorElevationSegment> intElevSegments;
     // The element's main marker (a door's or window's, a section's), its record and memo: none or one.
     std::vector<Element> markers;
 
     bool HasPolygon() const { return coords.size() > 1; }
+    bool HasViewpointParts() const { return !sectionMainCoords.empty() || !sectionDepthCoords.empty() || !intElevCoords.empty(); }
 };
 
 struct Element {

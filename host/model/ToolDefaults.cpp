@@ -2,7 +2,9 @@
 
 #include "GSRoot/Guid.hpp"
 
+#include <algorithm>
 #include <cstddef>
+#include <string_view>
 
 namespace HostModel {
 
@@ -47,6 +49,12 @@ bool ReadGuid(const nlohmann::ordered_json& object, const char* member, API_Guid
         return false;
     guid = GSGuid2APIGuid(parsed);
     return true;
+}
+
+void CopyText(std::u16string_view text, API_UniCharBuffer256& buffer)
+{
+    std::fill(std::begin(buffer), std::end(buffer), u'\0');
+    std::copy_n(text.begin(), std::min<std::size_t>(text.size(), 255), buffer);
 }
 
 constexpr const char* kSettingsMembers[] = {"classifications", "categoryValues", "properties"};
@@ -249,6 +257,14 @@ Element BuiltInToolDefaults(API_ElemTypeID type)
             record.object.visibility.showOnHome = true;
             record.object.lightColor = API_RGBColor{1.0, 1.0, 1.0};
             record.object.lightIsOn = type == API_LampID;
+            break;
+        case API_CutPlaneID:
+            CopyText(u"Section", record.cutPlane.name);
+            record.cutPlane.limitedDepth = true;
+            break;
+        case API_InteriorElevationID:
+            CopyText(u"Interior Elevation", record.interiorElevation.name);
+            record.interiorElevation.depth = 1.0;
             break;
         default: break;
     }

@@ -5,6 +5,7 @@
 #include "model/Dimensions.hpp"
 #include "model/ElementGeometry.hpp"
 #include "model/RecordFields.hpp"
+#include "model/Viewpoints.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "ops/MemoHandles.hpp"
 #include "ops/ParameterLists.hpp"
@@ -385,6 +386,56 @@ bool IsDroppedDimension(const HostModel::Project& project, const HostModel::Elem
     return false;
 }
 
+// Points of a line, count of them from a block of the kit's pointer memory: each within the
+// model, no two neighbours at one place.
+Refusal TakeLinePoints(const API_Coord* block, Int32 count, Int32 least, const char* what, std::vector<API_Coord>& taken)
+{
+    if (count < least || block == nullptr)
+        return std::string("the ") + what + " has fewer than " + std::to_string(least) + " points";
+    taken.assign(block, block + count);
+    for (Int32 i = 0; i < count; ++i) {
+        if (!InModel(block[i].x) || !InModel(block[i].y))
+            return std::string("a point of the ") + what + " is not within the model's extent";
+        if (i > 0 && std::hypot(block[i].x - block[i - 1].x, block[i].y - block[i - 1].y) < 1e-5)
+            return std::string("two neighbouring points of the ") + what + " lie at one place";
+    }
+    return {};
+}
+
+// A section's main line (two points or more) and, when it honours one, its depth line of two
+// points; sections and interior elevations are drawn on the floor plan only.
+Refusal TakeSection(const HostModel::Project& project, const API_CutPlaneType& section, const API_ElementMemo& memo,
+                    HostModel::ElementMemo& taken)
+{
+    if (project.CurrentElementDatabase() != APINULLGuid)
+        return {"a section is drawn on the floor plan only", APIERR_REFUSEDCMD};
+    if (Refusal why = TakeLinePoints(memo.sectionMainCoords, section.nMainCoords, 2, "section line", taken.sectionMainCoords);
+        !why.empty())
+        return why;
+    if (section.nDepthCoords == 0 && !section.limitedDepth)
+        return {};
+    if (section.nDepthCoords != 2)
+        return "the depth line of a section has two points";
+    return TakeLinePoints(memo.sectionDepthCoords, section.nDepthCoords, 2, "depth line", taken.sectionDepthCoords);
+}
+
+// An interior elevation's chain of two points or more, each segment looking a positive depth;
+// the host makes the segments.
+Refusal TakeInteriorElevation(const HostModel::Project& project, const API_InteriorElevationType& elevation,
+                              const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+{
+    if (project.CurrentElementDatabase() != APINULLGuid)
+        return {"an interior elevation is drawn on the floor plan only", APIERR_REFUSEDCMD};
+    if (!Finite(elevation.depth) || !(elevation.depth > 0.0))
+        return "the interior elevation's depth is not a positive number";
+    if (Refusal why = TakeLinePoints(memo.intElevCoords, elevation.nCoords, 2, "interior elevation", taken.intElevCoords); !why.empty())
+        return why;
+    // One segment record per pair of neighbouring points, for the host to fill in.
+    if (memo.intElevSegments == nullptr)
+        return "the memo holds no segment records of the interior elevation";
+    return {};
+}
+
 // What a new element of the record's type must bring, copied into the host's containers.
 Refusal TakeElement(const HostModel::Project& project, const API_Element& record, const API_ElementMemo* memo,
                     HostModel::ElementMemo& taken)
@@ -431,6 +482,8 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
         }
         case API_RoofID: return TakePolygon(record.roof.poly, given, taken);
         case API_MorphID: return TakeMorphBody(record.morph, given, taken);
+        case API_CutPlaneID: return TakeSection(project, record.cutPlane, given, taken);
+        case API_InteriorElevationID: return TakeInteriorElevation(project, record.interiorElevation, given, taken);
         case API_ZoneID:
             if (Refusal why = CheckAttributeUnlessNone(project, API_ZoneCatID, record.zone.catInd, "zone category"); !why.empty())
                 return why;
@@ -735,6 +788,9 @@ GSErrCode HostElementDefaultsGet(API_Token, API_Element* element, API_ElementMem
     *element = defaults.record;
     if (type == API_RoofID)
         element->roof.roofClass = roofClass;
+    // Viewpoint markers go on the story the floor plan shows.
+    if (HostModel::IsViewpointElementType(type))
+        element->header.floorInd = project.currentStory;
     return NoError;
 }
 
@@ -789,14 +845,16 @@ namespace {
 
 // What the host refuses in a list of sub-elements handed in with an element of the type: a kind
 // the type has not (only doors, windows, sections and interior elevations have a main marker),
-// or one kind twice.
-bool AcceptsSubElements(API_ElemTypeID type, UInt32 count, const API_SubElement* subElements)
+// or one kind twice. Defaults may also be asked for a main marker without its parameters.
+bool AcceptsSubElements(API_ElemTypeID type, UInt32 count, const API_SubElement* subElements, bool forDefaults = false)
 {
     if (count > 0 && subElements == nullptr)
         return false;
     UInt32 mainMarkers = 0;
     for (UInt32 i = 0; i < count; ++i) {
-        if (subElements[i].subType != APISubElement_MainMarker || !HostModel::HasMainMarker(type))
+        const bool mainMarker = subElements[i].subType == APISubElement_MainMarker ||
+                                (forDefaults && subElements[i].subType == APISubElement_MainMarkerWithoutParameters);
+        if (!mainMarker || !HostModel::HasMainMarker(type))
             return false;
         ++mainMarkers;
     }
@@ -812,7 +870,7 @@ GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::
 GSErrCode HostElementDefaultsGetWithSubElements(API_Token token, API_Element* element, API_ElementMemo* memo, UInt32 count,
                                                 API_SubElement* subElements)
 {
-    if (element == nullptr || !AcceptsSubElements(element->header.typeID, count, subElements))
+    if (element == nullptr || !AcceptsSubElements(element->header.typeID, count, subElements, true))
         return APIERR_BADPARS;
     const API_ElemTypeID type = element->header.typeID;
     if (const GSErrCode err = HostElementDefaultsGet(token, element, memo); err != NoError)
@@ -820,7 +878,9 @@ GSErrCode HostElementDefaultsGetWithSubElements(API_Token token, API_Element* el
     const HostModel::ToolDefaults& tools = TheHost().project.toolDefaults;
     for (UInt32 i = 0; i < count; ++i) {
         const HostModel::Element marker = tools.DefaultMarkerOf(type);
-        if (const GSErrCode err = HandOutMemo(marker.memo, APIMemoMask_All, subElements[i].memo); err != NoError) {
+        const UInt64 parts = subElements[i].subType == APISubElement_MainMarkerWithoutParameters ? APIMemoMask_All & ~APIMemoMask_AddPars
+                                                                                                 : APIMemoMask_All;
+        if (const GSErrCode err = HandOutMemo(marker.memo, parts, subElements[i].memo); err != NoError) {
             // Nothing stays handed out when one memo cannot be.
             for (UInt32 k = 0; k < i; ++k)
                 ReleaseMemoHandles(subElements[k].memo);
@@ -873,6 +933,9 @@ GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::
         return APIERR_REFUSEDCMD;  // the model changes only inside undo steps
     if (!HostModel::IsSupportedElementType(element->header.typeID))
         return APIERR_BADPARS;
+    // A drawing holds no viewpoints.
+    if (host.drawingCapture.has_value() && HostModel::IsViewpointElementType(element->header.typeID))
+        return APIERR_REFUSEDCMD;
     HostModel::Element created;
     created.record = *element;
     API_ElementMemo noMemo;
@@ -894,6 +957,7 @@ GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::
     head.hasMemo = created.memo.HasPolygon() || created.memo.textContent.has_value() || !created.memo.picture.empty() ||
                    !created.memo.drawingContent.is_null() || !created.memo.subElements.empty() || !created.memo.dimensionWitnesses.empty() ||
                    !created.memo.markers.empty();
+    head.hasMemo = head.hasMemo || created.memo.HasViewpointParts();
     *element = created.record;
     if (!host.drawingCapture.has_value() && IsDroppedDimension(host.project, created)) {
         host.logs.Debug("HostElementCreate kept no Dimension: its witnesses are not drawn in the current view.");
@@ -903,6 +967,8 @@ GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::
         host.drawingCapture->push_back(std::move(created));
     else {
         created.database = host.project.CurrentElementDatabase();
+        HostModel::AddViewpoints(host.project, created);
+        *element = created.record;
         host.project.elements.Add(std::move(created));
         // A new element is classified as its tool's defaults are.
         for (const API_ClassificationPair& pair : host.project.toolDefaults.SettingsOf(element->header.typeID).classifications)

@@ -46,6 +46,14 @@ void Kill(T**& handle)
     handle = nullptr;
 }
 
+template <typename T>
+void KillBlock(T*& block)
+{
+    GSPtr raw = reinterpret_cast<GSPtr>(block);
+    BMKillPtr(&raw);
+    block = nullptr;
+}
+
 bool HandOutParagraphs(const std::vector<HostModel::Paragraph>& source, API_ElementMemo& memo)
 {
     GSHandle raw = BMAllocateHandle(static_cast<GSSize>(source.size() * sizeof(API_ParagraphType)), ALLOCATE_CLEAR, 0);
@@ -157,6 +165,10 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
             ok = HandOutGrid(*source.segmentGrid, fresh);
         if (ok && (mask & APIMemoMask_CWallPanels) != 0)
             ok = CopyIntoHandle(source.panelGridTable.data(), source.panelGridTable.size(), fresh.cWallPanelGridIDTable);
+        if (ok && (mask & APIMemoMask_SectionSegment) != 0)
+            ok = CopyIntoBlock(source.sectionMainCoords, fresh.sectionMainCoords) && CopyIntoBlock(source.sectionDepthCoords, fresh.sectionDepthCoords);
+        if (ok && (mask & APIMemoMask_IntElevSegments) != 0)
+            ok = CopyIntoBlock(source.intElevCoords, fresh.intElevCoords) && CopyIntoBlock(source.intElevSegments, fresh.intElevSegments);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -198,6 +210,17 @@ GSErrCode HandOutMemo(const HostModel::ElementMemo& source, const std::vector<co
     take(memo.cWSegGridItems, fresh.cWSegGridItems);
     take(memo.cWSegGridItemIds, fresh.cWSegGridItemIds);
     take(memo.cWallPanelGridIDTable, fresh.cWallPanelGridIDTable);
+    // Pointer blocks replace what the memo held, which is freed.
+    auto takeBlock = [](auto*& target, auto* handed) {
+        if (handed != nullptr) {
+            KillBlock(target);
+            target = handed;
+        }
+    };
+    takeBlock(memo.sectionMainCoords, fresh.sectionMainCoords);
+    takeBlock(memo.sectionDepthCoords, fresh.sectionDepthCoords);
+    takeBlock(memo.intElevCoords, fresh.intElevCoords);
+    takeBlock(memo.intElevSegments, fresh.intElevSegments);
     return NoError;
 }
 
@@ -225,9 +248,11 @@ void ReleaseMemoHandles(API_ElementMemo& memo)
     Kill(memo.parcs);
     Kill(memo.vertexIDs);
     Kill(memo.edgeTrims);
-    GSPtr sideMaterials = reinterpret_cast<GSPtr>(memo.sideMaterials);
-    BMKillPtr(&sideMaterials);
-    memo.sideMaterials = nullptr;
+    KillBlock(memo.sideMaterials);
+    KillBlock(memo.sectionMainCoords);
+    KillBlock(memo.sectionDepthCoords);
+    KillBlock(memo.intElevCoords);
+    KillBlock(memo.intElevSegments);
     Kill(memo.meshPolyZ);
     Kill(memo.meshLevelCoords);
     Kill(memo.meshLevelEnds);

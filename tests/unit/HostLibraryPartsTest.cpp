@@ -62,7 +62,7 @@ TEST_F(HostLibraryPartsTest, PartsAreReadByIndexWithTheirIdentity)
         GS::Guid main;
         EXPECT_TRUE(main.ConvertFromString(unId.substr(1, 36).c_str()));
     }
-    for (Int32 outside : {0, -1, 5}) {
+    for (Int32 outside : {0, -1, 7}) {
         API_LibPart part;
         EXPECT_EQ(Read(outside, part), APIERR_NOTFOUND) << outside;
         EXPECT_EQ(part.location, nullptr) << "nothing to release after a failed read";
@@ -109,7 +109,7 @@ TEST_F(HostLibraryPartsTest, TheCatalogueReadsBackFromTheProjectFile)
     std::string error;
     ASSERT_TRUE(HostModel::ProjectFromJson(written, read, error)) << error;
     EXPECT_EQ(HostModel::LibraryPartsToJson(read.libraryParts), written["libraryParts"]);
-    ASSERT_EQ(read.libraryParts.Parts().size(), 4u);
+    ASSERT_EQ(read.libraryParts.Parts().size(), 6u);
     EXPECT_EQ(read.libraryParts.FindByName("Dining Table")->rules.size(), 1u);
 
     struct Broken {

@@ -774,6 +774,38 @@ struct API_DimElem {
     double dimVal;
 };
 
+// A section (type 25): it cuts the model along its main line and looks to the left of that
+// line's direction, as far as its depth line when limitedDepth is set; both lines are points in
+// the memo, their counts here. The host gives every section a viewpoint database of its own (a
+// Project Map item shows it), named by the section's name and reference ID.
+struct API_CutPlaneType {
+    API_Elem_Head head;
+    API_UniCharBuffer256 name;
+    API_UniCharBuffer256 idStr;  // the reference ID of its viewpoint
+    Int32 nMainCoords;
+    Int32 nDepthCoords;
+    bool limitedDepth;  // the view ends at the depth line; false: it looks on without end
+    API_Guid databaseGuid;  // its viewpoint, given by the host
+};
+
+// An interior elevation (type 34): a chain of nCoords points in the memo, each pair of
+// neighbouring points one segment that looks to its left as far as the depth. Every segment has
+// a viewpoint database of its own (and a Project Map item), named after the interior elevation.
+struct API_InteriorElevationType {
+    API_Elem_Head head;
+    API_UniCharBuffer256 name;
+    API_UniCharBuffer256 idStr;  // the reference ID of its viewpoints
+    double depth;
+    Int32 nCoords;
+};
+
+// One segment of an interior elevation, in chain order; the host fills it in.
+struct API_InteriorElevationSegment {
+    API_Guid databaseGuid;  // the segment's viewpoint
+    API_Coord begC;
+    API_Coord endC;
+};
+
 // A morph: a free-form body held in the memo, placed by its transformation (x, y and z axes in
 // entries 0-2, 4-6 and 8-10, the origin in 3, 7 and 11).
 struct API_MorphLinkToSettings {
@@ -879,6 +911,8 @@ union API_Element {
     API_LabelType label;
     API_DetailType detail;
     API_WorksheetType worksheet;
+    API_CutPlaneType cutPlane;
+    API_InteriorElevationType interiorElevation;
     API_MorphType morph;
     API_DimensionType dimension;
     API_OpeningType opening;
@@ -948,6 +982,9 @@ inline constexpr UInt64 APIMemoMask_MorphBody = 1ull << 52;
 inline constexpr UInt64 APIMemoMask_MorphMaterialMap = 1ull << 53;
 // The witnesses of a dimension.
 inline constexpr UInt64 APIMemoMask_DimElems = 1ull << 50;
+// A section's main and depth line points; an interior elevation's chain points and segments.
+inline constexpr UInt64 APIMemoMask_SectionSegment = 1ull << 54;
+inline constexpr UInt64 APIMemoMask_IntElevSegments = 1ull << 55;
 inline constexpr UInt64 APIMemoMask_All = 0xFFFFFFFFFFFFFFFFull;
 
 struct API_MeshLevelCoord {
@@ -1036,11 +1073,21 @@ struct API_ElementMemo {
     API_GridMeshItem** cWSegGridItems;
     UInt64** cWSegGridItemIds;
     API_CWPanelGridIDTable** cWallPanelGridIDTable;
+    // A section's main line and depth line points, an interior elevation's chain points and its
+    // segments: blocks of the kit's pointer memory, as many items as the record counts (one
+    // segment fewer than points).
+    API_Coord* sectionMainCoords;
+    API_Coord* sectionDepthCoords;
+    API_Coord* intElevCoords;
+    API_InteriorElevationSegment* intElevSegments;
 };
 
 // A sub-element that goes with an element or a tool's defaults: its kind, its record and memo.
-enum API_SubElementKind : Int32 {
-    APISubElement_MainMarker = 1,  // a door's or window's marker
+enum API_SubElementKind : UInt64 {
+    APISubElement_MainMarker = 1,  // a door's, window's, section's or interior elevation's marker
+    // The main marker asked of a tool's defaults without its parameter list (bit 62 beside the
+    // kind): the caller reads the parameters from the marker's library part itself.
+    APISubElement_MainMarkerWithoutParameters = 0x4000000000000001,
 };
 
 struct API_SubElement {

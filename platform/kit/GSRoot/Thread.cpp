@@ -5,7 +5,10 @@
 namespace GS {
 
 namespace {
-thread_local UniString currentThreadName;
+// The name of the kit thread running, held by its thread body. Not a text of its own: a
+// thread-local with a destructor registers it under the loader's lock, so a thread that starts
+// while a library unloads (and waits for that thread) would never get past its first line.
+thread_local const UniString* currentThreadName = nullptr;
 }
 
 Thread::Thread(std::function<void()> body, const UniString& name) : body_(std::move(body)), name_(name) {}
@@ -51,13 +54,14 @@ bool Thread::Start()
     const UniString name = name_;
     try {
         thread_ = std::thread([running, body, name]() {
-            currentThreadName = name;
+            currentThreadName = &name;
             NameCurrentSystemThread(name);
             try {
                 body();
             } catch (...) {
                 // A thread body must not take the process down with it.
             }
+            currentThreadName = nullptr;
             running->store(false);
         });
     } catch (...) {
@@ -80,7 +84,7 @@ bool Thread::IsAlive() const
 
 UniString Thread::GetCurrentName()
 {
-    return currentThreadName;
+    return currentThreadName != nullptr ? *currentThreadName : UniString();
 }
 
 }  // namespace GS
