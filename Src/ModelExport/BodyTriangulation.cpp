@@ -217,7 +217,8 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
     }
 
     std::vector<std::uint32_t>& indices = buffers.indices;
-    Earcut(buffers.projected, indices, buffers.earcut);
+    if (buffers.projected.size() != 1 || !CutConvexQuad(buffers.projected[0], indices))
+        Earcut(buffers.projected, indices, buffers.earcut);
     if (indices.empty())
         return result;
 
