@@ -109,6 +109,12 @@ GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
                 return APIERR_BADPARS;
             const HostModel::Body3D& read = model->bodies[static_cast<std::size_t>(index - 1)];
             host.currentBody = &read;
+            // A reader goes on to the body's polygons, polygon edges, edges and vertices: their
+            // first entries are fetched at once instead of one cache miss after the other.
+            __builtin_prefetch(read.polygons.data() + 1);
+            __builtin_prefetch(read.pedges.data() + 1);
+            __builtin_prefetch(read.edges.data() + 1);
+            __builtin_prefetch(read.vertices.data() + 1);
             API_BodyType& out = component->body;
             out.nVert = static_cast<Int32>(read.vertices.size() - 1);
             out.nEdge = static_cast<Int32>(read.edges.size() - 1);
