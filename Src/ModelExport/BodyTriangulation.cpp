@@ -331,15 +331,16 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     };
     makeRoom(triangles.floats, 9 * triangleCount);
     makeRoom(triangles.transparency, triangleCount);
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const ModelPoint& p = corners[3 * t + k];
-            triangles.floats.push_back(static_cast<float>(p.x));
-            triangles.floats.push_back(static_cast<float>(p.y));
-            triangles.floats.push_back(static_cast<float>(p.z));
-        }
-        triangles.transparency.push_back(bytes[t]);
+    const std::size_t firstFloat = triangles.floats.size();
+    triangles.floats.resize(firstFloat + 9 * triangleCount);
+    float* out = triangles.floats.data() + firstFloat;
+    for (std::size_t c = 0; c < 3 * triangleCount; ++c) {
+        const ModelPoint& p = corners[c];
+        *out++ = static_cast<float>(p.x);
+        *out++ = static_cast<float>(p.y);
+        *out++ = static_cast<float>(p.z);
     }
+    triangles.transparency.insert(triangles.transparency.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(triangleCount));
     return true;
 }
 
