@@ -16,9 +16,9 @@ namespace {
 double SignedSum(const EarcutPoint* ring, std::size_t size)
 {
     double sum = 0.0;
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0, before = size - 1; i < size; before = i++) {
         const EarcutPoint& cur = ring[i];
-        const EarcutPoint& prev = ring[(i + size - 1) % size];
+        const EarcutPoint& prev = ring[before];
         sum += (cur.v + prev.v) * (prev.u - cur.u);
     }
     return sum;
@@ -169,9 +169,9 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
 
     double nx = 0.0, ny = 0.0, nz = 0.0;
     const ModelContour& outer = contours[0];
-    for (std::size_t i = 0; i < outer.size(); ++i) {
+    for (std::size_t i = 0, before = outer.size() - 1; i < outer.size(); before = i++) {
         const ModelPoint& cur = outer[i];
-        const ModelPoint& prev = outer[(i + outer.size() - 1) % outer.size()];
+        const ModelPoint& prev = outer[before];
         nx += (prev.y - cur.y) * (prev.z + cur.z);
         ny += (prev.z - cur.z) * (prev.x + cur.x);
         nz += (prev.x - cur.x) * (prev.y + cur.y);
