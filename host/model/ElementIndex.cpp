@@ -51,7 +51,8 @@ void ElementIndex::Reserve(std::size_t elements)
 
 void ElementIndex::Set(const API_Guid& guid, std::size_t position)
 {
-    Reserve(entries_ + 1);
+    if (2 * (entries_ + 1) > slots_.size())
+        Reserve(entries_ + 1);
     std::size_t slot = SlotOf(guid);
     while (slots_[slot].position != kNone && !(slots_[slot].guid == guid))
         slot = (slot + 1) & mask_;
