@@ -1,6 +1,7 @@
 #include "model/ElementGeometry.hpp"
 
 #include "model/Project.hpp"
+#include "model/RoofPlanes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -334,7 +335,7 @@ std::vector<Body3D> OpeningBodies(const Project& project, const OpeningsByWall& 
 }
 
 // A single-plane roof: the plane rises at its angle to the left of the pivot line.
-std::vector<Body3D> RoofBodies(const Project& project, const Element& element)
+std::vector<Body3D> PlaneRoofBodies(const Project& project, const Element& element)
 {
     const API_RoofType& roof = element.record.roof;
     const auto rings = RingsOfMemo(element.memo);
@@ -379,6 +380,36 @@ std::vector<Body3D> RoofBodies(const Project& project, const Element& element)
             builder.Face({{bottoms[r][i], bottoms[r][j], tops[r][j], tops[r][i]}}, sideSurface, outward);
         }
     }
+    std::vector<Body3D> bodies;
+    bodies.push_back(builder.Finish());
+    return bodies;
+}
+
+// A multi-plane roof: the memo holds its pivot polygon, at the roof's level; a plane rises from
+// every edge (RoofPlanes), the top over the pivot polygon widened by the eaves overhang. A roof
+// without levels has the one its angle gives. Where this host raises no planes (a pivot polygon
+// that is not convex, one with holes, a level whose angle is not between 0 and a right angle) the
+// roof is a plain flat slab of its thickness below its level over the pivot polygon, so that it
+// still has a closed body; as for a single-plane roof, no thickness gives no body.
+std::vector<Body3D> MultiPlaneRoofBodies(const Project& project, const Element& element)
+{
+    const API_RoofType& roof = element.record.roof;
+    const auto rings = RingsOfMemo(element.memo);
+    if (rings.empty() || std::abs(SignedArea(rings[0])) < 1e-12 || !(roof.thickness > 0))
+        return {};
+    std::vector<API_RoofLevelData> levels(roof.levelData, roof.levelData + std::clamp<Int16>(roof.levelNum, 0, 16));
+    if (levels.empty())
+        levels.push_back({0.0, roof.angle});
+    // An overhang inside the pivot polygon is not raised: the eaves stay on the pivot edges.
+    const double overhang = roof.eavesOverhangMode == 1 && roof.eavesOverhang > 0 ? roof.eavesOverhang : 0.0;
+    const API_Coord origin = rings[0][0];
+    BodyBuilder builder(roof.head, Placement(origin.x, origin.y, StoryLevel(project, roof.head.floorInd)));
+    const RoofSurfaces surfaces{SurfaceOf(project, roof.topMat, roof.buildingMaterial), SurfaceOf(project, roof.sideMat, roof.buildingMaterial),
+                                SurfaceOf(project, roof.botMat, roof.buildingMaterial)};
+    const std::optional<RoofProfile> profile = RoofProfile::FromLevels(levels);
+    if (rings.size() > 1 || !profile.has_value() ||
+        !AddRoofPlanes(builder, rings[0], origin, roof.level, overhang, roof.thickness, *profile, surfaces))
+        AddPrismFaces(builder, rings, origin, roof.level - roof.thickness, roof.level, surfaces.top, surfaces.side, surfaces.bottom);
     std::vector<Body3D> bodies;
     bodies.push_back(builder.Finish());
     return bodies;
@@ -453,16 +484,6 @@ std::vector<std::vector<API_Coord3D>> MeshRings(const ElementMemo& memo)
         first = end + 1;
     }
     return rings;
-}
-
-// A contour without repeated neighbours (a skirt wall that meets the ground at a corner is a
-// triangle); empty when fewer than three corners are left.
-std::vector<Int32> WithoutRepeats(std::vector<Int32> contour)
-{
-    contour.erase(std::unique(contour.begin(), contour.end()), contour.end());
-    while (contour.size() > 1 && contour.front() == contour.back())
-        contour.pop_back();
-    return contour.size() >= 3 ? contour : std::vector<Int32>{};
 }
 
 // A terrain mesh: its surface runs through the outline and hole points at their levels; a skirt
@@ -680,7 +701,8 @@ std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall
         case API_WallID: return WallBodies(project, openingsByWall, element);
         case API_WindowID:
         case API_DoorID: return OpeningBodies(project, openingsByWall, element);
-        case API_RoofID: return RoofBodies(project, element);
+        case API_RoofID:
+            return record.roof.roofClass == API_PolyRoofID ? MultiPlaneRoofBodies(project, element) : PlaneRoofBodies(project, element);
         case API_MeshID: return MeshBodies(project, element);
         case API_MorphID: return MorphBodies(project, element);
         case API_ColumnID: return ColumnBodies(project, element);

@@ -111,6 +111,14 @@ const API_Box3D& Model3D::LocalBoxOfBody(std::size_t body) const
     return *box;
 }
 
+std::vector<Int32> WithoutRepeats(std::vector<Int32> contour)
+{
+    contour.erase(std::unique(contour.begin(), contour.end()), contour.end());
+    while (contour.size() > 1 && contour.front() == contour.back())
+        contour.pop_back();
+    return contour.size() >= 3 ? contour : std::vector<Int32>{};
+}
+
 BodyBuilder::BodyBuilder(const API_Elem_Head& head, const std::array<double, 12>& matrix)
 {
     body_.head = head;

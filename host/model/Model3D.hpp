@@ -58,6 +58,10 @@ private:
 // on layers that are not hidden.
 std::shared_ptr<const Model3D> BuildModel3D(const Project& project);
 
+// A contour without repeated neighbours (a skirt wall that meets the ground at a corner is a
+// triangle); empty when fewer than three corners are left.
+std::vector<Int32> WithoutRepeats(std::vector<Int32> contour);
+
 // Collects one body: vertices and edges are shared between its faces.
 class BodyBuilder {
 public:

@@ -3,6 +3,7 @@ commands over HTTP on the sample project, checked against the sample's geometry 
 images, against the decoded files."""
 import base64
 import copy
+import math
 import struct
 import unittest
 import zlib
@@ -84,7 +85,7 @@ class ElementGeometryCommandsOverHttpTest(SampleHostTestCase):
         xs = [p[0] for p in roof["memo"]["coords"]]
         ys = [p[1] for p in roof["memo"]["coords"]]
         boxes = self.run_command("Get3DBoundingBoxes", {"elements": [
-            item(self.guid(i)) for i in ("W-0-PARTY", "SL-1", "RF-01", "Z-2.01")]})["boundingBoxes3D"]
+            item(self.guid(i)) for i in ("W-0-PARTY", "SL-1", "RF-01", "Z-2.01", "RF-GARAGE")]})["boundingBoxes3D"]
         self.assertBox(boxes[0], (11.925, 12.075, 0.3, 11.7, 0.0, 3.2), "the party wall, centred on its line")
         self.assertBox(boxes[1], (0, 24, 0, 12, 3.2 - 0.25, 3.2), "the slab below Level 1")
         roof_box = boxes[2]["boundingBox3D"]
@@ -95,6 +96,10 @@ class ElementGeometryCommandsOverHttpTest(SampleHostTestCase):
         self.assertAlmostEqual(roof_box["zMin"], 12.2, places=3, msg="the roof starts at the Roof story")
         self.assertGreater(roof_box["zMax"], roof_box["zMin"])
         self.assertBox(boxes[3], (0.3, 11.925, 0.3, 11.7, 6.2, 6.2 + 2.7), "the zone on Level 2")
+        # Four planes at 0.5 over the garage's pivot rectangle of 6 by 4, widened by the overhang of
+        # 0.4 and going on down there; the thickness of 0.25 lies below them.
+        self.assertBox(boxes[4], (1.6, 8.4, 1.6, 6.4, 12.2 - 0.4 * math.tan(0.5) - 0.25 / math.cos(0.5), 12.2 + 2 * math.tan(0.5)),
+                       "the garage's hip roof")
 
     def test_overlapping_walls_collide_and_walls_apart_do_not(self):
         crossing = dict(self.element(self.sample, "W-0-PARTY"))

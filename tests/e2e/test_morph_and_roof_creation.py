@@ -3,10 +3,14 @@ pivot line) through the list commands: the records and bodies the host keeps, th
 morph against its home story, the refusals per item, and one undo step and notification batch per
 request."""
 import json
+import math
+import os
+import tempfile
 import time
 import unittest
 
 from hostharness import ERR_BADPARS, SampleHostTestCase
+from modelfile import read_model_file
 from test_element_notifications import Listener
 
 ERR_GENERAL = -2130313215  # 0x81060001
@@ -126,6 +130,30 @@ class RoofCreationTest(BatchCreationTestCase):
         self.assertEqual(roof["levelHeights"][:2], [1, 2])
         self.assertEqual(roof["levelAngles"][:2], [0.6, 0.3])
         self.assertAlmostEqual(roof["thickness"], 0.2)
+
+    def test_a_roof_of_several_planes_is_a_hip_roof_whose_ridge_follows_its_levels(self):
+        # A square of 4 at 3 above the ground story: the four planes meet 2 tan(0.5) above it.
+        entry, = self.create("CreateRoofs", "roofsData", [
+            {"level": 3, "polygonCoordinates": square(60, 0, 4), "thickness": 0.2,
+             "levels": [{"levelHeight": 0, "levelAngle": 0.5}]}])["elements"]
+        guid = entry["elementId"]["guid"]
+        box = self.box_of(guid)
+        self.assertAlmostEqual(box["zMax"], 3 + 2 * math.tan(0.5), places=5)
+        self.assertAlmostEqual(box["zMin"], 3 - 0.2 / math.cos(0.5), places=5, msg="the thickness lies below the planes")
+        self.assertEqual((box["xMin"], box["xMax"], box["yMin"], box["yMax"]), (60, 64, 0, 4))
+        # Steeper from 0.5 up: the ridge rises.
+        answer = self.vexal("ModifyRoofs", {"roofsWithDetails": [{"elementId": {"guid": guid}, "levels": [
+            {"levelHeight": 0, "levelAngle": 0.5}, {"levelHeight": 0.5, "levelAngle": 1.0}]}]})
+        self.assertEqual(answer, {"executionResults": [{"success": True}]})
+        ridge = 3 + 0.5 + (2 - 0.5 / math.tan(0.5)) * math.tan(1.0)
+        # The export brings the 3D window to the front, which builds its model anew.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "model.bin")
+            self.assertTrue(self.host.execute("Ombravo", "ExportModel", {"path": path})["success"])
+            written, = [e for e in read_model_file(path).elements if e["guid"] == guid]
+        self.assertEqual(written["ifcClass"], "IfcRoof")
+        self.assertAlmostEqual(max(z for t in written["triangles"] for z in t[2::3]), ridge, places=4)
+        self.assertAlmostEqual(self.box_of(guid)["zMax"], ridge, places=5)
 
     def test_a_single_plane_roof_along_its_pivot_line(self):
         entry, = self.create("CreateRoofs", "roofsData", [
