@@ -88,6 +88,8 @@ class FaultInjection {
 public:
     void Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times);
     void Clear();
+    // Whether any operation is set to fail: only then need a call be checked.
+    bool Active() const { return !rules_.empty(); }
     // The code the operation must answer on this call, if any; counts the call.
     std::optional<GSErrCode> Check(HostOpId operation)
     {

@@ -16,9 +16,9 @@ namespace {
 double SignedSum(const EarcutPoint* ring, std::size_t size)
 {
     double sum = 0.0;
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0, before = size - 1; i < size; before = i++) {
         const EarcutPoint& cur = ring[i];
-        const EarcutPoint& prev = ring[(i + size - 1) % size];
+        const EarcutPoint& prev = ring[before];
         sum += (cur.v + prev.v) * (prev.u - cur.u);
     }
     return sum;
@@ -169,9 +169,9 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
 
     double nx = 0.0, ny = 0.0, nz = 0.0;
     const ModelContour& outer = contours[0];
-    for (std::size_t i = 0; i < outer.size(); ++i) {
+    for (std::size_t i = 0, before = outer.size() - 1; i < outer.size(); before = i++) {
         const ModelPoint& cur = outer[i];
-        const ModelPoint& prev = outer[(i + outer.size() - 1) % outer.size()];
+        const ModelPoint& prev = outer[before];
         nx += (prev.y - cur.y) * (prev.z + cur.z);
         ny += (prev.z - cur.z) * (prev.x + cur.x);
         nz += (prev.x - cur.x) * (prev.y + cur.y);
@@ -217,7 +217,8 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
     }
 
     std::vector<std::uint32_t>& indices = buffers.indices;
-    Earcut(buffers.projected, indices, buffers.earcut);
+    if (buffers.projected.size() != 1 || !CutConvexQuad(buffers.projected[0], indices))
+        Earcut(buffers.projected, indices, buffers.earcut);
     if (indices.empty())
         return result;
 
@@ -330,15 +331,16 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     };
     makeRoom(triangles.floats, 9 * triangleCount);
     makeRoom(triangles.transparency, triangleCount);
-    for (std::size_t t = 0; t < triangleCount; ++t) {
-        for (std::size_t k = 0; k < 3; ++k) {
-            const ModelPoint& p = corners[3 * t + k];
-            triangles.floats.push_back(static_cast<float>(p.x));
-            triangles.floats.push_back(static_cast<float>(p.y));
-            triangles.floats.push_back(static_cast<float>(p.z));
-        }
-        triangles.transparency.push_back(bytes[t]);
+    const std::size_t firstFloat = triangles.floats.size();
+    triangles.floats.resize(firstFloat + 9 * triangleCount);
+    float* out = triangles.floats.data() + firstFloat;
+    for (std::size_t c = 0; c < 3 * triangleCount; ++c) {
+        const ModelPoint& p = corners[c];
+        *out++ = static_cast<float>(p.x);
+        *out++ = static_cast<float>(p.y);
+        *out++ = static_cast<float>(p.z);
     }
+    triangles.transparency.insert(triangles.transparency.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(triangleCount));
     return true;
 }
 

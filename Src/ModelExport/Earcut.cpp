@@ -1507,6 +1507,35 @@ void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_
     }
 }
 
+bool CutConvexQuad(const EarcutContour& quad, std::vector<std::uint32_t>& triangles)
+{
+    if (quad.size() != 4) {
+        return false;
+    }
+    // The ring as Earcut links it (counter-clockwise, starting from its last node r3) and the
+    // same predicates on the same numbers: it cuts the ear r3, then the ear r0 of what is left.
+    double doubledArea = 0;
+    for (std::size_t i = 0, prev = 3; i < 4; prev = i++) {
+        doubledArea += (quad[prev].u - quad[i].u) * (quad[i].v + quad[prev].v);
+    }
+    const bool inInputOrder = doubledArea > 0;
+    std::uint32_t r[4];
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        r[i] = inInputOrder ? i : 3 - i;
+    }
+    const auto area = [&quad](std::uint32_t p, std::uint32_t q, std::uint32_t s) {
+        return (quad[q].v - quad[p].v) * (quad[s].u - quad[q].u) - (quad[q].u - quad[p].u) * (quad[s].v - quad[q].v);
+    };
+    // r3 is an ear when its corner is convex and r1, the one node left to test, cannot block it
+    // (a convex corner never does); r0 then closes the last triangle when its corner is convex.
+    if (!(area(r[2], r[3], r[0]) < 0 && area(r[0], r[1], r[2]) < 0 && area(r[2], r[0], r[1]) < 0)) {
+        return false;
+    }
+    triangles.clear();
+    triangles.insert(triangles.end(), {r[2], r[3], r[0], r[2], r[0], r[1]});
+    return true;
+}
+
 std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
 {
     std::vector<std::uint32_t> triangles;

@@ -43,4 +43,9 @@ private:
 // As above, answering into `triangles` (whatever it held is replaced).
 void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace);
 
+// The two triangles Earcut cuts a quadrilateral into, found without building its rings, when its
+// corners all turn the same way (so that each ear is cut at the first try). Answers false,
+// leaving `triangles` as it was, for any other quadrilateral: that one goes to Earcut.
+bool CutConvexQuad(const EarcutContour& quad, std::vector<std::uint32_t>& triangles);
+
 }  // namespace Ombravo

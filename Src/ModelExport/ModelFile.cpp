@@ -115,6 +115,19 @@ std::size_t ModelElementRecordBound(const ModelElementRecord& record, bool trans
 
 bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& text)
 {
+    // Plain ASCII (the usual layer, class and story names) is its own UTF-8: copied unit by
+    // unit, without a converted copy.
+    const char16_t* units = text.ToUStr();
+    const std::size_t unitCount = text.GetLength();
+    std::size_t ascii = 0;
+    while (ascii < unitCount && units[ascii] != 0 && units[ascii] < 0x80)
+        ++ascii;
+    if ((ascii == unitCount || units[ascii] == 0) && ascii <= kInt32Max) {
+        AppendInt32(buffer, static_cast<Int32>(ascii));
+        for (std::size_t i = 0; i < ascii; ++i)
+            buffer.push_back(static_cast<std::uint8_t>(units[i]));
+        return true;
+    }
     const std::string converted = text.ToCStr(CC_UTF8);
     const std::size_t length = std::min(converted.find('\0'), converted.size());
     if (length > kInt32Max)

@@ -8,18 +8,18 @@ namespace HostModel {
 
 Element* ElementStore::Find(const API_Guid& guid)
 {
-    const auto found = index_.find(guid);
-    if (found == index_.end())
+    const std::size_t position = index_.Find(guid);
+    if (position == ElementIndex::kNone)
         return nullptr;
-    Element& element = elements_[found->second];
+    Element& element = elements_[position];
     Keep(element);
     return &element;
 }
 
 const Element* ElementStore::Find(const API_Guid& guid) const
 {
-    const auto found = index_.find(guid);
-    return found == index_.end() ? nullptr : &elements_[found->second];
+    const std::size_t position = index_.Find(guid);
+    return position == ElementIndex::kNone ? nullptr : &elements_[position];
 }
 
 void ElementStore::Host(const Element& element)
@@ -39,7 +39,7 @@ Element& ElementStore::Add(Element element)
     const std::size_t position = elements_.size();
     if (Recording* recording = ChangeByChange())
         recording->atEnd.insert(owner);
-    index_[owner] = position;
+    index_.Set(owner, position);
     Host(element);
     elements_.push_back(std::move(element));
     for (API_Element& record : parts) {
@@ -51,7 +51,7 @@ Element& ElementStore::Add(Element element)
         part.database = elements_[position].database;
         if (Recording* recording = ChangeByChange())
             recording->atEnd.insert(part.record.header.guid);
-        index_[part.record.header.guid] = elements_.size();
+        index_.Set(part.record.header.guid, elements_.size());
         Host(part);
         elements_.push_back(std::move(part));
     }
@@ -85,13 +85,13 @@ std::size_t ElementStore::Remove(const std::vector<API_Guid>& guids)
         // Taken out last place first, each place is still the one the element had.
         std::vector<std::size_t> positions;
         for (const API_Guid& guid : removed)
-            positions.push_back(index_.at(guid));
+            positions.push_back(index_.Find(guid));
         std::sort(positions.rbegin(), positions.rend());
         for (const std::size_t position : positions)
             TakeOut(elements_[position].record.header.guid, position);
     }
     for (const API_Guid& guid : removed) {
-        const Element& element = elements_[index_.at(guid)];
+        const Element& element = elements_[index_.Find(guid)];
         const API_Guid owner = OwnerOf(element.record);
         if (owner != APINULLGuid && removed.count(owner) == 0)
             if (const auto found = hosted_.find(owner); found != hosted_.end()) {
@@ -119,14 +119,14 @@ bool ElementStore::Remove(const API_Guid& guid)
 
 void ElementStore::MoveToEnd(const API_Guid& guid)
 {
-    const auto found = index_.find(guid);
-    if (found == index_.end())
+    const std::size_t found = index_.Find(guid);
+    if (found == ElementIndex::kNone)
         return;
     if (Recording* recording = ChangeByChange()) {
-        TakeOut(guid, found->second);
+        TakeOut(guid, found);
         recording->atEnd.insert(guid);
     }
-    const auto position = elements_.begin() + static_cast<std::ptrdiff_t>(found->second);
+    const auto position = elements_.begin() + static_cast<std::ptrdiff_t>(found);
     std::rotate(position, position + 1, elements_.end());
     Reindex();
 }
@@ -188,7 +188,7 @@ std::vector<Element>& ElementStore::AllForChange()
 {
     if (Recording* recording = ChangeByChange()) {
         std::vector<Element> elements = elements_;
-        std::unordered_map<API_Guid, std::size_t> index = index_;
+        ElementIndex index = index_;
         std::unordered_map<API_Guid, std::vector<API_Guid>> hosted = hosted_;
         Restore(*recording, elements, index, hosted);
         recording->before.clear();
@@ -205,7 +205,7 @@ void ElementStore::Clear()
 {
     AllForChange();
     elements_.clear();
-    index_.clear();
+    index_.Clear();
     hosted_.clear();
     groups.Clear();
     relations.Clear();
@@ -298,13 +298,13 @@ void ElementStore::KeepHosted(const API_Guid& owner)
         }
 }
 
-void ElementStore::Restore(const Recording& recording, std::vector<Element>& elements, std::unordered_map<API_Guid, std::size_t>& index,
+void ElementStore::Restore(const Recording& recording, std::vector<Element>& elements, ElementIndex& index,
                            std::unordered_map<API_Guid, std::vector<API_Guid>>& hosted)
 {
     // What the step made or moved follows everything else.
     std::size_t atEnd = recording.atEnd.size();
     while (atEnd > 0 && !elements.empty() && recording.atEnd.count(elements.back().record.header.guid) != 0) {
-        index.erase(elements.back().record.header.guid);
+        index.Erase(elements.back().record.header.guid);
         elements.pop_back();
         --atEnd;
     }
@@ -318,14 +318,14 @@ void ElementStore::Restore(const Recording& recording, std::vector<Element>& ele
         reindex = true;
     }
     if (reindex) {
-        index.clear();
-        index.reserve(elements.size());
+        index.Clear();
+        index.Reserve(elements.size());
         for (std::size_t i = 0; i < elements.size(); ++i)
-            index[elements[i].record.header.guid] = i;
+            index.Set(elements[i].record.header.guid, i);
     }
     for (const auto& [guid, element] : recording.before)
-        if (const auto found = index.find(guid); found != index.end())
-            elements[found->second] = element;
+        if (const std::size_t found = index.Find(guid); found != ElementIndex::kNone)
+            elements[found] = element;
     for (const auto& [owner, list] : recording.hostedBefore) {
         if (list)
             hosted[owner] = *list;
@@ -336,10 +336,10 @@ void ElementStore::Restore(const Recording& recording, std::vector<Element>& ele
 
 void ElementStore::Reindex()
 {
-    index_.clear();
-    index_.reserve(elements_.size());
+    index_.Clear();
+    index_.Reserve(elements_.size());
     for (std::size_t i = 0; i < elements_.size(); ++i)
-        index_[elements_[i].record.header.guid] = i;
+        index_.Set(elements_[i].record.header.guid, i);
 }
 
 }  // namespace HostModel

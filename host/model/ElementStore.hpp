@@ -1,12 +1,13 @@
 #pragma once
 
 // The element model of the open project: every element of every database, found by its
-// identifier through a hash, listed in creation order; which elements each element hosts (the
+// identifier through a flat hashed index, listed in creation order; which elements each element hosts (the
 // openings of a wall, the parts of a hierarchical element, the objects it owns); and the group
 // tree, the relations and the solid operation links between elements. Removing an element
 // takes what belongs to it along and clears every reference to it.
 
 #include "model/ElementGroups.hpp"
+#include "model/ElementIndex.hpp"
 #include "model/ElementRelations.hpp"
 #include "model/Elements.hpp"
 #include "model/SolidLinks.hpp"
@@ -23,7 +24,7 @@ class ElementStore {
 public:
     Element* Find(const API_Guid& guid);
     const Element* Find(const API_Guid& guid) const;
-    bool Contains(const API_Guid& guid) const { return index_.count(guid) != 0; }
+    bool Contains(const API_Guid& guid) const { return index_.Contains(guid); }
 
     // Adds the element at the end. The parts its memo carries become elements of their own right
     // after it, in the same database (a part without an identifier gets a new one); its memo then
@@ -117,11 +118,11 @@ private:
     void TakeOut(const API_Guid& guid, std::size_t position);
     void KeepHosted(const API_Guid& owner);
     // Puts the elements, their index and the host index back as they were before the step.
-    static void Restore(const Recording& recording, std::vector<Element>& elements, std::unordered_map<API_Guid, std::size_t>& index,
+    static void Restore(const Recording& recording, std::vector<Element>& elements, ElementIndex& index,
                         std::unordered_map<API_Guid, std::vector<API_Guid>>& hosted);
 
     std::vector<Element> elements_;
-    std::unordered_map<API_Guid, std::size_t> index_;
+    ElementIndex index_;
     std::unordered_map<API_Guid, std::vector<API_Guid>> hosted_;
     RecordingSlot slot_;
 };

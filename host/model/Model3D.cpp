@@ -93,6 +93,14 @@ const Material3D* Model3D::FindMaterial(Int32 index) const
     return nullptr;
 }
 
+void Model3D::AddBody(Body3D body)
+{
+    if (localBoxes_.size() != bodies.size())
+        localBoxes_.assign(bodies.size(), std::nullopt);
+    localBoxes_.push_back(LocalBoxOf(body));
+    bodies.push_back(std::move(body));
+}
+
 const API_Box3D& Model3D::LocalBoxOfBody(std::size_t body) const
 {
     if (localBoxes_.size() != bodies.size())
@@ -228,7 +236,7 @@ std::shared_ptr<const Model3D> BuildModel3D(const Project& project)
         if (layer != nullptr && (layer->record.header.flags & APILay_Hidden) != 0)
             continue;
         for (Body3D& body : BodiesOfElement(project, openingsByWall, element))
-            model->bodies.push_back(std::move(body));
+            model->AddBody(std::move(body));
     }
     return model;
 }

@@ -43,8 +43,11 @@ struct Model3D {
     std::vector<Material3D> materials;  // found by surface index
 
     const Material3D* FindMaterial(Int32 index) const;
-    // The box round a body's vertices (by its position in bodies), worked out the first time it
-    // is asked for, as a reader reads each body more than once, and kept while the model lasts.
+    // Adds a body with the box round its vertices, worked out while they are at hand.
+    void AddBody(Body3D body);
+    // The box round a body's vertices (by its position in bodies): the one AddBody worked out,
+    // or, for bodies put in otherwise, worked out the first time it is asked for and kept while
+    // the model lasts, as a reader reads each body more than once.
     const API_Box3D& LocalBoxOfBody(std::size_t body) const;
 
 private:

@@ -59,9 +59,13 @@ struct Trampoline<Id, GSErrCode(Args...)> {
             if (host.windowModelRequested)
                 host.BuildRequestedWindowModel();
         }
-        if (const auto injected = host.faults.Check(Id)) {
-            OwnedArguments<Id>::Release(args...);
-            return *injected;
+        // Tested first, so that a call with no fault set never builds the optional answer
+        // (whose byte-wide flag read back as a word stalls every call).
+        if (host.faults.Active()) {
+            if (const auto injected = host.faults.Check(Id)) {
+                OwnedArguments<Id>::Release(args...);
+                return *injected;
+            }
         }
         if constexpr (!WorksWithoutProject(Id)) {
             if (!host.projectOpen) {

@@ -71,6 +71,18 @@ GSErrCode Host3DModelSwitch(API_Token, API_3DModel model, API_3DModel* previous)
 
 namespace {
 
+// Asks the processor to fetch the start of a list (up to 1 KB) into its cache.
+template <typename List>
+void PrefetchList(const List& list)
+{
+    constexpr std::size_t kLine = 64;
+    constexpr std::size_t kMost = 1024;
+    const char* first = reinterpret_cast<const char*>(list.data());
+    const std::size_t bytes = std::min(kMost, list.size() * sizeof(list[0]));
+    for (std::size_t at = 0; at < bytes; at += kLine)
+        __builtin_prefetch(first + at);
+}
+
 const HostModel::Model3D* ReadModel(const DevHost::Host& host)
 {
     return host.readModel != nullptr ? host.readModel.get() : host.windowModel.get();
@@ -109,6 +121,12 @@ GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
                 return APIERR_BADPARS;
             const HostModel::Body3D& read = model->bodies[static_cast<std::size_t>(index - 1)];
             host.currentBody = &read;
+            // A reader goes on to the body's polygons, polygon edges, edges and vertices: they
+            // are fetched at once instead of one cache miss after the other.
+            PrefetchList(read.polygons);
+            PrefetchList(read.pedges);
+            PrefetchList(read.edges);
+            PrefetchList(read.vertices);
             API_BodyType& out = component->body;
             out.nVert = static_cast<Int32>(read.vertices.size() - 1);
             out.nEdge = static_cast<Int32>(read.edges.size() - 1);

@@ -488,6 +488,49 @@ Polygon ReadFixture(const std::filesystem::path& file)
     return polygon;
 }
 
+TEST(EarcutConvexQuad, CutsExactlyWhatEarcutCuts)
+{
+    // Random quadrilaterals of both windings: on a coarse grid (repeated and collinear corners,
+    // bow ties, concave corners), at full precision, and as slivers close to a line. Wherever
+    // the quad path takes one, it must answer Earcut's triangles in Earcut's order.
+    // (Slivers of both kinds: near a line, and on one within rounding.)
+    std::mt19937_64 random(29);
+    std::uniform_int_distribution<int> grid(0, 3);
+    std::uniform_real_distribution<double> anywhere(-1e3, 1e3);
+    std::uniform_real_distribution<double> tiny(-1e-9, 1e-9);
+    std::size_t taken = 0;
+    std::size_t left = 0;
+    for (int i = 0; i < 60000; ++i) {
+        EarcutContour quad(4);
+        for (EarcutPoint& p : quad) {
+            switch (i % 3) {
+                case 0: p = {double(grid(random)), double(grid(random))}; break;
+                case 1: p = {anywhere(random), anywhere(random)}; break;
+                default: {
+                    // On a line no double lies on exactly, so that the corners' turns are
+                    // rounding noise.
+                    const double t = anywhere(random);
+                    p = {t, i % 2 == 0 ? 0.1 * t : 0.5 * t + tiny(random)};
+                }
+            }
+        }
+        Triangles quick{7};
+        if (!Ombravo::CutConvexQuad(quad, quick)) {
+            EXPECT_EQ(quick, Triangles{7});  // left as it was
+            ++left;
+            continue;
+        }
+        ++taken;
+        ASSERT_EQ(quick, Earcut(Polygon{quad})) << "quad " << i;
+    }
+    // Both paths were exercised in earnest.
+    EXPECT_GT(taken, 10000u);
+    EXPECT_GT(left, 10000u);
+    Triangles square;
+    EXPECT_TRUE(Ombravo::CutConvexQuad(Square(0, 0, 1), square));
+    EXPECT_TRUE(Ombravo::CutConvexQuad(Reversed(Square(0, 0, 1)), square));
+}
+
 TEST(EarcutFixtures, AreaDeviationNoWorseThanReference)
 {
 #ifndef OMBRAVO_FIXTURES_DIR

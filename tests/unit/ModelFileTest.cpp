@@ -376,6 +376,8 @@ TEST(ModelFileStrings, TextsAreWrittenInCharacterCodeNinetyNine)
         {u"\u5c4b\u6839", "\xe5\xb1\x8b\xe6\xa0\xb9"},
         {u"Room \U0001F3E0", "Room \xf0\x9f\x8f\xa0"},
         {std::u16string(u"Ab\0cd", 5), "Ab"},
+        {std::u16string(u"Ab\0\u00e9", 4), "Ab"},
+        {std::u16string(u"\u00e9\0cd", 4), "\xc3\xa9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
