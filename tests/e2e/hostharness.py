@@ -63,20 +63,31 @@ class RunningHost:
 
     def post(self, body, method="POST", path="/", content_type="application/json"):
         """Sends raw bytes; answers (HTTP status, parsed answer)."""
+        reused = self._connection is not None
+        try:
+            response, data = self._send(body, method, path, content_type)
+        except (http.client.RemoteDisconnected, ConnectionResetError, BrokenPipeError):
+            # The host ends a kept connection that stood idle past its keep-alive time; a request
+            # sent on it as it closes never reached the host, so it goes again on a new one.
+            if not reused:
+                raise
+            response, data = self._send(body, method, path, content_type)
+        if response.getheader("Connection", "").lower() == "close":
+            self._connection.close()
+            self._connection = None
+        return response.status, json.loads(data)
+
+    def _send(self, body, method, path, content_type):
         if self._connection is None:
             self._connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=60)
         try:
             self._connection.request(method, path, body=body, headers={"Content-Type": content_type})
             response = self._connection.getresponse()
-            data = response.read()
+            return response, response.read()
         except (http.client.HTTPException, OSError):
             self._connection.close()
             self._connection = None
             raise
-        if response.getheader("Connection", "").lower() == "close":
-            self._connection.close()
-            self._connection = None
-        return response.status, json.loads(data)
 
     def request(self, document):
         return self.post(json.dumps(document).encode("utf-8"))[1]
