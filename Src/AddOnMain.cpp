@@ -6,6 +6,7 @@
 #include "Src/Launcher/MenuCommands.hpp"
 #include "Src/OwnCommandInstallList.hpp"
 #include "Src/Palette/Palette.hpp"
+#include "Vexal/ElementNotifications/NotificationClients.hpp"
 #include "Vexal/Registration/RegisterGeneralCommands.hpp"
 
 #include <cstring>
@@ -44,6 +45,10 @@ GSErrCode Initialize()
 
 GSErrCode CleanUpAddOn()
 {
+    // Notification senders still running are waited for here, before the unload: at unload the
+    // system's loader lock is held, and a thread that is still starting or ending needs it, so
+    // waiting for one there never ends (on Windows always, on Linux for a thread just started).
+    notificationWorkers.WaitForAll();
     // The host owns the command objects, and menus and palette stay with it; the static
     // objects go at unload.
     return NoError;
