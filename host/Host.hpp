@@ -178,6 +178,7 @@ public:
     // through the control interface): element 3D reads then build it again first, as the host
     // keeps an element's 3D data current while the window shows the model it last built.
     bool windowModelOutdated = false;
+    void ElementsChanged() { windowModelOutdated = windowModel != nullptr; }
     std::shared_ptr<const HostModel::Model3D> readModel;
     const HostModel::Body3D* currentBody = nullptr;
     // Every model handed out, so that a handle the add-on gives back can be checked.

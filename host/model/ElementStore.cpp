@@ -220,9 +220,13 @@ void ElementStore::BeginRecording()
     slot_.recording->solidLinks = solidLinks;
 }
 
-void ElementStore::EndRecording()
+bool ElementStore::EndRecording()
 {
+    const Recording* recording = slot_.recording.get();
+    const bool reached = recording != nullptr && (!recording->before.empty() || !recording->atEnd.empty() ||
+                                                  !recording->takenOut.empty() || recording->wholeElements.has_value());
     slot_.recording.reset();
+    return reached;
 }
 
 void ElementStore::RollBack()

@@ -67,9 +67,10 @@ public:
     // moves or removes as it was with its place, and the host index entries it touches. The
     // groups, relations and solid links are copied when recording begins. Reaching all elements
     // for changing (AllForChange, Clear) records the whole store once. EndRecording keeps the
-    // changes; RollBack takes them back. A copy of the store carries no recording.
+    // changes and answers whether the step reached any element; RollBack takes them back. A
+    // copy of the store carries no recording.
     void BeginRecording();
-    void EndRecording();
+    bool EndRecording();
     void RollBack();
 
     // A store that takes another's content in a step (a whole project read in its place) records

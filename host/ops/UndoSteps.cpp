@@ -62,10 +62,8 @@ GSErrCode HostUndoableCommandRun(API_Token, const GS::UniString* title, const AP
     host.drawingCapture.reset();
     if (result != NoError)
         TakeBack(host, std::move(before), wasOpen);
-    else {
-        host.project.elements.EndRecording();
-        host.windowModelOutdated = host.windowModel != nullptr;
-    }
+    else if (host.project.elements.EndRecording())
+        host.ElementsChanged();
     host.logs.Undo(title->ToUtf8(), result);
     return result;
 }

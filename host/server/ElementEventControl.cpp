@@ -65,7 +65,7 @@ Json CreateElementsAsUser(Host& host, const Json& parameters)
         guids.push_back(APIGuidToString(element.record.header.guid).ToUtf8());
         host.project.elements.Add(std::move(element));
     }
-    host.windowModelOutdated = host.windowModel != nullptr;
+    host.ElementsChanged();
     for (const API_Elem_Head& head : heads)
         FireNewElementEvent(host, head);
     return {{"elements", guids}};
@@ -91,7 +91,7 @@ Json ChangeElementsAsUser(Host& host, const Json& parameters)
         existing->memo = std::move(change.memo);
         FireObservedElementEvent(host, ElementEvent_Change, existing->record.header);
     }
-    host.windowModelOutdated = host.windowModel != nullptr;
+    host.ElementsChanged();
     return Json::object();
 }
 
@@ -109,7 +109,7 @@ Json DeleteElementsAsUser(Host& host, const Json& parameters)
         heads.push_back(element->record.header);
     }
     host.project.elements.Remove(guids);
-    host.windowModelOutdated = host.windowModel != nullptr;
+    host.ElementsChanged();
     for (const API_Elem_Head& head : heads)
         FireObservedElementEvent(host, ElementEvent_Delete, head);
     return Json::object();
