@@ -1,5 +1,10 @@
 #include "server/SchemaCheck.hpp"
 
+#include "JSONConversion/NlohmannBridge.hpp"
+
+#include <algorithm>
+#include <vector>
+
 #include <valijson/adapters/nlohmann_json_adapter.hpp>
 #include <valijson/schema.hpp>
 #include <valijson/schema_parser.hpp>
@@ -7,6 +12,166 @@
 #include <valijson/validator.hpp>
 
 namespace DevHost {
+
+// A schema of the keywords most answers use: "type", "properties", "required",
+// "additionalProperties" and "items", read as the validator reads them with strict types.
+struct TreeSchema {
+    enum TypeBit : unsigned { kNull = 1, kBoolean = 2, kInteger = 4, kNumber = 8, kString = 16, kObject = 32, kArray = 64 };
+    enum class Extra { Any, None, Checked };
+
+    unsigned types = 0;  // none: any type
+    std::vector<std::pair<std::string, TreeSchema>> properties;
+    std::vector<std::string> required;
+    Extra extra = Extra::Any;  // members "properties" does not name
+    std::unique_ptr<TreeSchema> extraSchema;
+    std::unique_ptr<TreeSchema> items;
+};
+
+namespace {
+
+std::optional<unsigned> TypeBitOf(const nlohmann::json& name)
+{
+    static const std::pair<const char*, unsigned> kNames[] = {
+        {"null", TreeSchema::kNull},     {"boolean", TreeSchema::kBoolean}, {"integer", TreeSchema::kInteger},
+        {"number", TreeSchema::kNumber}, {"string", TreeSchema::kString},   {"object", TreeSchema::kObject},
+        {"array", TreeSchema::kArray}};
+    if (name.is_string()) {
+        for (const auto& [text, bit] : kNames) {
+            if (name.get_ref<const std::string&>() == text)
+                return bit;
+        }
+    }
+    return std::nullopt;
+}
+
+// False when the schema uses anything else (references, bounds, lists of choices, ...): those
+// schemas are left to the validator whole.
+bool ReadTreeSchema(const nlohmann::json& document, TreeSchema& schema)
+{
+    if (!document.is_object())
+        return false;
+    for (const auto& [keyword, value] : document.items()) {
+        if (keyword == "description" || keyword == "title" || keyword == "$comment" || keyword == "default" ||
+            keyword == "examples") {
+            continue;
+        } else if (keyword == "type") {
+            if (value.is_array()) {
+                if (value.empty())
+                    return false;
+                for (const nlohmann::json& name : value) {
+                    const auto bit = TypeBitOf(name);
+                    if (!bit)
+                        return false;
+                    schema.types |= *bit;
+                }
+            } else {
+                const auto bit = TypeBitOf(value);
+                if (!bit)
+                    return false;
+                schema.types = *bit;
+            }
+        } else if (keyword == "properties") {
+            if (!value.is_object())
+                return false;
+            for (const auto& [name, member] : value.items()) {
+                schema.properties.emplace_back(name, TreeSchema());
+                if (!ReadTreeSchema(member, schema.properties.back().second))
+                    return false;
+            }
+        } else if (keyword == "required") {
+            if (!value.is_array())
+                return false;
+            for (const nlohmann::json& name : value) {
+                if (!name.is_string())
+                    return false;
+                schema.required.push_back(name.get<std::string>());
+            }
+        } else if (keyword == "additionalProperties") {
+            if (value.is_boolean()) {
+                schema.extra = value.get<bool>() ? TreeSchema::Extra::Any : TreeSchema::Extra::None;
+            } else {
+                schema.extra = TreeSchema::Extra::Checked;
+                schema.extraSchema = std::make_unique<TreeSchema>();
+                if (!ReadTreeSchema(value, *schema.extraSchema))
+                    return false;
+            }
+        } else if (keyword == "items") {
+            schema.items = std::make_unique<TreeSchema>();
+            if (!ReadTreeSchema(value, *schema.items))
+                return false;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TreeMatches(const TreeSchema& schema, const GS::ObjectStateValue& value);
+
+const GS::ObjectStateValue* FindMember(const GS::ObjectState& object, const std::string& name)
+{
+    for (const auto& [memberName, member] : object.GetMembers()) {
+        if (memberName.ToStdString() == name)
+            return &member;
+    }
+    return nullptr;
+}
+
+bool ObjectMatches(const TreeSchema& schema, const GS::ObjectState& object)
+{
+    for (const std::string& name : schema.required) {
+        if (FindMember(object, name) == nullptr)
+            return false;
+    }
+    for (const auto& [name, propertySchema] : schema.properties) {
+        const GS::ObjectStateValue* member = FindMember(object, name);
+        if (member != nullptr && !TreeMatches(propertySchema, *member))
+            return false;
+    }
+    if (schema.extra == TreeSchema::Extra::Any)
+        return true;
+    for (const auto& [name, member] : object.GetMembers()) {
+        const bool named = std::any_of(schema.properties.begin(), schema.properties.end(),
+                                       [&](const auto& property) { return property.first == name.ToStdString(); });
+        if (named)
+            continue;
+        if (schema.extra == TreeSchema::Extra::None || !TreeMatches(*schema.extraSchema, member))
+            return false;
+    }
+    return true;
+}
+
+unsigned TypeBitsOf(const GS::ObjectStateValue& value)
+{
+    using Type = GS::ObjectStateValue::Type;
+    switch (value.GetType()) {
+        case Type::Null: return TreeSchema::kNull;
+        case Type::Boolean: return TreeSchema::kBoolean;
+        case Type::Integer: return TreeSchema::kInteger | TreeSchema::kNumber;
+        case Type::Double: return TreeSchema::kNumber;
+        case Type::Text: return TreeSchema::kString;
+        case Type::Object: return TreeSchema::kObject;
+        case Type::Array: return TreeSchema::kArray;
+    }
+    return 0;
+}
+
+bool TreeMatches(const TreeSchema& schema, const GS::ObjectStateValue& value)
+{
+    if (schema.types != 0 && (schema.types & TypeBitsOf(value)) == 0)
+        return false;
+    if (value.GetType() == GS::ObjectStateValue::Type::Object)
+        return ObjectMatches(schema, value.GetObject());
+    if (value.GetType() == GS::ObjectStateValue::Type::Array && schema.items != nullptr) {
+        for (const GS::ObjectStateValue& item : value.GetItems()) {
+            if (!TreeMatches(*schema.items, item))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 SchemaChecker::SchemaChecker() = default;
 SchemaChecker::~SchemaChecker() = default;
@@ -51,6 +216,11 @@ const SchemaChecker::Compiled& SchemaChecker::CompileFor(const API_AddOnCommand&
         valijson::adapters::NlohmannJsonAdapter adapter(document);
         parser.populateSchema(adapter, *schema);
         compiled.schema = std::move(schema);
+        if (!input) {
+            auto treeSchema = std::make_shared<TreeSchema>();
+            if (ReadTreeSchema(document, *treeSchema))
+                compiled.treeSchema = std::move(treeSchema);
+        }
     } catch (const std::exception& exception) {
         compiled.error = std::string("its schema cannot be used: ") + exception.what();
     }
@@ -87,14 +257,26 @@ std::optional<std::string> SchemaChecker::CheckInput(const API_AddOnCommand& com
     return Check(CompileFor(command, true), parameters);
 }
 
-std::optional<std::string> SchemaChecker::CheckResponse(const API_AddOnCommand& command, const nlohmann::json& response)
+bool SchemaChecker::ChecksInput(const API_AddOnCommand& command)
 {
-    return Check(CompileFor(command, false), response);
+    return CompileFor(command, true).given;
 }
 
-bool SchemaChecker::ChecksResponse(const API_AddOnCommand& command)
+bool SchemaChecker::ResponseMatches(const API_AddOnCommand& command, const GS::ObjectState& response)
 {
-    return CompileFor(command, false).given;
+    const Compiled& compiled = CompileFor(command, false);
+    if (!compiled.error.empty())
+        return false;
+    if (compiled.treeSchema != nullptr)
+        return (compiled.treeSchema->types == 0 || (compiled.treeSchema->types & TreeSchema::kObject) != 0) &&
+               ObjectMatches(*compiled.treeSchema, response);
+    if (compiled.schema == nullptr)
+        return true;
+    // Only whether it matches counts here, so the check stops at the first finding.
+    const nlohmann::json value = JSON::ToPlainJson(response);
+    valijson::Validator validator;
+    valijson::adapters::NlohmannJsonAdapter target(value);
+    return validator.validate(*compiled.schema, target, nullptr);
 }
 
 }  // namespace DevHost

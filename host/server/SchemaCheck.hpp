@@ -4,6 +4,7 @@
 // before Execute and after it. Compiled schemas are kept per command object.
 
 #include "AddOnCommand.hpp"
+#include "GSRoot/ObjectState.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,8 @@ class Schema;
 
 namespace DevHost {
 
+struct TreeSchema;
+
 class SchemaChecker {
 public:
     SchemaChecker();
@@ -26,9 +29,11 @@ public:
     // Nothing when the value satisfies the schema (or the command gives none); otherwise what
     // is wrong, readable by the caller.
     std::optional<std::string> CheckInput(const API_AddOnCommand& command, const nlohmann::json& parameters);
-    std::optional<std::string> CheckResponse(const API_AddOnCommand& command, const nlohmann::json& response);
-    // Whether the command has its answers checked; its schema text is read once, not per answer.
-    bool ChecksResponse(const API_AddOnCommand& command);
+    // Whether the command has its parameters checked; its schema text is read once, not per
+    // request.
+    bool ChecksInput(const API_AddOnCommand& command);
+    // Whether the answer satisfies the command's response schema (true when it gives none).
+    bool ResponseMatches(const API_AddOnCommand& command, const GS::ObjectState& response);
 
     // Forgets compiled schemas (their commands are gone).
     void Clear();
@@ -36,6 +41,9 @@ public:
 private:
     struct Compiled {
         std::shared_ptr<valijson::Schema> schema;
+        // The same schema for a check of the answer tree itself, when it uses only the keywords
+        // that check knows; otherwise the validator checks a JSON copy of the answer.
+        std::shared_ptr<const TreeSchema> treeSchema;
         std::string error;
         bool given = false;  // the command gives a schema of this kind
     };

@@ -7,14 +7,17 @@
 #include "GSRoot/Thread.hpp"
 #include "GSRoot/UniString.hpp"
 #include "JSONConversion/JSONConversion.hpp"
+#include "JSONConversion/NlohmannBridge.hpp"
 #include "RS/Resources.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -31,6 +34,14 @@ TEST(ObjectStateTest, KeepsInsertionOrderAndReplacesInPlace)
     Int32 count = 0;
     EXPECT_TRUE(state.Get("count", count));
     EXPECT_EQ(count, 4);
+
+    // A name given twice among the pairs keeps its first place and takes its last value.
+    const GS::ObjectState repeated("a", 1, "b", 2, "a", 3, "b", 4, "c", 5);
+    ASSERT_EQ(repeated.GetSize(), 3u);
+    EXPECT_EQ(repeated.GetMembers()[0].first, GS::String("a"));
+    EXPECT_EQ(repeated.GetMembers()[1].first, GS::String("b"));
+    EXPECT_EQ(repeated.GetMembers()[0].second.GetInteger(), 3);
+    EXPECT_EQ(repeated.GetMembers()[1].second.GetInteger(), 4);
 }
 
 // Every typed read of a missing or mistyped member answers false and leaves the output alone.
@@ -215,6 +226,35 @@ TEST(JsonConversionTest, KeepsIntegersDoublesAndOrderApart)
     EXPECT_EQ(state.GetValue("big")->GetType(), GS::ObjectStateValue::Type::Double);
     EXPECT_EQ(state.GetValue("n")->GetType(), GS::ObjectStateValue::Type::Null);
     EXPECT_EQ(JSON::SerializeObjectState(state), R"({"z":1,"a":1.0,"big":1.8446744073709552e+19,"t":"x","n":null})");
+}
+
+// The compact text is written without a JSON document in between; every byte stays what the
+// JSON library writes for the same tree.
+TEST(JsonConversionTest, CompactTextIsTheJsonLibrarysText)
+{
+    const std::u16string controls = {u'a', 0, u'\b', u'\t', u'\n', 0x0B, u'\f', u'\r', 0x1F, 0x7F, u'"', u'\\', u'/'};
+    const std::u16string nonAscii = {u'\u00e9', u'\u20ac', 0xD83D, 0xDE00};
+    const std::u16string loneSurrogate = {u'x', 0xD800, u'y'};
+    GS::ObjectState inner("empty", GS::ObjectState(), "list", GS::ObjectStateValue(std::vector<GS::ObjectStateValue>{}));
+    GS::ObjectState state;
+    state.Add("controls", GS::UniString(controls));
+    state.Add("nonAscii", GS::UniString(nonAscii));
+    state.Add("lone", GS::UniString(loneSurrogate));
+    state.Add("name \"quoted\"\t\\", 1);
+    state.Add("n\xc3\xa4me", true);
+    state.Add("numbers", GS::ObjectStateValue(std::vector<GS::ObjectStateValue>{
+                             Int64(0), std::numeric_limits<Int64>::min(), std::numeric_limits<Int64>::max(), 0.1, -0.0,
+                             1e300, 5e-324, 3.0, 1.0 / 3.0, std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), GS::ObjectStateValue()}));
+    state.Add("inner", inner);
+    state.Add("deep", GS::ObjectStateValue(std::vector<GS::ObjectStateValue>{GS::ObjectState("x", false), inner}));
+
+    const std::string expected = JSON::ToJson(state).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    EXPECT_EQ(JSON::SerializeObjectState(state), expected);
+    std::string appended = "prefix";
+    JSON::AppendCompactText(state, appended);
+    EXPECT_EQ(appended, "prefix" + expected);
+    EXPECT_EQ(JSON::SerializeObjectState(GS::ObjectState()), "{}");
 }
 
 TEST(JsonConversionTest, RefusesWhatIsNotAnObjectOrTooDeep)

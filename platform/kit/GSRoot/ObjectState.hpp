@@ -73,6 +73,9 @@ public:
     friend bool operator==(const ObjectState& a, const ObjectState& b);
 
 private:
+    // The pairs one after another, in one pass (a repeated name keeps its first place, its last value).
+    template <typename Value, typename... Rest>
+    void AddPairs(const String& name, Value&& value, Rest&&... rest);
     ObjectStateValue* FindMember(const String& name);
     std::vector<Member> members_;
 };
@@ -159,12 +162,16 @@ private:
 template <typename Value, typename... Rest>
 ObjectState::ObjectState(const String& name, Value&& value, Rest&&... rest) : ObjectState()
 {
+    members_.reserve(1 + sizeof...(Rest) / 2);
+    AddPairs(name, std::forward<Value>(value), std::forward<Rest>(rest)...);
+}
+
+template <typename Value, typename... Rest>
+void ObjectState::AddPairs(const String& name, Value&& value, Rest&&... rest)
+{
     Add(name, std::forward<Value>(value));
-    if constexpr (sizeof...(Rest) > 0) {
-        ObjectState tail(std::forward<Rest>(rest)...);
-        for (Member& member : tail.members_)
-            Add(member.first, std::move(member.second));
-    }
+    if constexpr (sizeof...(Rest) > 0)
+        AddPairs(std::forward<Rest>(rest)...);
 }
 
 template <typename T>

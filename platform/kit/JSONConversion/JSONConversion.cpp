@@ -2,6 +2,9 @@
 
 #include "JSONConversion/NlohmannBridge.hpp"
 
+#include <charconv>
+#include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace JSON {
@@ -142,8 +145,135 @@ bool ParseObjectState(std::string_view text, GS::ObjectState& out, std::string* 
     return ToObjectState(parsed, out);
 }
 
+namespace {
+
+// The text the JSON library writes for these values, without building its tree first: texts of
+// ASCII characters, numbers and structure are written here; any other text goes through the
+// library's own writer, so every byte stays as it writes it.
+void AppendJsonText(const GS::ObjectStateValue& value, std::string& out);
+
+void AppendEscapedAscii(const std::u16string& units, std::string& out)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char16_t unit : units) {
+        const char c = static_cast<char>(unit);
+        switch (c) {
+            case '\b': out += "\\b"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\f': out += "\\f"; break;
+            case '\r': out += "\\r"; break;
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            default:
+                if (unit <= 0x1F) {
+                    out += "\\u00";
+                    out.push_back(kHex[unit >> 4]);
+                    out.push_back(kHex[unit & 0xF]);
+                } else {
+                    out.push_back(c);
+                }
+        }
+    }
+    out.push_back('"');
+}
+
+void AppendText(const GS::UniString& text, std::string& out)
+{
+    const std::u16string& units = text.ToU16String();
+    for (const char16_t unit : units) {
+        if (unit >= 0x80) {
+            out += Json(text.ToUtf8()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+        }
+    }
+    AppendEscapedAscii(units, out);
+}
+
+void AppendName(const std::string& name, std::string& out)
+{
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\\') {
+            out += Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
+            return;
+        }
+    }
+    out.push_back('"');
+    out += name;
+    out.push_back('"');
+}
+
+void AppendJsonText(const GS::ObjectState& state, std::string& out)
+{
+    out.push_back('{');
+    bool first = true;
+    for (const auto& [name, member] : state.GetMembers()) {
+        if (!first)
+            out.push_back(',');
+        first = false;
+        AppendName(name.ToStdString(), out);
+        out.push_back(':');
+        AppendJsonText(member, out);
+    }
+    out.push_back('}');
+}
+
+void AppendJsonText(const GS::ObjectStateValue& value, std::string& out)
+{
+    using Type = GS::ObjectStateValue::Type;
+    switch (value.GetType()) {
+        case Type::Null: out += "null"; return;
+        case Type::Boolean: out += value.GetBool() ? "true" : "false"; return;
+        case Type::Integer: {
+            char digits[24];
+            const auto written = std::to_chars(std::begin(digits), std::end(digits), value.GetInteger());
+            out.append(digits, static_cast<std::size_t>(written.ptr - digits));
+            return;
+        }
+        case Type::Double: {
+            const double number = value.GetDouble();
+            if (!std::isfinite(number)) {
+                out += "null";
+                return;
+            }
+            char digits[64];
+            const char* end = nlohmann::detail::to_chars(std::begin(digits), std::end(digits), number);
+            out.append(digits, static_cast<std::size_t>(end - digits));
+            return;
+        }
+        case Type::Text: AppendText(value.GetText(), out); return;
+        case Type::Object: AppendJsonText(value.GetObject(), out); return;
+        case Type::Array: {
+            out.push_back('[');
+            bool first = true;
+            for (const GS::ObjectStateValue& item : value.GetItems()) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                AppendJsonText(item, out);
+            }
+            out.push_back(']');
+            return;
+        }
+    }
+    out += "null";
+}
+
+}  // namespace
+
+void AppendCompactText(const GS::ObjectState& state, std::string& out)
+{
+    AppendJsonText(state, out);
+}
+
 std::string SerializeObjectState(const GS::ObjectState& state, int indent)
 {
+    if (indent < 0) {
+        std::string text;
+        AppendJsonText(state, text);
+        return text;
+    }
     // Invalid UTF-8 cannot arise from UniString, but never throw from here.
     return ToJson(state).dump(indent, ' ', false, Json::error_handler_t::replace);
 }

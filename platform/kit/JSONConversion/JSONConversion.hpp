@@ -18,6 +18,8 @@ bool ParseObjectState(std::string_view text, GS::ObjectState& out, std::string* 
 
 // indent < 0 writes compact text.
 std::string SerializeObjectState(const GS::ObjectState& state, int indent = -1);
+// Appends the compact text of a tree, as SerializeObjectState writes it.
+void AppendCompactText(const GS::ObjectState& state, std::string& out);
 
 // The JSON text of a tree: compact without formatting, else indented by four spaces; non-ASCII
 // characters stay as they are.
