@@ -1,5 +1,6 @@
 #include "model/JsonText.hpp"
 
+#include <cstdint>
 #include <regex>
 #include <vector>
 
@@ -100,7 +101,156 @@ std::string KindOfValue(const std::string& kind)
     return "a " + kind;
 }
 
+// A reader of the JSON most requests are, straight into the document: objects, lists, texts of
+// printable ASCII without escapes, whole numbers of up to 18 digits, true, false and null. It
+// gives up on anything else, and the library's parser reads that text instead.
+class PlainJsonReader {
+public:
+    PlainJsonReader(std::string_view text, int deepest) : at_(text.data()), end_(text.data() + text.size()), deepest_(deepest) {}
+
+    bool Read(Json& document)
+    {
+        SkipSpace();
+        if (!Value(document, 0))
+            return false;
+        SkipSpace();
+        return at_ == end_;
+    }
+
+private:
+    void SkipSpace()
+    {
+        while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t'))
+            ++at_;
+    }
+
+    bool Take(char c)
+    {
+        if (at_ == end_ || *at_ != c)
+            return false;
+        ++at_;
+        return true;
+    }
+
+    bool Word(std::string_view word)
+    {
+        if (static_cast<std::size_t>(end_ - at_) < word.size() || std::string_view(at_, word.size()) != word)
+            return false;
+        at_ += word.size();
+        return true;
+    }
+
+    bool Text(std::string& out)
+    {
+        if (!Take('"'))
+            return false;
+        const char* start = at_;
+        while (at_ != end_ && *at_ != '"') {
+            const auto c = static_cast<unsigned char>(*at_);
+            if (c < 0x20 || c >= 0x80 || c == '\\')
+                return false;
+            ++at_;
+        }
+        if (at_ == end_)
+            return false;
+        out.assign(start, at_);
+        ++at_;
+        return true;
+    }
+
+    bool Number(Json& value)
+    {
+        const bool negative = Take('-');
+        const char* start = at_;
+        while (at_ != end_ && *at_ >= '0' && *at_ <= '9')
+            ++at_;
+        const auto digits = at_ - start;
+        if (digits == 0 || digits > 18 || (digits > 1 && *start == '0'))
+            return false;
+        if (at_ != end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E'))
+            return false;
+        std::uint64_t number = 0;
+        for (const char* digit = start; digit != at_; ++digit)
+            number = number * 10 + static_cast<std::uint64_t>(*digit - '0');
+        // As the library reads them: a whole number with a sign is signed, one without unsigned.
+        if (negative)
+            value = -static_cast<std::int64_t>(number);
+        else
+            value = number;
+        return true;
+    }
+
+    bool Value(Json& value, int depth)
+    {
+        if (at_ == end_)
+            return false;
+        switch (*at_) {
+            case '{': {
+                if (++depth > deepest_)
+                    return false;
+                ++at_;
+                value = Json::object();
+                SkipSpace();
+                if (Take('}'))
+                    return true;
+                std::string name;
+                do {
+                    SkipSpace();
+                    if (!Text(name))
+                        return false;
+                    SkipSpace();
+                    if (!Take(':'))
+                        return false;
+                    SkipSpace();
+                    // A name given twice keeps its first place and takes its last value, as in the library.
+                    if (!Value(value[name], depth))
+                        return false;
+                    SkipSpace();
+                } while (Take(','));
+                return Take('}');
+            }
+            case '[': {
+                if (++depth > deepest_)
+                    return false;
+                ++at_;
+                value = Json::array();
+                SkipSpace();
+                if (Take(']'))
+                    return true;
+                do {
+                    SkipSpace();
+                    value.push_back(Json());
+                    if (!Value(value.back(), depth))
+                        return false;
+                    SkipSpace();
+                } while (Take(','));
+                return Take(']');
+            }
+            case '"': {
+                std::string text;
+                if (!Text(text))
+                    return false;
+                value = std::move(text);
+                return true;
+            }
+            case 't': value = true; return Word("true");
+            case 'f': value = false; return Word("false");
+            case 'n': value = nullptr; return Word("null");
+            default: return Number(value);
+        }
+    }
+
+    const char* at_;
+    const char* end_;
+    const int deepest_;
+};
+
 }  // namespace
+
+bool ReadPlainJsonText(std::string_view text, int deepest, Json& document)
+{
+    return PlainJsonReader(text, deepest).Read(document);
+}
 
 bool ParseJsonText(std::string_view text, Json& document, std::string& reason)
 {

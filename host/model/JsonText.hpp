@@ -15,6 +15,12 @@ namespace HostModel {
 // + reason.
 bool ParseJsonText(std::string_view text, nlohmann::ordered_json& document, std::string& reason);
 
+// Reads the JSON most requests are (objects, lists, texts of printable ASCII without escapes,
+// whole numbers, true, false, null), nested at most deepest levels, quickly into the document
+// the library's parser would build; false for any other text, which ParseJsonText reads and
+// explains instead.
+bool ReadPlainJsonText(std::string_view text, int deepest, nlohmann::ordered_json& document);
+
 // What a failure of the JSON library while reading a parsed document means, as a phrase: a value
 // of the wrong kind, a missing member, a list too short.
 std::string PlainJsonError(const nlohmann::ordered_json::exception& exception);

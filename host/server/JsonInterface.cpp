@@ -26,6 +26,13 @@ struct Reply {
     const char* fixedText = nullptr;
 };
 
+// Parameters left out or null: the command gets an empty object.
+const Json& NoParameters()
+{
+    static const Json none = Json::object();
+    return none;
+}
+
 constexpr const char* kIsAliveText = R"({"succeeded":true,"result":{"isAlive":true}})";
 constexpr const char* kCommandResponseOpening = R"({"succeeded":true,"result":{"addOnCommandResponse":)";
 
@@ -86,8 +93,7 @@ void ApiCommand(Host& host, const std::string& name, const Json& parameters, Rep
             reply.answer = FailedAnswer(APIERR_BADPARS, "\"addOnCommandId\" needs the texts \"commandNamespace\" and \"commandName\".");
             return;
         }
-        static const Json kNoParameters = Json::object();
-        const Json* commandParameters = &kNoParameters;
+        const Json* commandParameters = &NoParameters();
         if (const auto given = parameters.find("addOnCommandParameters"); given != parameters.end() && !given->is_null()) {
             if (!given->is_object()) {
                 reply.answer = FailedAnswer(APIERR_BADPARS, "\"addOnCommandParameters\" must be an object.");
@@ -121,8 +127,7 @@ void HandleRequest(Host& host, const Json& request, Reply& reply)
         reply.answer = FailedAnswer(APIERR_BADPARS, "\"command\" must be a text.");
         return;
     }
-    static const Json kNoParameters = Json::object();
-    const Json* parameters = &kNoParameters;
+    const Json* parameters = &NoParameters();
     if (const auto given = request.find("parameters"); given != request.end() && !given->is_null()) {
         if (!given->is_object()) {
             reply.answer = FailedAnswer(APIERR_BADPARS, "\"parameters\" must be an object.");
@@ -185,10 +190,13 @@ std::string HandleRequestText(Host& host, std::string_view body)
 {
     Reply reply;
     try {
-        if (JSON::ExceedsNestingDepth(body, JSON::kMaxNestingDepth)) {
+        // Text the quick reader takes nests no deeper than the limit; any other goes the long way.
+        Json request;
+        if (HostModel::ReadPlainJsonText(body, JSON::kMaxNestingDepth, request)) {
+            HandleRequest(host, request, reply);
+        } else if (JSON::ExceedsNestingDepth(body, JSON::kMaxNestingDepth)) {
             reply.answer = FailedAnswer(APIERR_BADPARS, "The request nests deeper than " + std::to_string(JSON::kMaxNestingDepth) + " levels.");
         } else {
-            Json request;
             std::string reason;
             if (!HostModel::ParseJsonText(body, request, reason))
                 reply.answer = FailedAnswer(APIERR_BADPARS, "The request " + reason + ".");

@@ -72,7 +72,9 @@ void ObjectState::Add(const String& name, Int64 value) { Add(name, ObjectStateVa
 void ObjectState::Add(const String& name, double value) { Add(name, ObjectStateValue(value)); }
 void ObjectState::Add(const String& name, const char* utf8Text) { Add(name, ObjectStateValue(utf8Text)); }
 void ObjectState::Add(const String& name, const UniString& value) { Add(name, ObjectStateValue(value)); }
+void ObjectState::Add(const String& name, UniString&& value) { Add(name, ObjectStateValue(std::move(value))); }
 void ObjectState::Add(const String& name, const ObjectState& value) { Add(name, ObjectStateValue(value)); }
+void ObjectState::Add(const String& name, ObjectState&& value) { Add(name, ObjectStateValue(std::move(value))); }
 
 void ObjectState::Add(const String& name, UInt64 value)
 {

@@ -50,7 +50,9 @@ public:
     void Add(const String& name, double value);
     void Add(const String& name, const char* utf8Text);
     void Add(const String& name, const UniString& value);
+    void Add(const String& name, UniString&& value);
     void Add(const String& name, const ObjectState& value);
+    void Add(const String& name, ObjectState&& value);
     template <typename T>
     void Add(const String& name, const Array<T>& values);
     bool Remove(const String& name);

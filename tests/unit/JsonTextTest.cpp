@@ -1,0 +1,135 @@
+// The host's quick reader of request text: whatever it reads, it reads into the very document
+// the JSON library builds (the same kinds of numbers too); anything else it leaves to the library.
+
+#include "model/JsonText.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int kDeepest = 512;
+
+// Equal values of equal kinds all the way down: 1 (unsigned) and -1 (signed) differ in kind.
+bool SameDocument(const Json& a, const Json& b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (a.is_object()) {
+        if (a.size() != b.size())
+            return false;
+        for (auto left = a.begin(), right = b.begin(); left != a.end(); ++left, ++right) {
+            if (left.key() != right.key() || !SameDocument(left.value(), right.value()))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!SameDocument(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a == b;
+}
+
+std::optional<Json> LibraryDocument(const std::string& text)
+{
+    try {
+        return Json::parse(text);
+    } catch (const Json::exception&) {
+        return std::nullopt;
+    }
+}
+
+// True when the quick reader took the text; then the library reads the same document from it.
+bool ReadsAsTheLibrary(const std::string& text)
+{
+    Json quick;
+    if (!HostModel::ReadPlainJsonText(text, kDeepest, quick))
+        return false;
+    const std::optional<Json> library = LibraryDocument(text);
+    EXPECT_TRUE(library.has_value()) << "the library refuses what the quick reader took: " << text;
+    if (library.has_value()) {
+        EXPECT_TRUE(SameDocument(quick, *library)) << text << "\n" << quick.dump() << "\n" << library->dump();
+    }
+    return true;
+}
+
+TEST(JsonTextTest, QuickReaderBuildsTheLibrarysDocument)
+{
+    struct Case {
+        std::string text;
+        bool quick;  // read by the quick reader rather than the library
+    };
+    const Case cases[] = {
+        {R"({"command": "API.ExecuteAddOnCommand", "parameters": {"addOnCommandId": {"commandNamespace": "Ombravo", "commandName": "GetPlace"}}})", true},
+        {"{\"command\":\"API.IsAlive\"}", true},
+        {" \t\r\n{ \"a\" : [ 1 , -2 , 0 , -0 , true , false , null , [ ] , { } ] }\n ", true},
+        {R"({"a": 1, "b": 2, "a": 3})", true},  // a name given twice: first place, last value
+        {R"({"big": 999999999999999999, "small": -999999999999999999, "": "~ !#$%&'()*+,-./:;<=>?@[]^_`{|}"})", true},
+        {R"([{"x": [[["deep"]]]}])", true},
+        {R"("just a text")", true},
+        {"17", true},
+        // Left to the library (which reads or refuses them).
+        {R"({"n": 1.5})", false},
+        {R"({"n": 1e3})", false},
+        {R"({"n": 9999999999999999999})", false},
+        {R"({"n": 01})", false},
+        {R"({"t": "tab\tinside"})", false},
+        {R"({"t": "esc\"aped"})", false},
+        {"{\"t\": \"\xc3\xa9\"}", false},
+        {"\xef\xbb\xbf{}", false},
+        {R"({"a": 1,})", false},
+        {R"([1, 2)", false},
+        {R"({"a" 1})", false},
+        {R"({"a": tru})", false},
+        {R"({"a": nul, "b": 1})", false},
+        {R"({} {})", false},
+        {"", false},
+        {"-", false},
+        {std::string(kDeepest, '[') + std::string(kDeepest, ']'), true},
+        {std::string(kDeepest + 1, '[') + std::string(kDeepest + 1, ']'), false},
+        {"{\"a\":" + std::string(kDeepest, '[') + std::string(kDeepest, ']') + "}", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReadsAsTheLibrary(c.text), c.quick) << c.text.substr(0, 80);
+}
+
+// Texts a byte or two away from requests: the quick reader never takes one into a document the
+// library would not build.
+TEST(JsonTextTest, QuickReaderAgreesOnDamagedRequests)
+{
+    const std::string seeds[] = {
+        R"({"command": "API.ExecuteAddOnCommand", "parameters": {"addOnCommandId": {"commandNamespace": "Ombravo", "commandName": "X"}, "addOnCommandParameters": {"ids": [1, -20, 300], "on": true, "off": null}}})",
+        R"([{"a": [], "b": {}}, -0, 12, "x"])",
+    };
+    const std::string bytes = " \t\n{}[]\",:-0123456789.eEtrufalsn\\x\x01\x7f\xc3";
+    std::mt19937 random(11);
+    int quick = 0;
+    for (int round = 0; round < 4000; ++round) {
+        std::string text = seeds[round % 2];
+        for (int change = 0; change < 1 + round % 3; ++change) {
+            const std::size_t at = random() % text.size();
+            const char byte = bytes[random() % bytes.size()];
+            switch (random() % 3) {
+                case 0: text.erase(at, 1); break;
+                case 1: text.insert(at, 1, byte); break;
+                default: text[at] = byte;
+            }
+        }
+        if (ReadsAsTheLibrary(text))
+            ++quick;
+    }
+    EXPECT_GT(quick, 100) << "the quick reader takes hardly any of them";
+}
+
+}  // namespace
