@@ -180,22 +180,35 @@ private:
         return true;
     }
 
+    // The members or items up to the closing character, each read by readOne; depth counts this
+    // level.
+    template <typename ReadOne>
+    bool Sequence(char closing, int depth, ReadOne readOne)
+    {
+        if (depth > deepest_)
+            return false;
+        ++at_;
+        SkipSpace();
+        if (Take(closing))
+            return true;
+        do {
+            SkipSpace();
+            if (!readOne())
+                return false;
+            SkipSpace();
+        } while (Take(','));
+        return Take(closing);
+    }
+
     bool Value(Json& value, int depth)
     {
         if (at_ == end_)
             return false;
         switch (*at_) {
             case '{': {
-                if (++depth > deepest_)
-                    return false;
-                ++at_;
                 value = Json::object();
-                SkipSpace();
-                if (Take('}'))
-                    return true;
                 std::string name;
-                do {
-                    SkipSpace();
+                return Sequence('}', depth + 1, [&] {
                     if (!Text(name))
                         return false;
                     SkipSpace();
@@ -203,29 +216,15 @@ private:
                         return false;
                     SkipSpace();
                     // A name given twice keeps its first place and takes its last value, as in the library.
-                    if (!Value(value[name], depth))
-                        return false;
-                    SkipSpace();
-                } while (Take(','));
-                return Take('}');
+                    return Value(value[name], depth + 1);
+                });
             }
-            case '[': {
-                if (++depth > deepest_)
-                    return false;
-                ++at_;
+            case '[':
                 value = Json::array();
-                SkipSpace();
-                if (Take(']'))
-                    return true;
-                do {
-                    SkipSpace();
+                return Sequence(']', depth + 1, [&] {
                     value.push_back(Json());
-                    if (!Value(value.back(), depth))
-                        return false;
-                    SkipSpace();
-                } while (Take(','));
-                return Take(']');
-            }
+                    return Value(value.back(), depth + 1);
+                });
             case '"': {
                 std::string text;
                 if (!Text(text))

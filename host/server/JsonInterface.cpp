@@ -26,11 +26,21 @@ struct Reply {
     const char* fixedText = nullptr;
 };
 
-// Parameters left out or null: the command gets an empty object.
-const Json& NoParameters()
+// The object member of that name, in place; an empty object when it is left out or null;
+// nothing, and the failure in the reply, when it is of another kind.
+const Json* ObjectMemberOrEmpty(const Json& parent, const char* name, Reply& reply)
 {
     static const Json none = Json::object();
-    return none;
+    const auto given = parent.find(name);
+    if (given == parent.end() || given->is_null())
+        return &none;
+    if (!given->is_object()) {
+        std::string message = "\"";
+        message.append(name).append("\" must be an object.");
+        reply.answer = FailedAnswer(APIERR_BADPARS, message);
+        return nullptr;
+    }
+    return &*given;
 }
 
 constexpr const char* kIsAliveText = R"({"succeeded":true,"result":{"isAlive":true}})";
@@ -93,14 +103,9 @@ void ApiCommand(Host& host, const std::string& name, const Json& parameters, Rep
             reply.answer = FailedAnswer(APIERR_BADPARS, "\"addOnCommandId\" needs the texts \"commandNamespace\" and \"commandName\".");
             return;
         }
-        const Json* commandParameters = &NoParameters();
-        if (const auto given = parameters.find("addOnCommandParameters"); given != parameters.end() && !given->is_null()) {
-            if (!given->is_object()) {
-                reply.answer = FailedAnswer(APIERR_BADPARS, "\"addOnCommandParameters\" must be an object.");
-                return;
-            }
-            commandParameters = &*given;
-        }
+        const Json* commandParameters = ObjectMemberOrEmpty(parameters, "addOnCommandParameters", reply);
+        if (commandParameters == nullptr)
+            return;
         GS::ObjectState response;
         if (auto failure = RunAddOnCommand(host, commandNamespace->get_ref<const std::string&>(),
                                            commandName->get_ref<const std::string&>(), *commandParameters, response))
@@ -127,14 +132,9 @@ void HandleRequest(Host& host, const Json& request, Reply& reply)
         reply.answer = FailedAnswer(APIERR_BADPARS, "\"command\" must be a text.");
         return;
     }
-    const Json* parameters = &NoParameters();
-    if (const auto given = request.find("parameters"); given != request.end() && !given->is_null()) {
-        if (!given->is_object()) {
-            reply.answer = FailedAnswer(APIERR_BADPARS, "\"parameters\" must be an object.");
-            return;
-        }
-        parameters = &*given;
-    }
+    const Json* parameters = ObjectMemberOrEmpty(request, "parameters", reply);
+    if (parameters == nullptr)
+        return;
     const std::string& name = command->get_ref<const std::string&>();
     if (name.rfind("Host.", 0) == 0 && host.options.control) {
         reply.answer = HandleControlCommand(host, name, *parameters);
