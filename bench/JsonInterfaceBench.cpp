@@ -52,7 +52,7 @@ private:
                                                                    answer);
                                     return answer;
                                 },
-                                1u << 20};
+                                1u << 20, [this] { queue_.Expect(); }};
     std::thread mainThread_;
 };
 

@@ -195,7 +195,7 @@ int Serve(Host& host, const CommandLine& line)
                 answer = FailedAnswer(APIERR_GENERAL, "The host is shutting down.").dump();
             return answer;
         },
-        line.maxBodyBytes);
+        line.maxBodyBytes, [&mainThread] { mainThread.Expect(); });
     std::string error;
     if (!server.Start("127.0.0.1", line.port, error)) {
         std::fprintf(stderr, "ombravo-host: %s\n", error.c_str());

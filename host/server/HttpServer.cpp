@@ -11,7 +11,10 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace DevHost {
@@ -94,6 +97,9 @@ private:
 // One connection as the library's request processing reads and writes it. A read waits at most
 // the read time-out; while a request's line and headers are awaited, no longer than their
 // deadline either, so a client that trickles them cannot hold its worker for as long as it likes.
+// An answer's pieces (the library writes its headers and its body apart) are sent together once
+// the request is processed, or before the connection is read again, so a client gets its answer
+// in one piece and the system is called once.
 class ConnectionStream final : public httplib::Stream {
 public:
     ConnectionStream(socket_t socket, std::chrono::milliseconds readTimeout, std::chrono::milliseconds writeTimeout)
@@ -107,13 +113,19 @@ public:
     ssize_t read(char* data, std::size_t size) override
     {
         if (next_ == end_) {
-            if (!is_readable())
+            // The peer may wait for what was written (an interim answer) before it sends more.
+            if (!Flush())
                 return -1;
-            const ssize_t received = Sockets::Receive(socket_, buffer_, sizeof buffer_);
-            if (received <= 0)
-                return received;
+            std::optional<ssize_t> received = Sockets::ReceiveNow(socket_, buffer_, sizeof buffer_);
+            if (!received) {
+                if (!is_readable())
+                    return -1;
+                received = Sockets::Receive(socket_, buffer_, sizeof buffer_);
+            }
+            if (*received <= 0)
+                return *received;
             next_ = 0;
-            end_ = static_cast<std::size_t>(received);
+            end_ = static_cast<std::size_t>(*received);
         }
         const std::size_t taken = std::min(size, end_ - next_);
         std::memcpy(data, buffer_ + next_, taken);
@@ -123,13 +135,34 @@ public:
 
     ssize_t write(const char* data, std::size_t size) override
     {
-        if (!is_writable())
-            return -1;
-        return Sockets::Send(socket_, data, size);
+        if (unsent_.size() - sent_ + size > kHeldBytes) {
+            if (!Flush())
+                return -1;
+            // A large piece goes out as it stands, without a copy.
+            if (size > kHeldBytes)
+                return SendSome(data, size);
+        }
+        unsent_.append(data, size);
+        return static_cast<ssize_t>(size);
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { Sockets::Address(socket_, true, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { Sockets::Address(socket_, false, ip, port); }
+    // Sends what the writes left; false when the connection cannot take it.
+    bool Flush()
+    {
+        while (sent_ < unsent_.size()) {
+            const ssize_t sent = SendSome(unsent_.data() + sent_, unsent_.size() - sent_);
+            if (sent <= 0)
+                return false;
+            sent_ += static_cast<std::size_t>(sent);
+        }
+        unsent_.clear();
+        sent_ = 0;
+        return true;
+    }
+
+    // A connection's addresses stay what they are: asked of the system once, not per request.
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { KnownAddress(true, remote_).Give(ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { KnownAddress(false, local_).Give(ip, port); }
     socket_t socket() const override { return socket_; }
 
     // A request has begun: its line and headers are due within the header time-out.
@@ -153,6 +186,38 @@ public:
     bool closeAfterAnswer = false;
 
 private:
+    // What an answer may hold back before its pieces are sent.
+    static constexpr std::size_t kHeldBytes = 64 * 1024;
+
+    struct Address {
+        bool known = false;
+        std::string ip;
+        int port = 0;
+        void Give(std::string& toIp, int& toPort) const
+        {
+            if (known) {
+                toIp = ip;
+                toPort = port;
+            }
+        }
+    };
+
+    const Address& KnownAddress(bool peer, Address& address) const
+    {
+        if (!address.known)
+            address.known = Sockets::Address(socket_, peer, address.ip, address.port);
+        return address;
+    }
+
+    ssize_t SendSome(const char* data, std::size_t size)
+    {
+        if (std::optional<ssize_t> sent = Sockets::SendNow(socket_, data, size))
+            return *sent;
+        if (!is_writable())
+            return -1;
+        return Sockets::Send(socket_, data, size);
+    }
+
     std::chrono::milliseconds ReadWait() const
     {
         if (deadline_ == Clock::time_point::max())
@@ -168,6 +233,10 @@ private:
     char buffer_[4096];
     std::size_t next_ = 0;
     std::size_t end_ = 0;
+    std::string unsent_;
+    std::size_t sent_ = 0;
+    mutable Address remote_;
+    mutable Address local_;
 };
 
 // The connection the calling worker serves.
@@ -175,6 +244,8 @@ thread_local ConnectionStream* servedConnection = nullptr;
 
 class Server final : public httplib::Server {
 public:
+    explicit Server(std::function<void()> requestArrives) : requestArrives_(std::move(requestArrives)) {}
+
     // The library listens with a backlog of its own; listening again sets ours.
     bool EnlargeBacklog() { return Sockets::Listen(svr_sock_, kListenBacklog); }
 
@@ -188,9 +259,12 @@ private:
         for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
             if (!stream.RequestArrives(std::chrono::seconds(keep_alive_timeout_sec_), [this] { return is_running(); }))
                 break;
+            if (requestArrives_)
+                requestArrives_();
             stream.RequestBegun();
             bool closed = false;
             served = process_request(stream, left == 1, closed, nullptr);
+            served = stream.Flush() && served;
             if (!served || closed || stream.closeAfterAnswer)
                 break;
         }
@@ -198,6 +272,8 @@ private:
         Sockets::Close(socket);
         return served;
     }
+
+    const std::function<void()> requestArrives_;
 };
 
 // The Content-Length the library reads as a number: digits only. The library would take "-1"
@@ -218,8 +294,9 @@ void Refuse(const httplib::Request& request, httplib::Response& response, int st
 
 }  // namespace
 
-HttpServer::HttpServer(std::function<std::string(const std::string& body)> handler, std::size_t maxBodyBytes)
-    : server_(std::make_unique<Server>())
+HttpServer::HttpServer(std::function<std::string(const std::string& body)> handler, std::size_t maxBodyBytes,
+                       std::function<void()> requestArrives)
+    : server_(std::make_unique<Server>(std::move(requestArrives)))
 {
     Server& server = static_cast<Server&>(*server_);
     server.new_task_queue = [] { return new GrowingWorkerPool(kMaxWorkers); };
@@ -273,8 +350,11 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
             response.status = 413;
         else if (request.method != "POST" || request.path != "/")
             response.status = request.path == "/" ? 405 : 404;
-        else
-            response.set_content(handler(body), "application/json");
+        else {
+            // As set_content would, without copying the answer.
+            response.body = handler(body);
+            response.set_header("Content-Type", "application/json");
+        }
     };
     server.Post(".*", readBody);
     server.Put(".*", readBody);

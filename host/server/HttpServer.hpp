@@ -18,8 +18,11 @@ namespace DevHost {
 class HttpServer {
 public:
     // handler runs for every well-formed POST / (on whatever thread it arranges); it answers
-    // the response body.
-    HttpServer(std::function<std::string(const std::string& body)> handler, std::size_t maxBodyBytes);
+    // the response body. requestArrives, where given, runs on the serving thread as soon as a
+    // request's first bytes are in, before they are read: the handler's own thread can get ready
+    // meanwhile (it may run for requests that never reach the handler).
+    HttpServer(std::function<std::string(const std::string& body)> handler, std::size_t maxBodyBytes,
+               std::function<void()> requestArrives = nullptr);
     ~HttpServer();
 
     // Binds and starts serving on a thread of its own; false with a message when the address

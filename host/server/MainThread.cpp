@@ -1,14 +1,15 @@
 #include "server/MainThread.hpp"
 
 #include <chrono>
+#include <thread>
 
 namespace DevHost {
 
 namespace {
 
 // How long either side of the hand-over waits awake for the other before it sleeps: about what a
-// short command and a round trip of the next request on a kept-alive connection take, so that a
-// quick exchange costs no thread wake-up, and short enough that an idle host burns no core.
+// short command takes, so that a quick exchange costs no thread wake-up, and short enough that an
+// idle host burns no core.
 constexpr auto kSpin = std::chrono::microseconds(50);
 
 using Clock = std::chrono::steady_clock;
@@ -28,58 +29,103 @@ bool SpinUntil(Ready&& ready)
 
 bool MainThreadQueue::RunJob(Job& job)
 {
-    std::unique_lock<std::mutex> guard(lock_);
-    if (stopping_.load(std::memory_order_relaxed))
-        return false;
-    // Only the job next in line is worth waiting awake for; behind others, the caller sleeps.
-    const bool next = jobs_.empty();
-    jobs_.push_back(&job);
-    queued_.fetch_add(1, std::memory_order_release);
-    if (mainSleeping_)
-        wake_.notify_one();
-    guard.unlock();
-    if (next && SpinUntil([&job] { return job.done.load(std::memory_order_acquire); }))
-        return true;
-    guard.lock();
-    if (!job.done.load(std::memory_order_acquire)) {
-        job.sleeping = true;
-        job.finished.wait(guard, [&job] { return job.done.load(std::memory_order_acquire); });
+    bool wakeMain = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        if (stopping_.load(std::memory_order_relaxed))
+            return false;
+        (first_ == nullptr ? first_ : last_->next) = &job;
+        last_ = &job;
+        queued_.fetch_add(1, std::memory_order_release);
+        wakeMain = TakeMainSleeping();
     }
+    // Woken after the lock is let go, so that the main thread does not wake only to wait for it.
+    if (wakeMain)
+        wake_.notify_one();
+    // Even behind other jobs the caller waits awake first: a wake-up costs more than the short
+    // commands ahead of it take.
+    if (SpinUntil([&job] { return job.state.load(std::memory_order_acquire) == Job::Done; }))
+        return true;
+    int waiting = Job::Waiting;
+    if (!job.state.compare_exchange_strong(waiting, Job::Sleeping, std::memory_order_acq_rel))
+        return true;  // done meanwhile
+    {
+        std::unique_lock<std::mutex> guard(job.sleep);
+        job.finished.wait(guard, [&job] { return job.state.load(std::memory_order_acquire) == Job::Done; });
+    }
+    // The main thread may still be in the wake-up call on this job: a moment at most.
+    while (!job.released.load(std::memory_order_acquire))
+        std::this_thread::yield();
     return true;
 }
 
-MainThreadQueue::Job* MainThreadQueue::NextJob(std::unique_lock<std::mutex>& guard)
+void MainThreadQueue::Expect()
 {
-    if (jobs_.empty() && !stopping_.load(std::memory_order_relaxed)) {
+    // Read without the lock first: while the main thread is awake, a hint costs nothing.
+    if (!mainSleeping_.load(std::memory_order_relaxed))
+        return;
+    bool wakeMain = false;
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        wakeMain = TakeMainSleeping();
+    }
+    if (wakeMain)
+        wake_.notify_one();
+}
+
+bool MainThreadQueue::TakeMainSleeping()
+{
+    // One wake-up is enough: the main thread takes every job queued meanwhile.
+    return mainSleeping_.exchange(false, std::memory_order_relaxed);
+}
+
+MainThreadQueue::Job* MainThreadQueue::NextJob()
+{
+    std::unique_lock<std::mutex> guard(lock_);
+    while (first_ == nullptr && !stopping_.load(std::memory_order_relaxed)) {
         guard.unlock();
         SpinUntil([this] {
             return queued_.load(std::memory_order_acquire) != 0 || stopping_.load(std::memory_order_relaxed);
         });
         guard.lock();
-        mainSleeping_ = true;
-        wake_.wait(guard, [this] { return stopping_.load(std::memory_order_relaxed) || !jobs_.empty(); });
-        mainSleeping_ = false;
+        if (first_ != nullptr || stopping_.load(std::memory_order_relaxed))
+            break;
+        // Woken by a job, by the stop, or by a hint that a job is coming: then it waits awake again.
+        mainSleeping_.store(true, std::memory_order_relaxed);
+        wake_.wait(guard, [this] {
+            return !mainSleeping_.load(std::memory_order_relaxed) || stopping_.load(std::memory_order_relaxed);
+        });
+        mainSleeping_.store(false, std::memory_order_relaxed);
     }
-    if (jobs_.empty())
+    // Once stopping, the jobs already queued still run.
+    Job* job = first_;
+    if (job == nullptr)
         return nullptr;
-    Job* job = jobs_.front();
-    jobs_.pop_front();
+    first_ = job->next;
+    if (first_ == nullptr)
+        last_ = nullptr;
     queued_.fetch_sub(1, std::memory_order_relaxed);
     return job;
 }
 
+void MainThreadQueue::Finish(Job& job)
+{
+    if (job.state.exchange(Job::Done, std::memory_order_acq_rel) != Job::Sleeping)
+        return;
+    // The caller sleeps or is about to: passing through its lock makes sure it either sees Done
+    // before it waits or is waiting when woken.
+    {
+        std::lock_guard<std::mutex> guard(job.sleep);
+    }
+    job.finished.notify_one();
+    job.released.store(true, std::memory_order_release);
+}
+
 void MainThreadQueue::Run()
 {
-    std::unique_lock<std::mutex> guard(lock_);
-    while (Job* job = NextJob(guard)) {
-        guard.unlock();
+    while (Job* job = NextJob()) {
         job->Run();
-        guard.lock();
-        // A caller that does not sleep may end the job as soon as it is done: it is the last touch.
-        const bool wake = job->sleeping;
-        job->done.store(true, std::memory_order_release);
-        if (wake)
-            job->finished.notify_one();
+        Finish(*job);
     }
 }
 

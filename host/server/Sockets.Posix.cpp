@@ -38,6 +38,28 @@ ssize_t Send(socket_t socket, const char* data, std::size_t size)
     return sent;
 }
 
+std::optional<ssize_t> ReceiveNow(socket_t socket, char* data, std::size_t size)
+{
+    ssize_t received = 0;
+    do
+        received = ::recv(socket, data, size, MSG_DONTWAIT);
+    while (received < 0 && errno == EINTR);
+    if (received < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return std::nullopt;
+    return received;
+}
+
+std::optional<ssize_t> SendNow(socket_t socket, const char* data, std::size_t size)
+{
+    ssize_t sent = 0;
+    do
+        sent = ::send(socket, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    while (sent < 0 && errno == EINTR);
+    if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+        return std::nullopt;
+    return sent;
+}
+
 bool Address(socket_t socket, bool peer, std::string& ip, int& port)
 {
     sockaddr_storage address{};

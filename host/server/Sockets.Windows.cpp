@@ -33,6 +33,18 @@ ssize_t Send(socket_t socket, const char* data, std::size_t size)
     return ::send(socket, data, ChunkSize(size), 0);
 }
 
+// Here a socket waits or not for all of its calls at once (no flag does it for one call), and the
+// library's sockets wait: the caller waits for the socket and then makes the waiting call.
+std::optional<ssize_t> ReceiveNow(socket_t, char*, std::size_t)
+{
+    return std::nullopt;
+}
+
+std::optional<ssize_t> SendNow(socket_t, const char*, std::size_t)
+{
+    return std::nullopt;
+}
+
 bool Address(socket_t socket, bool peer, std::string& ip, int& port)
 {
     sockaddr_storage address{};

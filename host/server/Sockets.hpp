@@ -6,6 +6,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 namespace DevHost::Sockets {
@@ -17,6 +18,10 @@ bool WaitFor(socket_t socket, Event event, std::chrono::milliseconds timeout);
 // recv and send, retried when a signal interrupts them; send never raises SIGPIPE.
 ssize_t Receive(socket_t socket, char* data, std::size_t size);
 ssize_t Send(socket_t socket, const char* data, std::size_t size);
+// The same without waiting, where the system can do that per call: nothing when the call would
+// have to wait (or the system cannot tell without waiting; then wait and call the above).
+std::optional<ssize_t> ReceiveNow(socket_t socket, char* data, std::size_t size);
+std::optional<ssize_t> SendNow(socket_t socket, const char* data, std::size_t size);
 // The address of the peer (peer true) or of this end; false when the system has none.
 bool Address(socket_t socket, bool peer, std::string& ip, int& port);
 // The text and port of an IPv4 or IPv6 address (Sockets.cpp).

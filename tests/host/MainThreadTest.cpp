@@ -103,4 +103,77 @@ TEST(MainThreadQueueTest, AnswersWhetherEitherSideWaitedAwakeOrAsleep)
     mainThread.join();
 }
 
+// A hint that a task is coming wakes the main thread, which waits awake only briefly: a hint that
+// no task follows, or that comes long before its task, must leave the queue answering as before.
+TEST(MainThreadQueueTest, AHintOfATaskComingChangesNoAnswer)
+{
+    using std::chrono::milliseconds;
+    DevHost::MainThreadQueue queue;
+    std::thread mainThread([&] { queue.Run(); });
+    for (const milliseconds hintAhead : {milliseconds(0), milliseconds(3)}) {
+        for (int i = 0; i < 3; ++i) {
+            queue.Expect();
+            std::this_thread::sleep_for(hintAhead);
+            int answer = -1;
+            EXPECT_TRUE(queue.RunAndWait<int>([i] { return i; }, answer));
+            EXPECT_EQ(answer, i) << "hint " << hintAhead.count() << " ms ahead";
+        }
+        // A hint with no task after it.
+        queue.Expect();
+        std::this_thread::sleep_for(milliseconds(3));
+    }
+    queue.Stop();
+    queue.Expect();
+    mainThread.join();
+}
+
+// A task that stops the queue (an add-on that quits) still lets the tasks queued behind it run and
+// answer their callers, whether those wait awake or asleep; only tasks that come after are refused.
+TEST(MainThreadQueueTest, TasksQueuedBeforeAStopStillRunAndAnswer)
+{
+    DevHost::MainThreadQueue queue;
+    std::thread mainThread([&] { queue.Run(); });
+    std::atomic<bool> stopperRunning{false};
+    std::atomic<bool> releaseStopper{false};
+    std::thread stopper([&] {
+        int answer = 0;
+        EXPECT_TRUE(queue.RunAndWait<int>(
+            [&] {
+                stopperRunning = true;
+                while (!releaseStopper)
+                    std::this_thread::yield();
+                queue.Stop();
+                return 1;
+            },
+            answer));
+    });
+    while (!stopperRunning)
+        std::this_thread::yield();
+
+    constexpr int kQueued = 4;
+    std::atomic<int> calling{0};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kQueued; ++c) {
+        callers.emplace_back([&, c] {
+            int answer = -1;
+            ++calling;
+            if (queue.RunAndWait<int>([c] { return c; }, answer) && answer == c)
+                ++answered;
+        });
+    }
+    while (calling != kQueued)
+        std::this_thread::yield();
+    // Long enough for every caller to have queued and given up waiting awake.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    releaseStopper = true;
+    stopper.join();
+    for (std::thread& caller : callers)
+        caller.join();
+    mainThread.join();
+    EXPECT_EQ(answered, kQueued);
+    int late = -1;
+    EXPECT_FALSE(queue.RunAndWait<int>([] { return 2; }, late));
+}
+
 }  // namespace
