@@ -6,6 +6,8 @@
 //   exportMs      the whole command (it has the host build that model first)
 //   addOnMs       exportMs - modelMs: what the add-on and its calls into the host cost
 //   addOnPerModel addOnMs / modelMs
+//   addOnCpuPerModel  the same in processor time, steadier on a busy machine
+//   addOnLeastPerModel  the same of the least times of the runs
 //   usPerElement  exportMs per element, to see that the export stays linear
 //   fileMB        the model file written
 //   modelMB       the peak memory growth of the host building its model alone
@@ -19,11 +21,13 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -109,21 +113,45 @@ double Median(std::vector<double> values)
     return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-template <typename Work>
-double Milliseconds(const Work& work)
+double ProcessCpuMilliseconds()
 {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return 1000.0 * static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// The time a piece of work takes, on the clock and in processor time (which a busy machine
+// stretches less, as the time the process waits for a processor is left out).
+struct Took {
+    double ms = 0;
+    double cpuMs = 0;
+};
+
+template <typename Work>
+Took Milliseconds(const Work& work)
+{
+    const double cpuStart = ProcessCpuMilliseconds();
     const auto start = std::chrono::steady_clock::now();
     work();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return Took{std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+                ProcessCpuMilliseconds() - cpuStart};
 }
 
 void BM_ExportModel(benchmark::State& state)
 {
     const int elements = static_cast<int>(state.range(0));
-    const int repeats = elements >= 100000 ? 3 : elements >= 10000 ? 5 : 15;
+    // OMBRAVO_BENCH_REPEATS sets the runs per size, for steadier medians on a busy machine.
+    const char* repeatsSet = std::getenv("OMBRAVO_BENCH_REPEATS");
+    const int repeats = repeatsSet != nullptr && std::atoi(repeatsSet) > 0 ? std::atoi(repeatsSet)
+                        : elements >= 100000                               ? 3
+                        : elements >= 10000                                ? 5
+                                                                           : 15;
     DevHost::Host host{DevHost::HostOptions{}};
     std::string error;
-    if (!host.LoadAddOn(OMBRAVO_ADDON_PATH, error)) {
+    // OMBRAVO_BENCH_ADDON names another build of the add-on, so that a copy of this program and
+    // of an earlier add-on can be run beside the current one.
+    const char* addOn = std::getenv("OMBRAVO_BENCH_ADDON");
+    if (!host.LoadAddOn(addOn != nullptr && *addOn != '\0' ? addOn : OMBRAVO_ADDON_PATH, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
@@ -152,12 +180,20 @@ void BM_ExportModel(benchmark::State& state)
 
         std::vector<double> exportMs;
         std::vector<double> modelMs;
+        std::vector<double> exportCpuMs;
+        std::vector<double> modelCpuMs;
         for (int r = 0; r < repeats; ++r) {
-            exportMs.push_back(Milliseconds([&] { benchmark::DoNotOptimize(exportOnce()); }));
-            modelMs.push_back(Milliseconds([&] { benchmark::DoNotOptimize(HostModel::BuildModel3D(host.project)); }));
+            const Took exported = Milliseconds([&] { benchmark::DoNotOptimize(exportOnce()); });
+            const Took modelled = Milliseconds([&] { benchmark::DoNotOptimize(HostModel::BuildModel3D(host.project)); });
+            exportMs.push_back(exported.ms);
+            exportCpuMs.push_back(exported.cpuMs);
+            modelMs.push_back(modelled.ms);
+            modelCpuMs.push_back(modelled.cpuMs);
         }
         const double exportMedian = Median(exportMs);
         const double modelMedian = Median(modelMs);
+        const double exportCpuMedian = Median(exportCpuMs);
+        const double modelCpuMedian = Median(modelCpuMs);
         state.SetIterationTime(exportMedian / 1000.0);
 
         const double fileMB = response["bytes"].get<double>() / (1024.0 * 1024.0);
@@ -168,6 +204,12 @@ void BM_ExportModel(benchmark::State& state)
         state.counters["exportMs"] = exportMedian;
         state.counters["addOnMs"] = exportMedian - modelMedian;
         state.counters["addOnPerModel"] = (exportMedian - modelMedian) / modelMedian;
+        // The least times: a busy machine only ever adds to them.
+        const double exportLeast = *std::min_element(exportMs.begin(), exportMs.end());
+        const double modelLeast = *std::min_element(modelMs.begin(), modelMs.end());
+        state.counters["addOnLeastPerModel"] = (exportLeast - modelLeast) / modelLeast;
+        state.counters["addOnCpuMs"] = exportCpuMedian - modelCpuMedian;
+        state.counters["addOnCpuPerModel"] = (exportCpuMedian - modelCpuMedian) / modelCpuMedian;
         state.counters["usPerElement"] = 1000.0 * exportMedian / response["elements"].get<double>();
         state.counters["modelMB"] = modelMB;
         state.counters["exportPeakMB"] = exportPeakMB;

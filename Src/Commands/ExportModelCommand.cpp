@@ -172,25 +172,38 @@ std::map<Int16, GS::UniString> ReadStoreyNames()
     return names;
 }
 
-class LayerNames {
+// Texts that many elements share (layer names, IFC classes), made once per export and copied
+// into the reused record from here, so that each element costs no new text.
+template <typename Key>
+class SharedTexts {
 public:
-    const GS::UniString& Of(API_AttributeIndex index)
+    template <typename MakeText>
+    const GS::UniString& Of(Key key, const MakeText& make)
     {
-        if (const auto found = names_.find(index); found != names_.end())
+        if (const auto found = texts_.find(key); found != texts_.end())
             return found->second;
-        API_Attribute attribute;
-        ZeroFill(attribute);
-        attribute.header.typeID = API_LayerID;
-        attribute.header.index = index;
-        GS::UniString name;
-        if (HostAttributeGet(&attribute) == NoError)
-            name = GS::UniString(attribute.header.name, CC_Default);
-        return names_[index] = name;
+        return texts_[key] = make(key);
     }
 
 private:
-    std::map<API_AttributeIndex, GS::UniString> names_;
+    std::map<Key, GS::UniString> texts_;
 };
+
+GS::UniString LayerName(API_AttributeIndex index)
+{
+    API_Attribute attribute;
+    ZeroFill(attribute);
+    attribute.header.typeID = API_LayerID;
+    attribute.header.index = index;
+    if (HostAttributeGet(&attribute) != NoError)
+        return {};
+    return GS::UniString(attribute.header.name, CC_Default);
+}
+
+GS::UniString IfcClassText(API_ElemTypeID type)
+{
+    return GS::UniString(IfcClassName(type));
+}
 
 GS::UniString ZoneName(const API_Guid& guid, API_ElemTypeID type)
 {
@@ -204,11 +217,8 @@ GS::UniString ZoneName(const API_Guid& guid, API_ElemTypeID type)
     return GS::UniString(element.zone.roomName);
 }
 
-// A body of the model and what the file needs of its element's header, with the element's GUID
-// as a key that sorts as the file orders elements (GS::Guid's order: its bytes in text order).
+// A body of the model and what the file needs of its element's header.
 struct ElementBody {
-    std::uint64_t keyHigh = 0;
-    std::uint64_t keyLow = 0;
     Int32 body = 0;
     API_ElemTypeID typeID = API_ZombieElemID;
     API_AttributeIndex layer = 0;
@@ -218,20 +228,32 @@ struct ElementBody {
     explicit ElementBody(Int32 index, const API_Elem_Head& header)
         : body(index), typeID(header.typeID), layer(header.layer), floorInd(header.floorInd), guid(header.guid)
     {
-        const GS::Guid key = APIGuid2GSGuid(header.guid);
-        keyHigh = (std::uint64_t{key.data1} << 32) | (std::uint64_t{key.data2} << 16) | key.data3;
+    }
+};
+
+// A body's element GUID as a key that sorts as the file orders elements (GS::Guid's order: its
+// bytes in text order), then the body's place among the bodies read, which is model order.
+// Small, so that sorting many of them stays in the cache.
+struct FileOrderKey {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    std::uint32_t body = 0;
+
+    FileOrderKey(const API_Guid& guid, std::uint32_t bodyPosition) : body(bodyPosition)
+    {
+        const GS::Guid key = APIGuid2GSGuid(guid);
+        high = (std::uint64_t{key.data1} << 32) | (std::uint64_t{key.data2} << 16) | key.data3;
         for (const UInt8 byte : key.data4)
-            keyLow = (keyLow << 8) | byte;
+            low = (low << 8) | byte;
     }
 
-    bool SameElement(const ElementBody& other) const { return keyHigh == other.keyHigh && keyLow == other.keyLow; }
-    // Elements in file order, each element's bodies in model order.
-    bool operator<(const ElementBody& other) const
+    bool SameElement(const FileOrderKey& other) const { return high == other.high && low == other.low; }
+    bool operator<(const FileOrderKey& other) const
     {
-        if (keyHigh != other.keyHigh)
-            return keyHigh < other.keyHigh;
-        if (keyLow != other.keyLow)
-            return keyLow < other.keyLow;
+        if (high != other.high)
+            return high < other.high;
+        if (low != other.low)
+            return low < other.low;
         return body < other.body;
     }
 };
@@ -290,9 +312,10 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
         return MakeErrorResult(GS::UniString(kNoGeometryMessage), APIERR_GENERAL);
 
     const std::map<Int16, GS::UniString> storeyNames = ReadStoreyNames();
-    // Every body's element first; then element by element in file order, each made into
-    // triangles and written at once, so the export never holds more than one element's triangles
-    // beside the file.
+    // Every body's element first. The file lists elements in GUID order, but the bodies are read
+    // in model order, where the host keeps them one after the other: element by element as its
+    // first body comes, each made into triangles and put in its place in the file at once, so the
+    // export never holds more than one element's triangles beside the file.
     std::vector<ElementBody> bodies;
     bodies.reserve(static_cast<std::size_t>(bodyCount));
     for (Int32 body = 1; body <= bodyCount; ++body) {
@@ -304,11 +327,21 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
             continue;
         bodies.emplace_back(body, component.body.elemHead);
     }
-    std::sort(bodies.begin(), bodies.end());
-    std::size_t elementCount = 0;
+    // The bodies in file order, and each body's element by its place in the file.
+    std::vector<FileOrderKey> fileOrder;
+    fileOrder.reserve(bodies.size());
     for (std::size_t i = 0; i < bodies.size(); ++i)
-        if (i == 0 || !bodies[i].SameElement(bodies[i - 1]))
-            ++elementCount;
+        fileOrder.emplace_back(bodies[i].guid, static_cast<std::uint32_t>(i));
+    std::sort(fileOrder.begin(), fileOrder.end());
+    std::vector<std::uint32_t> elementStarts;  // per element, its first body in fileOrder
+    std::vector<std::uint32_t> elementOfBody(bodies.size());
+    for (std::size_t i = 0; i < fileOrder.size(); ++i) {
+        if (i == 0 || !fileOrder[i].SameElement(fileOrder[i - 1]))
+            elementStarts.push_back(static_cast<std::uint32_t>(i));
+        elementOfBody[fileOrder[i].body] = static_cast<std::uint32_t>(elementStarts.size() - 1);
+    }
+    const std::size_t elementCount = elementStarts.size();
+    elementStarts.push_back(static_cast<std::uint32_t>(fileOrder.size()));
 
     API_PlaceInfo place;
     ZeroFill(place);
@@ -320,30 +353,38 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
         materials.emplace();
     ModelExportCounters counters;
     TriangulationBuffers buffers;
-    LayerNames layerNames;
+    SharedTexts<API_AttributeIndex> layerNames;
+    SharedTexts<API_ElemTypeID> ifcClasses;
     ModelFileBuilder builder;
     builder.Start(transparency, ModelPlaceFromHost(place), elementCount);
     ModelElementRecord record;
-    for (std::size_t first = 0; first < bodies.size();) {
-        std::size_t end = first + 1;
-        while (end < bodies.size() && bodies[end].SameElement(bodies[first]))
-            ++end;
+    std::vector<bool> written(elementCount, false);
+    for (const std::uint32_t elementIndex : elementOfBody) {
+        if (written[elementIndex])
+            continue;
+        written[elementIndex] = true;
         record.triangles.floats.clear();
         record.triangles.transparency.clear();
-        for (std::size_t i = first; i < end; ++i)
-            TriangulateBody(bodies[i].body, record.triangles, counters, materials.has_value() ? &*materials : nullptr,
-                            IsGlassType(bodies[i].typeID), buffers);
+        const std::uint32_t first = elementStarts[elementIndex];
+        const std::uint32_t end = elementStarts[elementIndex + 1];
+        for (std::uint32_t i = first; i < end; ++i) {
+            const ElementBody& body = bodies[fileOrder[i].body];
+            TriangulateBody(body.body, record.triangles, counters, materials.has_value() ? &*materials : nullptr,
+                            IsGlassType(body.typeID), buffers);
+        }
         // The element's header as its last body in the model gives it.
-        const ElementBody& element = bodies[end - 1];
-        record.layerName = layerNames.Of(element.layer);
-        record.ifcClassName = GS::UniString(IfcClassName(element.typeID));
+        const ElementBody& element = bodies[fileOrder[end - 1].body];
+        record.layerName = layerNames.Of(element.layer, LayerName);
+        record.ifcClassName = ifcClasses.Of(element.typeID, IfcClassText);
         record.elementId.Clear();
         HostElementIdTextGet(&element.guid, &record.elementId);
         record.zoneName = ZoneName(element.guid, element.typeID);
         const auto storey = storeyNames.find(element.floorInd);
-        record.storeyName = storey != storeyNames.end() ? storey->second : GS::UniString();
-        builder.Append(element.guid, record);
-        first = end;
+        if (storey != storeyNames.end())
+            record.storeyName = storey->second;
+        else
+            record.storeyName.Clear();
+        builder.Place(elementIndex, element.guid, record);
     }
     std::vector<ElementBody>().swap(bodies);
     ModelFileChunks file;

@@ -85,12 +85,10 @@ GSErrCode AppendElementRecord(std::vector<std::uint8_t>& buffer, const API_Guid&
     if (transparency) {
         // Exactly one byte per triangle written, whatever the byte list holds.
         const std::vector<std::uint8_t>& bytes = record.triangles.transparency;
-        for (std::size_t i = 0; i < triangles; ++i) {
-            const std::uint8_t value = i < bytes.size() ? bytes[i] : 0;
-            buffer.push_back(value);
-            if (value > 0)
-                ++summary.transparentTriangles;
-        }
+        const auto given = bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), triangles));
+        buffer.insert(buffer.end(), bytes.begin(), given);
+        buffer.insert(buffer.end(), triangles - static_cast<std::size_t>(given - bytes.begin()), std::uint8_t{0});
+        summary.transparentTriangles += std::count_if(bytes.begin(), given, [](std::uint8_t value) { return value > 0; });
     }
     summary.triangles += static_cast<Int64>(triangles);
     return NoError;
@@ -139,13 +137,18 @@ bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& te
 
 GSErrCode ModelFileBuilder::Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount)
 {
-    chunks_.clear();
+    chunks_.buffers.clear();
+    chunks_.pieces.clear();
+    records_.clear();
+    nextAppended_ = 0;
     built_ = ModelFileSummary{};
     transparency_ = transparency;
     if (elementCount > kInt32Max)
         return error_ = APIERR_GENERAL;
     try {
+        records_.resize(elementCount);
         std::vector<std::uint8_t>& buffer = ChunkWithRoom(kHeaderBytes);
+        header_ = RecordPlace{chunks_.buffers.size() - 1, buffer.size(), kHeaderBytes};
         buffer.insert(buffer.end(), std::begin(kMagic), std::end(kMagic));
         AppendInt32(buffer, transparency ? kFormatWithTransparency : kFormatOpaque);
 
@@ -169,20 +172,34 @@ GSErrCode ModelFileBuilder::Start(bool transparency, const std::optional<ModelPl
 
 std::vector<std::uint8_t>& ModelFileBuilder::ChunkWithRoom(std::size_t bytes)
 {
-    if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < bytes) {
-        chunks_.emplace_back();
-        chunks_.back().reserve(std::max(bytes, kChunkBytes));
+    std::vector<std::vector<std::uint8_t>>& buffers = chunks_.buffers;
+    if (buffers.empty() || buffers.back().capacity() - buffers.back().size() < bytes) {
+        buffers.emplace_back();
+        buffers.back().reserve(std::max(bytes, kChunkBytes));
     }
-    return chunks_.back();
+    return buffers.back();
 }
 
 GSErrCode ModelFileBuilder::Append(const API_Guid& guid, const ModelElementRecord& record)
 {
     if (error_ != NoError)
         return error_;
+    const GSErrCode placed = Place(nextAppended_, guid, record);
+    ++nextAppended_;
+    return placed;
+}
+
+GSErrCode ModelFileBuilder::Place(std::size_t position, const API_Guid& guid, const ModelElementRecord& record)
+{
+    if (error_ != NoError)
+        return error_;
+    if (position >= records_.size() || records_[position].size != 0)
+        return error_ = APIERR_GENERAL;
     try {
-        error_ = AppendElementRecord(ChunkWithRoom(ModelElementRecordBound(record, transparency_)), guid, record,
-                                     transparency_, built_);
+        std::vector<std::uint8_t>& buffer = ChunkWithRoom(ModelElementRecordBound(record, transparency_));
+        const std::size_t offset = buffer.size();
+        error_ = AppendElementRecord(buffer, guid, record, transparency_, built_);
+        records_[position] = RecordPlace{chunks_.buffers.size() - 1, offset, buffer.size() - offset};
     } catch (const std::bad_alloc&) {
         error_ = APIERR_MEMFULL;
     } catch (const std::length_error&) {
@@ -193,16 +210,43 @@ GSErrCode ModelFileBuilder::Append(const API_Guid& guid, const ModelElementRecor
 
 GSErrCode ModelFileBuilder::Finish(ModelFileChunks& chunks, ModelFileSummary* summary)
 {
-    chunks.clear();
+    chunks.buffers.clear();
+    chunks.pieces.clear();
+    const bool allPlaced =
+        std::all_of(records_.begin(), records_.end(), [](const RecordPlace& record) { return record.size != 0; });
+    if (error_ == NoError && !allPlaced)
+        error_ = APIERR_GENERAL;
+    if (error_ == NoError) {
+        // Records that lie one after the other in file order make one piece.
+        try {
+            std::vector<IO::FilePiece>& pieces = chunks_.pieces;
+            pieces.reserve(records_.size() + 1);
+            const auto add = [&](const RecordPlace& record) {
+                const std::uint8_t* first = chunks_.buffers[record.buffer].data() + record.offset;
+                if (!pieces.empty() && static_cast<const std::uint8_t*>(pieces.back().data) + pieces.back().size == first)
+                    pieces.back().size += record.size;
+                else
+                    pieces.push_back(IO::FilePiece{first, record.size});
+            };
+            add(header_);
+            for (const RecordPlace& record : records_)
+                add(record);
+        } catch (const std::bad_alloc&) {
+            error_ = APIERR_MEMFULL;
+        }
+    }
+    records_.clear();
+    records_.shrink_to_fit();
     if (error_ != NoError) {
-        ModelFileChunks().swap(chunks_);
+        ModelFileChunks().buffers.swap(chunks_.buffers);
+        chunks_.pieces.clear();
         return error_;
     }
     built_.bytes = 0;
-    for (const std::vector<std::uint8_t>& chunk : chunks_)
-        built_.bytes += static_cast<Int64>(chunk.size());
+    for (const IO::FilePiece& piece : chunks_.pieces)
+        built_.bytes += static_cast<Int64>(piece.size);
     chunks = std::move(chunks_);
-    chunks_.clear();
+    chunks_ = ModelFileChunks{};
     if (summary != nullptr)
         *summary = built_;
     error_ = APIERR_GENERAL;  // until started again
@@ -216,11 +260,13 @@ GSErrCode ModelFileBuilder::Finish(std::vector<std::uint8_t>& bytes, ModelFileSu
     if (const GSErrCode err = Finish(chunks, summary); err != NoError)
         return err;
     try {
-        if (chunks.size() == 1) {
-            bytes = std::move(chunks.front());
+        if (chunks.pieces.size() == 1 && chunks.buffers.size() == 1) {
+            bytes = std::move(chunks.buffers.front());
         } else {
-            for (const std::vector<std::uint8_t>& chunk : chunks)
-                bytes.insert(bytes.end(), chunk.begin(), chunk.end());
+            for (const IO::FilePiece& piece : chunks.pieces) {
+                const auto* first = static_cast<const std::uint8_t*>(piece.data);
+                bytes.insert(bytes.end(), first, first + piece.size);
+            }
         }
     } catch (const std::bad_alloc&) {
         bytes.clear();
@@ -264,15 +310,7 @@ GSErrCode WriteModelFileBytes(const GS::UniString& path, const std::vector<std::
 
 GSErrCode WriteModelFileBytes(const GS::UniString& path, const ModelFileChunks& chunks)
 {
-    std::vector<IO::FilePiece> pieces;
-    try {
-        pieces.reserve(chunks.size());
-    } catch (const std::bad_alloc&) {
-        return kModelFileWriteError;
-    }
-    for (const std::vector<std::uint8_t>& chunk : chunks)
-        pieces.push_back(IO::FilePiece{chunk.data(), chunk.size()});
-    return WriteModelFilePieces(path, pieces);
+    return WriteModelFilePieces(path, chunks.pieces);
 }
 
 }  // namespace Ombravo

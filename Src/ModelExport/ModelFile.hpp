@@ -16,6 +16,7 @@
 #include "ApiTypes.hpp"
 #include "GSRoot/Definitions.hpp"
 #include "GSRoot/UniString.hpp"
+#include "IO/WholeFile.hpp"
 #include "Records/Place.hpp"
 
 #include <cstdint>
@@ -103,26 +104,47 @@ GSErrCode BuildModelFile(const ModelFile& model, std::vector<std::uint8_t>& byte
 // At least the bytes an element's record takes in the file, without converting its texts.
 std::size_t ModelElementRecordBound(const ModelElementRecord& record, bool transparency);
 
-// A built file as consecutive pieces, so that a large model need not be held in one buffer that
-// grows (and is copied) as it fills.
-using ModelFileChunks = std::vector<std::vector<std::uint8_t>>;
+// A built file: its bytes in buffers filled one after the other, and the stretches of them that
+// make the file, in file order. Records need not be built in file order: each is written from
+// where it lies, so a large model is neither held in one buffer that grows (and is copied) as it
+// fills nor gathered into file order before it is written.
+struct ModelFileChunks {
+    std::vector<std::vector<std::uint8_t>> buffers;
+    std::vector<IO::FilePiece> pieces;
+};
 
 // Assembles the file element by element, as BuildModelFile does, so that a caller can let go of
 // (or reuse) each element's lists as soon as they are in. Start, then Append each element in
-// file order, then Finish; after an error every later step answers it and Finish leaves the
-// bytes empty.
+// file order or Place each at its position in file order (in any order), then Finish; after an
+// error every later step answers it and Finish leaves the bytes empty.
 class ModelFileBuilder {
 public:
     GSErrCode Start(bool transparency, const std::optional<ModelPlace>& place, std::size_t elementCount);
+    // The element after the last one appended (the first one after Start).
     GSErrCode Append(const API_Guid& guid, const ModelElementRecord& record);
+    // The element at a position from 0 to elementCount - 1; APIERR_GENERAL for a position out of
+    // range or taken.
+    GSErrCode Place(std::size_t position, const API_Guid& guid, const ModelElementRecord& record);
+    // APIERR_GENERAL when a position was left empty.
     GSErrCode Finish(ModelFileChunks& chunks, ModelFileSummary* summary = nullptr);
     GSErrCode Finish(std::vector<std::uint8_t>& bytes, ModelFileSummary* summary = nullptr);
 
 private:
-    // The chunk the next record goes to, with room for at least `bytes` more.
+    // Where a record lies: its buffer, its first byte there and its length (buffers may still
+    // move while the file is built).
+    struct RecordPlace {
+        std::size_t buffer = 0;
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
+
+    // The buffer the next record goes to, with room for at least `bytes` more.
     std::vector<std::uint8_t>& ChunkWithRoom(std::size_t bytes);
 
     ModelFileChunks chunks_;
+    RecordPlace header_;
+    std::vector<RecordPlace> records_;  // per element in file order; size 0 until placed
+    std::size_t nextAppended_ = 0;
     ModelFileSummary built_;
     bool transparency_ = false;
     GSErrCode error_ = APIERR_GENERAL;  // until started

@@ -20,9 +20,7 @@ namespace {
 constexpr USize kLargestTable = 676;
 
 struct State {
-    std::array<HostFunction, kLargestTable> table{};
     bool ready = false;
-    API_Token token = nullptr;
     API_RegistrationContext context = nullptr;
     std::string libraryPath;
     GSResModule resources = nullptr;
@@ -37,12 +35,20 @@ State& TheState()
 
 }  // namespace
 
+constinit Detail::CallState Detail::callState;
+
 void AdoptHostFunctionTable(const HostFunction* table)
 {
-    State& state = TheState();
+    std::array<HostFunction, kLargestTable> copy{};
     if (table != nullptr)
-        std::memcpy(state.table.data(), table, HostFunctionTableSize() * sizeof(HostFunction));
-    state.ready = true;
+        std::memcpy(copy.data(), table, HostFunctionTableSize() * sizeof(HostFunction));
+    for (Int32 id = 0; id < kHostOperationCount; ++id) {
+        const Int32 position = HostOperationPosition(static_cast<HostOpId>(id));
+        Detail::callState.entries[static_cast<std::size_t>(id)] =
+            position >= 0 && static_cast<USize>(position) < HostFunctionTableSize() ? copy[static_cast<std::size_t>(position)]
+                                                                                   : nullptr;
+    }
+    TheState().ready = true;
 }
 
 bool HostFunctionsReady()
@@ -50,25 +56,9 @@ bool HostFunctionsReady()
     return TheState().ready;
 }
 
-HostFunction HostFunctionEntry(HostOpId id)
-{
-    const State& state = TheState();
-    if (!state.ready)
-        return nullptr;
-    const Int32 position = HostOperationPosition(id);
-    if (position < 0 || static_cast<USize>(position) >= HostFunctionTableSize())
-        return nullptr;
-    return state.table[static_cast<std::size_t>(position)];
-}
-
-API_Token AddOnToken()
-{
-    return TheState().token;
-}
-
 void SetAddOnToken(API_Token token)
 {
-    TheState().token = token;
+    Detail::callState.token = token;
 }
 
 API_RegistrationContext RegistrationContext()
@@ -94,7 +84,7 @@ GSResModule OwnResourceModule()
 LoadedLibrary::LoadedLibrary()
 {
     State& state = TheState();
-    IO::GetModulePathOfAddress(reinterpret_cast<const void*>(&HostFunctionEntry), state.libraryPath);
+    IO::GetModulePathOfAddress(reinterpret_cast<const void*>(&AdoptHostFunctionTable), state.libraryPath);
     state.resources = RSOpenModuleFromImage(ombravo_resource_image_begin,
                                             static_cast<USize>(ombravo_resource_image_end - ombravo_resource_image_begin));
 }
@@ -104,9 +94,9 @@ LoadedLibrary::~LoadedLibrary()
     State& state = TheState();
     RSCloseModule(state.resources);
     state.resources = nullptr;
-    if (state.token != nullptr) {
+    if (Detail::callState.token != nullptr) {
         DBPrintf("Abnormal add-on termination (\"%s\")\n", state.libraryPath.c_str());
-        state.token = nullptr;
+        Detail::callState.token = nullptr;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "GSRoot/UniString.hpp"
 #include "RS/Resources.hpp"
 
+#include <array>
 #include <string>
 
 namespace HostInterface {
@@ -24,11 +25,28 @@ USize HostFunctionTableSize();
 void AdoptHostFunctionTable(const HostFunction* table);
 bool HostFunctionsReady();
 
+namespace Detail {
+// What every host call reads: the host's functions by operation (not by table position, which
+// depends on the host version) and the token. Constant-initialised and never destroyed, so
+// usable before and after every other static.
+struct CallState {
+    std::array<HostFunction, kHostOperationCount> entries{};
+    API_Token token = nullptr;
+};
+extern constinit CallState callState;
+}  // namespace Detail
+
 // The table entry of an operation, or nullptr when the table has not arrived, this host
 // version has no position for it, or the host left the entry empty.
-HostFunction HostFunctionEntry(HostOpId id);
+inline HostFunction HostFunctionEntry(HostOpId id)
+{
+    return Detail::callState.entries[static_cast<std::size_t>(id)];
+}
 
-API_Token AddOnToken();
+inline API_Token AddOnToken()
+{
+    return Detail::callState.token;
+}
 void SetAddOnToken(API_Token token);
 API_RegistrationContext RegistrationContext();
 void SetRegistrationContext(API_RegistrationContext context);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -480,6 +481,42 @@ TEST(ModelFileElements, MismatchedListsStillGiveAReadableFile)
 
 // ---- writing to disk ----
 
+// Elements placed at their positions in any order give the file appended in order would; a
+// position out of range, taken twice or left empty fails the build, and no bytes are left.
+TEST(ModelFileElements, PlacedElementsFillTheirPositionsOnly)
+{
+    const ModelFile model = TwoElements(true);
+    const auto& wall = *model.elements.begin();  // file position 0
+    const auto& zone = *std::next(model.elements.begin());
+    const Bytes inOrder = Build(model);
+
+    using Step = std::pair<std::size_t, const std::pair<const API_Guid, ModelElementRecord>*>;
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        GSErrCode lastPlaced;
+        GSErrCode finished;
+    } cases[] = {
+        {"in order", {{0, &wall}, {1, &zone}}, NoError, NoError},
+        {"zone first", {{1, &zone}, {0, &wall}}, NoError, NoError},
+        {"beyond the count", {{0, &wall}, {2, &zone}}, APIERR_GENERAL, APIERR_GENERAL},
+        {"taken twice", {{1, &zone}, {0, &wall}, {1, &zone}}, APIERR_GENERAL, APIERR_GENERAL},
+        {"one left empty", {{1, &zone}}, NoError, APIERR_GENERAL},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ombravo::ModelFileBuilder builder;
+        ASSERT_EQ(builder.Start(model.transparency, model.place, 2), NoError);
+        GSErrCode last = NoError;
+        for (const auto& [position, element] : c.steps)
+            last = builder.Place(position, element->first, element->second);
+        EXPECT_EQ(last, c.lastPlaced);
+        Bytes bytes{1, 2, 3};
+        EXPECT_EQ(builder.Finish(bytes), c.finished);
+        EXPECT_EQ(bytes, c.finished == NoError ? inOrder : Bytes());
+    }
+}
+
 class ModelFileWrite : public ::testing::Test {
 protected:
     void SetUp() override
@@ -511,8 +548,9 @@ TEST_F(ModelFileWrite, WritesTheBytesAndReplacesALongerFile)
         << "no temporary file is left beside it";
 }
 
-// A model of several megabytes is built in pieces (one element larger than a piece among them)
-// and written whole from them: the file reads back with every element's triangles in place.
+// A model of several megabytes is built in buffers (one element larger than a buffer among them)
+// and written whole from them, its elements appended in file order or placed the other way
+// round: the file reads back with every element's triangles in place.
 TEST_F(ModelFileWrite, ALargeModelIsWrittenWholeFromItsPieces)
 {
     ModelFile model;
@@ -523,30 +561,81 @@ TEST_F(ModelFileWrite, ALargeModelIsWrittenWholeFromItsPieces)
     for (int i = 0; i < 4; ++i)
         model.elements[Guid(guids[i])] = Record(Triangles(triangleCounts[i], float(i), Bytes(triangleCounts[i], 7)));
 
-    Ombravo::ModelFileBuilder builder;
-    ASSERT_EQ(builder.Start(model.transparency, model.place, model.elements.size()), NoError);
-    for (const auto& [guid, record] : model.elements)
-        ASSERT_EQ(builder.Append(guid, record), NoError);
-    Ombravo::ModelFileChunks chunks;
-    ModelFileSummary summary;
-    ASSERT_EQ(builder.Finish(chunks, &summary), NoError);
-    EXPECT_GE(chunks.size(), 3u);
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "placed last to first" : "appended in file order");
+        Ombravo::ModelFileBuilder builder;
+        ASSERT_EQ(builder.Start(model.transparency, model.place, model.elements.size()), NoError);
+        if (backwards) {
+            std::size_t position = model.elements.size();
+            for (auto element = model.elements.rbegin(); element != model.elements.rend(); ++element)
+                ASSERT_EQ(builder.Place(--position, element->first, element->second), NoError);
+        } else {
+            for (const auto& [guid, record] : model.elements)
+                ASSERT_EQ(builder.Append(guid, record), NoError);
+        }
+        Ombravo::ModelFileChunks chunks;
+        ModelFileSummary summary;
+        ASSERT_EQ(builder.Finish(chunks, &summary), NoError);
+        EXPECT_GE(chunks.buffers.size(), 3u);
 
-    const std::filesystem::path path = folder_ / "large.bin";
-    ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), chunks), NoError);
-    const Bytes written = Contents(path);
-    EXPECT_EQ(static_cast<Int64>(written.size()), summary.bytes);
-    EXPECT_EQ(written, Build(model));
-    const std::optional<ReadModel> read = ReadModelFile(written);
-    ASSERT_TRUE(read.has_value());
-    ASSERT_EQ(read->elements.size(), 4u);
-    for (int i = 0; i < 4; ++i) {
-        const ReadElement& element = read->elements[static_cast<std::size_t>(i)];
-        ASSERT_EQ(element.floats.size(), 9u * static_cast<std::size_t>(triangleCounts[i])) << guids[i];
-        EXPECT_EQ(element.floats.front(), float(i)) << guids[i];
-        EXPECT_EQ(element.floats.back(), float(i) + float(9 * triangleCounts[i] - 1)) << guids[i];
-        EXPECT_EQ(element.transparency, Bytes(triangleCounts[i], 7)) << guids[i];
+        const std::filesystem::path path = folder_ / "large.bin";
+        ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), chunks), NoError);
+        const Bytes written = Contents(path);
+        EXPECT_EQ(static_cast<Int64>(written.size()), summary.bytes);
+        EXPECT_EQ(written, Build(model));
+        const std::optional<ReadModel> read = ReadModelFile(written);
+        ASSERT_TRUE(read.has_value());
+        ASSERT_EQ(read->elements.size(), 4u);
+        for (int i = 0; i < 4; ++i) {
+            const ReadElement& element = read->elements[static_cast<std::size_t>(i)];
+            ASSERT_EQ(element.floats.size(), 9u * static_cast<std::size_t>(triangleCounts[i])) << guids[i];
+            EXPECT_EQ(element.floats.front(), float(i)) << guids[i];
+            EXPECT_EQ(element.floats.back(), float(i) + float(9 * triangleCounts[i] - 1)) << guids[i];
+            EXPECT_EQ(element.transparency, Bytes(triangleCounts[i], 7)) << guids[i];
+        }
     }
+}
+
+// Thousands of small elements placed in a scattered order leave the file in thousands of pieces,
+// more than one system call takes at once: every byte still arrives in file order.
+TEST_F(ModelFileWrite, ManyElementsPlacedOutOfOrderAreWrittenInFileOrder)
+{
+    ModelFile model;
+    model.transparency = true;
+    constexpr std::size_t kElements = 3001;
+    for (std::size_t i = 0; i < kElements; ++i) {
+        char guid[37];
+        std::snprintf(guid, sizeof guid, "%08zX-0000-4000-8000-000000000000", i + 1);
+        model.elements[Guid(guid)] = Record(Triangles(1 + int(i % 3), float(i), Bytes(1 + i % 3, std::uint8_t(i % 101))));
+    }
+    std::vector<const std::pair<const API_Guid, ModelElementRecord>*> inFileOrder;
+    for (const auto& element : model.elements)
+        inFileOrder.push_back(&element);
+
+    Ombravo::ModelFileBuilder builder;
+    ASSERT_EQ(builder.Start(model.transparency, model.place, kElements), NoError);
+    for (std::size_t step = 0; step < kElements; ++step) {
+        const std::size_t position = (step * 1237) % kElements;  // 1237 and 3001 have no common factor
+        ASSERT_EQ(builder.Place(position, inFileOrder[position]->first, inFileOrder[position]->second), NoError);
+    }
+    Ombravo::ModelFileChunks chunks;
+    ASSERT_EQ(builder.Finish(chunks), NoError);
+    EXPECT_GT(chunks.pieces.size(), 2000u);
+
+    const std::filesystem::path path = folder_ / "scattered.bin";
+    ASSERT_EQ(Ombravo::WriteModelFileBytes(Path(path), chunks), NoError);
+    EXPECT_EQ(Contents(path), Build(model));
+}
+
+// Empty pieces among the others add nothing, wherever they stand.
+TEST_F(ModelFileWrite, EmptyPiecesAddNothing)
+{
+    const std::string text = "first,second,third";
+    const IO::FilePiece pieces[] = {{text.data(), 0}, {text.data(), 6}, {nullptr, 0}, {nullptr, 0},
+                                    {text.data() + 6, 7}, {text.data() + 13, 5}, {nullptr, 0}};
+    const std::filesystem::path path = folder_ / "pieces.txt";
+    ASSERT_EQ(IO::WriteWholeFile(path.string(), std::span<const IO::FilePiece>(pieces)), NoError);
+    EXPECT_EQ(Contents(path), Bytes(text.begin(), text.end()));
 }
 
 TEST_F(ModelFileWrite, FailuresAreReportedAsTheWriteError)

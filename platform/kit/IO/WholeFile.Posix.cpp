@@ -6,9 +6,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 
@@ -52,17 +54,43 @@ bool FollowLinks(std::string& path)
     return false;
 }
 
-bool WriteAll(int file, const void* data, std::size_t size)
+// The pieces go out in as few calls as the system allows (many small pieces would otherwise cost
+// a call each), whatever part of them each call takes.
+bool WriteAll(int file, std::span<const FilePiece> pieces)
 {
-    const char* next = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t written = write(file, next, std::min<std::size_t>(size, SSIZE_MAX));
+#ifdef IOV_MAX
+    constexpr std::size_t kPiecesPerCall = std::min<std::size_t>(IOV_MAX, 1024);
+#else
+    constexpr std::size_t kPiecesPerCall = 16;  // the fewest any POSIX system takes
+#endif
+    std::array<iovec, kPiecesPerCall> vectors;
+    std::size_t next = 0;   // the first piece not written whole
+    std::size_t taken = 0;  // the bytes of it written already
+    while (next < pieces.size()) {
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+        for (std::size_t i = next; i < pieces.size() && count < kPiecesPerCall && bytes < SSIZE_MAX; ++i) {
+            const std::size_t skip = i == next ? taken : 0;
+            const std::size_t size = std::min<std::size_t>(pieces[i].size - skip, SSIZE_MAX - bytes);
+            if (size == 0)
+                continue;
+            vectors[count++] = iovec{const_cast<char*>(static_cast<const char*>(pieces[i].data)) + skip, size};
+            bytes += size;
+        }
+        if (count == 0)
+            return true;  // only empty pieces were left
+        const ssize_t written = writev(file, vectors.data(), static_cast<int>(count));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             return false;
-        next += written;
-        size -= static_cast<std::size_t>(written);
+        std::size_t left = static_cast<std::size_t>(written);
+        while (next < pieces.size() && left >= pieces[next].size - taken) {
+            left -= pieces[next].size - taken;
+            taken = 0;
+            ++next;
+        }
+        taken += left;
     }
     return true;
 }
@@ -70,10 +98,7 @@ bool WriteAll(int file, const void* data, std::size_t size)
 // A close that fails may have lost bytes the writes had accepted.
 bool WriteAllAndClose(int file, std::span<const FilePiece> pieces)
 {
-    bool written = true;
-    for (const FilePiece& piece : pieces)
-        if (written)
-            written = WriteAll(file, piece.data, piece.size);
+    const bool written = WriteAll(file, pieces);
     const bool closed = close(file) == 0;
     return written && closed;
 }

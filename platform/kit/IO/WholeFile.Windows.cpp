@@ -10,6 +10,9 @@
 
 #include <windows.h>
 
+#include <new>
+#include <vector>
+
 namespace IO {
 
 namespace {
@@ -28,12 +31,40 @@ bool WriteAll(HANDLE file, const void* data, std::size_t size)
     return true;
 }
 
+// Small pieces are gathered into one buffer before they are written, so that many of them cost
+// one call; a piece as large as that buffer is written as it is.
+bool WriteAll(HANDLE file, std::span<const FilePiece> pieces)
+{
+    constexpr std::size_t kGatheredBytes = std::size_t{1} << 20;
+    std::vector<char> gathered;
+    try {
+        if (pieces.size() > 1)
+            gathered.reserve(kGatheredBytes);
+    } catch (const std::bad_alloc&) {
+        // Written piece by piece below.
+    }
+    const auto writeGathered = [&] {
+        const bool written = WriteAll(file, gathered.data(), gathered.size());
+        gathered.clear();
+        return written;
+    };
+    for (const FilePiece& piece : pieces) {
+        const char* data = static_cast<const char*>(piece.data);
+        if (piece.size > gathered.capacity() - gathered.size() && !writeGathered())
+            return false;
+        if (piece.size > gathered.capacity()) {
+            if (!WriteAll(file, data, piece.size))
+                return false;
+        } else {
+            gathered.insert(gathered.end(), data, data + piece.size);
+        }
+    }
+    return writeGathered();
+}
+
 bool WriteAllAndClose(HANDLE file, std::span<const FilePiece> pieces)
 {
-    bool written = true;
-    for (const FilePiece& piece : pieces)
-        if (written)
-            written = WriteAll(file, piece.data, piece.size);
+    const bool written = WriteAll(file, pieces);
     // A close that fails may have lost bytes the writes had accepted.
     const bool closed = CloseHandle(file) != 0;
     return written && closed;
