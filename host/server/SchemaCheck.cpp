@@ -20,8 +20,8 @@ struct TreeSchema {
     enum class Extra { Any, None, Checked };
 
     unsigned types = 0;  // none: any type
-    std::vector<std::pair<std::string, TreeSchema>> properties;
-    std::vector<std::string> required;
+    std::vector<std::pair<GS::String, TreeSchema>> properties;
+    std::vector<GS::String> required;
     Extra extra = Extra::Any;  // members "properties" does not name
     std::unique_ptr<TreeSchema> extraSchema;
     std::unique_ptr<TreeSchema> items;
@@ -74,7 +74,7 @@ bool ReadTreeSchema(const nlohmann::json& document, TreeSchema& schema)
             if (!value.is_object())
                 return false;
             for (const auto& [name, member] : value.items()) {
-                schema.properties.emplace_back(name, TreeSchema());
+                schema.properties.emplace_back(GS::String(name), TreeSchema());
                 if (!ReadTreeSchema(member, schema.properties.back().second))
                     return false;
             }
@@ -84,7 +84,7 @@ bool ReadTreeSchema(const nlohmann::json& document, TreeSchema& schema)
             for (const nlohmann::json& name : value) {
                 if (!name.is_string())
                     return false;
-                schema.required.push_back(name.get<std::string>());
+                schema.required.emplace_back(name.get_ref<const std::string&>());
             }
         } else if (keyword == "additionalProperties") {
             if (value.is_boolean()) {
@@ -108,23 +108,14 @@ bool ReadTreeSchema(const nlohmann::json& document, TreeSchema& schema)
 
 bool TreeMatches(const TreeSchema& schema, const GS::ObjectStateValue& value);
 
-const GS::ObjectStateValue* FindMember(const GS::ObjectState& object, const std::string& name)
-{
-    for (const auto& [memberName, member] : object.GetMembers()) {
-        if (memberName.ToStdString() == name)
-            return &member;
-    }
-    return nullptr;
-}
-
 bool ObjectMatches(const TreeSchema& schema, const GS::ObjectState& object)
 {
-    for (const std::string& name : schema.required) {
-        if (FindMember(object, name) == nullptr)
+    for (const GS::String& name : schema.required) {
+        if (!object.Contains(name))
             return false;
     }
     for (const auto& [name, propertySchema] : schema.properties) {
-        const GS::ObjectStateValue* member = FindMember(object, name);
+        const GS::ObjectStateValue* member = object.GetValue(name);
         if (member != nullptr && !TreeMatches(propertySchema, *member))
             return false;
     }
@@ -132,7 +123,7 @@ bool ObjectMatches(const TreeSchema& schema, const GS::ObjectState& object)
         return true;
     for (const auto& [name, member] : object.GetMembers()) {
         const bool named = std::any_of(schema.properties.begin(), schema.properties.end(),
-                                       [&](const auto& property) { return property.first == name.ToStdString(); });
+                                       [&](const auto& property) { return property.first == name; });
         if (named)
             continue;
         if (schema.extra == TreeSchema::Extra::None || !TreeMatches(*schema.extraSchema, member))
