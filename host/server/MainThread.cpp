@@ -36,15 +36,23 @@ bool MainThreadQueue::RunJob(Job& job)
             return false;
         (first_ == nullptr ? first_ : last_->next) = &job;
         last_ = &job;
-        queued_.fetch_add(1, std::memory_order_release);
+        queued_.store(true, std::memory_order_release);
         wakeMain = TakeMainSleeping();
     }
     // Woken after the lock is let go, so that the main thread does not wake only to wait for it.
     if (wakeMain)
         wake_.notify_one();
     // Even behind other jobs the caller waits awake first: a wake-up costs more than the short
-    // commands ahead of it take.
-    if (SpinUntil([&job] { return job.state.load(std::memory_order_acquire) == Job::Done; }))
+    // commands ahead of it take. Meanwhile it wakes the callers the main thread has answered.
+    awakeCallers_.fetch_add(1, std::memory_order_seq_cst);
+    const bool done = SpinUntil([this, &job] {
+        WakeAnswered();
+        return job.state.load(std::memory_order_acquire) == Job::Done;
+    });
+    awakeCallers_.fetch_sub(1, std::memory_order_seq_cst);
+    // The main thread may have passed on a sleeping caller while this one still counted as awake.
+    WakeAnswered();
+    if (done)
         return true;
     int waiting = Job::Waiting;
     if (!job.state.compare_exchange_strong(waiting, Job::Sleeping, std::memory_order_acq_rel))
@@ -53,7 +61,7 @@ bool MainThreadQueue::RunJob(Job& job)
         std::unique_lock<std::mutex> guard(job.sleep);
         job.finished.wait(guard, [&job] { return job.state.load(std::memory_order_acquire) == Job::Done; });
     }
-    // The main thread may still be in the wake-up call on this job: a moment at most.
+    // Whoever woke this caller may still be in the wake-up call on this job: a moment at most.
     while (!job.released.load(std::memory_order_acquire))
         std::this_thread::yield();
     return true;
@@ -75,17 +83,21 @@ void MainThreadQueue::Expect()
 
 bool MainThreadQueue::TakeMainSleeping()
 {
-    // One wake-up is enough: the main thread takes every job queued meanwhile.
-    return mainSleeping_.exchange(false, std::memory_order_relaxed);
+    // One wake-up is enough: the main thread takes every job queued meanwhile. Only read while it
+    // is awake, so that queueing leaves the line's cache line shared.
+    if (!mainSleeping_.load(std::memory_order_relaxed))
+        return false;
+    mainSleeping_.store(false, std::memory_order_relaxed);
+    return true;
 }
 
-MainThreadQueue::Job* MainThreadQueue::NextJob()
+MainThreadQueue::Job* MainThreadQueue::TakeJobs()
 {
     std::unique_lock<std::mutex> guard(lock_);
     while (first_ == nullptr && !stopping_.load(std::memory_order_relaxed)) {
         guard.unlock();
         SpinUntil([this] {
-            return queued_.load(std::memory_order_acquire) != 0 || stopping_.load(std::memory_order_relaxed);
+            return queued_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_relaxed);
         });
         guard.lock();
         if (first_ != nullptr || stopping_.load(std::memory_order_relaxed))
@@ -98,20 +110,43 @@ MainThreadQueue::Job* MainThreadQueue::NextJob()
         mainSleeping_.store(false, std::memory_order_relaxed);
     }
     // Once stopping, the jobs already queued still run.
-    Job* job = first_;
-    if (job == nullptr)
-        return nullptr;
-    first_ = job->next;
-    if (first_ == nullptr)
-        last_ = nullptr;
-    queued_.fetch_sub(1, std::memory_order_relaxed);
-    return job;
+    Job* jobs = first_;
+    first_ = nullptr;
+    last_ = nullptr;
+    queued_.store(false, std::memory_order_relaxed);
+    return jobs;
 }
 
 void MainThreadQueue::Finish(Job& job)
 {
     if (job.state.exchange(Job::Done, std::memory_order_acq_rel) != Job::Sleeping)
         return;
+    Job* first = toWake_.load(std::memory_order_relaxed);
+    do
+        job.nextToWake = first;
+    while (!toWake_.compare_exchange_weak(first, &job, std::memory_order_seq_cst, std::memory_order_relaxed));
+    // A caller that counts as awake looks at the jobs to wake again once it stops counting, so a
+    // job passed on while one counts is woken; with none, the main thread wakes it itself.
+    if (awakeCallers_.load(std::memory_order_seq_cst) == 0)
+        WakeAnswered();
+}
+
+void MainThreadQueue::WakeAnswered()
+{
+    // Looked at without taking first: callers that wait awake do this over and over.
+    if (toWake_.load(std::memory_order_seq_cst) == nullptr)
+        return;
+    Job* job = toWake_.exchange(nullptr, std::memory_order_acquire);
+    while (job != nullptr) {
+        // Read before the job is let go: its caller may end it at once.
+        Job* next = job->nextToWake;
+        Wake(*job);
+        job = next;
+    }
+}
+
+void MainThreadQueue::Wake(Job& job)
+{
     // The caller sleeps or is about to: passing through its lock makes sure it either sees Done
     // before it waits or is waiting when woken.
     {
@@ -123,9 +158,15 @@ void MainThreadQueue::Finish(Job& job)
 
 void MainThreadQueue::Run()
 {
-    while (Job* job = NextJob()) {
-        job->Run();
-        Finish(*job);
+    while (Job* job = TakeJobs()) {
+        // Every job taken runs, in line; the link is read first, as its caller may end a job
+        // once it is done.
+        while (job != nullptr) {
+            Job* next = job->next;
+            job->Run();
+            Finish(*job);
+            job = next;
+        }
     }
 }
 

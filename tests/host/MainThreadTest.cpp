@@ -176,4 +176,59 @@ TEST(MainThreadQueueTest, TasksQueuedBeforeAStopStillRunAndAnswer)
     EXPECT_FALSE(queue.RunAndWait<int>([] { return 2; }, late));
 }
 
+// Many callers at once with tasks about as long as either side waits awake, so that at any moment
+// some callers wait awake and others sleep, and a sleeping caller may be woken by another caller
+// rather than the main thread; meanwhile a task stops the queue. Every call must come back, with its
+// own answer when it ran, and every call after the main thread ended is refused.
+TEST(MainThreadQueueTest, CallersAwakeAndAsleepAllComeBackWhenTheQueueStopsMeanwhile)
+{
+    using std::chrono::microseconds;
+    DevHost::MainThreadQueue queue;
+    std::thread mainThread([&] { queue.Run(); });
+
+    constexpr int kCallers = 16;
+    constexpr int kCallsEach = 300;
+    constexpr int kStopAfter = kCallers * kCallsEach / 2;
+    const microseconds taskTakes[] = {microseconds(0), microseconds(20), microseconds(60), microseconds(200)};
+    std::atomic<int> ran{0};
+    std::atomic<int> wrongAnswers{0};
+    std::atomic<int> refusedBeforeStop{0};
+    std::atomic<bool> stopped{false};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < kCallers; ++c) {
+        callers.emplace_back([&, c] {
+            for (int i = 0; i < kCallsEach; ++i) {
+                const microseconds takes = taskTakes[(c + i) % 4];
+                int answer = -1;
+                const bool answered = queue.RunAndWait<int>(
+                    [&] {
+                        const auto until = std::chrono::steady_clock::now() + takes;
+                        while (std::chrono::steady_clock::now() < until) {
+                        }
+                        if (ran.fetch_add(1) + 1 == kStopAfter) {
+                            stopped = true;
+                            queue.Stop();
+                        }
+                        return c * kCallsEach + i;
+                    },
+                    answer);
+                if (answered && answer != c * kCallsEach + i)
+                    ++wrongAnswers;
+                if (!answered && !stopped)
+                    ++refusedBeforeStop;
+            }
+        });
+    }
+    for (std::thread& caller : callers)
+        caller.join();
+    mainThread.join();
+
+    EXPECT_EQ(wrongAnswers, 0);
+    EXPECT_EQ(refusedBeforeStop, 0);
+    EXPECT_GE(ran, kStopAfter);
+    EXPECT_LT(ran, kCallers * kCallsEach);
+    int late = -1;
+    EXPECT_FALSE(queue.RunAndWait<int>([] { return 1; }, late));
+}
+
 }  // namespace
