@@ -11,8 +11,10 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -150,7 +152,40 @@ void BM_MainThreadHandOver(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
 }
 
+// The hand-over with eight callers at once and tasks about as long as a short command's work
+// (the argument, in microseconds): the main thread is busy all the time, so whatever it spends
+// beyond the tasks themselves shows as the rate falling short of one task per task length.
+void BM_MainThreadHandOver_Busy(benchmark::State& state)
+{
+    static std::unique_ptr<DevHost::MainThreadQueue> queue;
+    static std::thread mainThread;
+    if (state.thread_index() == 0) {
+        queue = std::make_unique<DevHost::MainThreadQueue>();
+        mainThread = std::thread([] { queue->Run(); });
+    }
+    const auto taskTakes = std::chrono::microseconds(state.range(0));
+    int answer = 0;
+    // Every thread starts the loop only once the first has set the queue up, and ends it together.
+    for (auto _ : state) {
+        queue->RunAndWait<int>(
+            [taskTakes] {
+                const auto until = std::chrono::steady_clock::now() + taskTakes;
+                while (std::chrono::steady_clock::now() < until) {
+                }
+                return 1;
+            },
+            answer);
+    }
+    if (state.thread_index() == 0) {
+        queue->Stop();
+        mainThread.join();
+        queue.reset();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+}
+
 BENCHMARK(BM_MainThreadHandOver)->UseRealTime();
+BENCHMARK(BM_MainThreadHandOver_Busy)->UseRealTime()->Threads(8)->Arg(8);
 BENCHMARK_CAPTURE(BM_MainThreadWork, IsAlive, kIsAlive);
 BENCHMARK_CAPTURE(BM_MainThreadWork, GetPlace, kGetPlace);
 

@@ -29,19 +29,17 @@ bool SpinUntil(Ready&& ready)
 
 bool MainThreadQueue::RunJob(Job& job)
 {
-    bool wakeMain = false;
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        if (stopping_.load(std::memory_order_relaxed))
+    if (stopping_.load(std::memory_order_acquire))
+        return false;
+    Job* newest = incoming_.load(std::memory_order_relaxed);
+    do {
+        if (newest == Closed())
             return false;
-        (first_ == nullptr ? first_ : last_->next) = &job;
-        last_ = &job;
-        queued_.store(true, std::memory_order_release);
-        wakeMain = TakeMainSleeping();
-    }
-    // Woken after the lock is let go, so that the main thread does not wake only to wait for it.
-    if (wakeMain)
-        wake_.notify_one();
+        job.next = newest;
+    } while (!incoming_.compare_exchange_weak(newest, &job, std::memory_order_seq_cst, std::memory_order_relaxed));
+    // Read after the job is in: a main thread going to sleep looks at the jobs after it says so.
+    if (mainSleeping_.load(std::memory_order_seq_cst))
+        WakeMain();
     // Even behind other jobs the caller waits awake first: a wake-up costs more than the short
     // commands ahead of it take. Meanwhile it wakes the callers the main thread has answered.
     awakeCallers_.fetch_add(1, std::memory_order_seq_cst);
@@ -69,56 +67,77 @@ bool MainThreadQueue::RunJob(Job& job)
 
 void MainThreadQueue::Expect()
 {
-    // Read without the lock first: while the main thread is awake, a hint costs nothing.
-    if (!mainSleeping_.load(std::memory_order_relaxed))
-        return;
-    bool wakeMain = false;
+    // While the main thread is awake, a hint costs nothing.
+    if (mainSleeping_.load(std::memory_order_relaxed))
+        WakeMain();
+}
+
+void MainThreadQueue::WakeMain()
+{
+    bool wasSleeping = false;
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        wakeMain = TakeMainSleeping();
+        std::lock_guard<std::mutex> guard(sleepLock_);
+        // One wake-up is enough: the main thread takes every job queued meanwhile.
+        wasSleeping = mainSleeping_.exchange(false, std::memory_order_relaxed);
     }
-    if (wakeMain)
+    // Woken after the lock is let go, so that the main thread does not wake only to wait for it.
+    if (wasSleeping)
         wake_.notify_one();
 }
 
-bool MainThreadQueue::TakeMainSleeping()
+void MainThreadQueue::SleepUntilCalled()
 {
-    // One wake-up is enough: the main thread takes every job queued meanwhile. Only read while it
-    // is awake, so that queueing leaves the line's cache line shared.
-    if (!mainSleeping_.load(std::memory_order_relaxed))
-        return false;
+    std::unique_lock<std::mutex> guard(sleepLock_);
+    mainSleeping_.store(true, std::memory_order_seq_cst);
+    // Looked at after saying so: a caller that queued before it did not see the main thread sleep.
+    wake_.wait(guard, [this] {
+        return !mainSleeping_.load(std::memory_order_relaxed) || stopping_.load(std::memory_order_relaxed) ||
+               incoming_.load(std::memory_order_seq_cst) != nullptr;
+    });
     mainSleeping_.store(false, std::memory_order_relaxed);
-    return true;
 }
 
 MainThreadQueue::Job* MainThreadQueue::TakeJobs()
 {
-    std::unique_lock<std::mutex> guard(lock_);
-    while (first_ == nullptr && !stopping_.load(std::memory_order_relaxed)) {
-        guard.unlock();
-        SpinUntil([this] {
-            return queued_.load(std::memory_order_acquire) || stopping_.load(std::memory_order_relaxed);
-        });
-        guard.lock();
-        if (first_ != nullptr || stopping_.load(std::memory_order_relaxed))
-            break;
+    for (;;) {
+        if (incoming_.load(std::memory_order_relaxed) != nullptr) {
+            // Newest first as queued: turned round into the order they came in.
+            Job* newest = incoming_.exchange(nullptr, std::memory_order_acquire);
+            Job* inLine = nullptr;
+            while (newest != nullptr) {
+                Job* older = newest->next;
+                newest->next = inLine;
+                inLine = newest;
+                newest = older;
+            }
+            return inLine;
+        }
+        if (stopping_.load(std::memory_order_acquire)) {
+            // Once stopping, the jobs already queued still run; the queue closes only when empty.
+            Job* none = nullptr;
+            if (incoming_.compare_exchange_strong(none, Closed(), std::memory_order_acq_rel))
+                return nullptr;
+            continue;
+        }
+        // With nothing to run, the callers passed on cost the main thread no time.
+        WakeAnswered();
+        passedOn_ = nullptr;
         // Woken by a job, by the stop, or by a hint that a job is coming: then it waits awake again.
-        mainSleeping_.store(true, std::memory_order_relaxed);
-        wake_.wait(guard, [this] {
-            return !mainSleeping_.load(std::memory_order_relaxed) || stopping_.load(std::memory_order_relaxed);
-        });
-        mainSleeping_.store(false, std::memory_order_relaxed);
+        if (!SpinUntil([this] {
+                return incoming_.load(std::memory_order_relaxed) != nullptr || stopping_.load(std::memory_order_relaxed);
+            }))
+            SleepUntilCalled();
     }
-    // Once stopping, the jobs already queued still run.
-    Job* jobs = first_;
-    first_ = nullptr;
-    last_ = nullptr;
-    queued_.store(false, std::memory_order_relaxed);
-    return jobs;
 }
 
 void MainThreadQueue::Finish(Job& job)
 {
+    // A caller passed on a whole job ago and still not taken: whoever counted as awake has lost
+    // its core meanwhile, so the main thread wakes it rather than let it wait longer. Only the main
+    // thread adds to the jobs to wake, so the first of them is still that one only if none was taken.
+    if (passedOn_ != nullptr && toWake_.load(std::memory_order_acquire) == passedOn_)
+        WakeAnswered();
+    passedOn_ = nullptr;
     if (job.state.exchange(Job::Done, std::memory_order_acq_rel) != Job::Sleeping)
         return;
     Job* first = toWake_.load(std::memory_order_relaxed);
@@ -129,6 +148,8 @@ void MainThreadQueue::Finish(Job& job)
     // job passed on while one counts is woken; with none, the main thread wakes it itself.
     if (awakeCallers_.load(std::memory_order_seq_cst) == 0)
         WakeAnswered();
+    else
+        passedOn_ = &job;
 }
 
 void MainThreadQueue::WakeAnswered()
@@ -173,8 +194,8 @@ void MainThreadQueue::Run()
 void MainThreadQueue::Stop()
 {
     {
-        std::lock_guard<std::mutex> guard(lock_);
-        stopping_.store(true, std::memory_order_relaxed);
+        std::lock_guard<std::mutex> guard(sleepLock_);
+        stopping_.store(true, std::memory_order_seq_cst);
     }
     wake_.notify_all();
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
 
 namespace DevHost {
@@ -30,12 +32,18 @@ public:
     template <typename Result, typename Task>
     bool RunAndWait(Task&& task, Result& result)
     {
+        // Memory the main thread takes and another thread gives back makes both queue for the main
+        // thread's heap. So a short text answer is copied here, and its original is given back on
+        // the main thread with this thread's next task.
+        constexpr bool kCopiesText = std::is_same_v<Result, std::string>;
         struct Call final : Job {
             Task& task;
             std::optional<Result> answer;
+            std::string spent;
             explicit Call(Task& t) : task(t) {}
             void Run() override
             {
+                std::string().swap(spent);
                 try {
                     answer.emplace(task());
                 } catch (...) {
@@ -44,13 +52,26 @@ public:
             }
         };
         Call call(task);
+        thread_local std::string spentHere;
+        if constexpr (kCopiesText)
+            call.spent.swap(spentHere);
         if (!RunJob(call) || !call.answer.has_value())
             return false;
+        if constexpr (kCopiesText) {
+            if (call.answer->size() <= kCopiedTextBytes) {
+                result.assign(*call.answer);
+                spentHere.swap(*call.answer);
+                return true;
+            }
+        }
         result = std::move(*call.answer);
         return true;
     }
 
 private:
+    // The longest text answer copied rather than moved: beyond it a copy costs more than it saves.
+    static constexpr std::size_t kCopiedTextBytes = 16 * 1024;
+
     // What the main thread and the waiting threads write apart keeps a cache line of its own, so
     // that neither side's writes make the other's reads miss.
     static constexpr std::size_t kLine = 64;
@@ -67,7 +88,7 @@ private:
         std::atomic<bool> released{false};
         std::mutex sleep;
         std::condition_variable finished;
-        // The job behind this one in line.
+        // The job queued before this one, then, once taken, the one after it in line.
         Job* next = nullptr;
         // The next finished job whose caller waits to be woken.
         Job* nextToWake = nullptr;
@@ -80,6 +101,10 @@ private:
     bool RunJob(Job& job);
     // Every job queued, in line, or nothing once stopping and no job is left.
     Job* TakeJobs();
+    // Waits asleep until a job is queued, a hint comes or the queue stops.
+    void SleepUntilCalled();
+    // Wakes the main thread if it sleeps.
+    void WakeMain();
     // Marks the job done; a sleeping caller is woken by a caller that waits awake, or by the main
     // thread when none does. Setting Done or passing the job on is the main thread's last touch.
     void Finish(Job& job);
@@ -87,28 +112,28 @@ private:
     void WakeAnswered();
     // Wakes one sleeping caller of a finished job and lets go of the job.
     static void Wake(Job& job);
-    // With the lock held: whether the main thread sleeps, and it no longer does once woken.
-    bool TakeMainSleeping();
+    // Where the queued jobs start once the main thread has ended: nothing more is queued.
+    Job* Closed() { return reinterpret_cast<Job*>(&incoming_); }
 
-    // The line, taken under the lock by callers that queue and the main thread that takes.
-    alignas(kLine) std::mutex lock_;
-    std::condition_variable wake_;
-    // The jobs in line, linked through the jobs themselves.
-    Job* first_ = nullptr;
-    Job* last_ = nullptr;
-    // Whether jobs are queued and not yet taken, readable without the lock while the main thread
-    // spins.
-    std::atomic<bool> queued_{false};
-    std::atomic<bool> stopping_{false};
-    // The main thread sleeps on wake_: the next job queued (or a hint) wakes it. Changed under the
-    // lock; read without it by a hint.
+    // The jobs queued and not yet taken, newest first, linked through the jobs themselves: a
+    // caller adds its job and the main thread takes them all, each without a lock, so that
+    // neither waits for the other.
+    alignas(kLine) std::atomic<Job*> incoming_{nullptr};
+    // Read by every caller, written when the main thread goes to sleep, wakes or stops.
+    alignas(kLine) std::atomic<bool> stopping_{false};
+    // The main thread sleeps on wake_: the next job queued (or a hint) wakes it. Changed under
+    // sleepLock_; read without it first.
     std::atomic<bool> mainSleeping_{false};
+    std::mutex sleepLock_;
+    std::condition_variable wake_;
     // Finished jobs whose callers sleep, linked through nextToWake: the main thread adds to them,
     // the callers that wait awake take them all and wake them, so that the main thread makes no
     // wake-up call while others can.
     alignas(kLine) std::atomic<Job*> toWake_{nullptr};
     // Callers waiting awake: while there are any, one of them wakes the sleeping ones.
     alignas(kLine) std::atomic<int> awakeCallers_{0};
+    // The main thread's own: the last job it passed on to be woken, until the next job ends.
+    alignas(kLine) Job* passedOn_ = nullptr;
 };
 
 }  // namespace DevHost
