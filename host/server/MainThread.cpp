@@ -115,17 +115,20 @@ MainThreadQueue::Job* MainThreadQueue::TakeJobs()
         if (stopping_.load(std::memory_order_acquire)) {
             // Once stopping, the jobs already queued still run; the queue closes only when empty.
             Job* none = nullptr;
-            if (incoming_.compare_exchange_strong(none, Closed(), std::memory_order_acq_rel))
+            if (incoming_.compare_exchange_strong(none, Closed(), std::memory_order_acq_rel)) {
+                WakeAnswered();
                 return nullptr;
+            }
             continue;
         }
         // With nothing to run, the callers passed on cost the main thread no time.
         WakeAnswered();
         passedOn_ = nullptr;
         // Woken by a job, by the stop, or by a hint that a job is coming: then it waits awake again.
-        if (!SpinUntil([this] {
-                return incoming_.load(std::memory_order_relaxed) != nullptr || stopping_.load(std::memory_order_relaxed);
-            }))
+        const auto called = [this] {
+            return incoming_.load(std::memory_order_relaxed) != nullptr || stopping_.load(std::memory_order_relaxed);
+        };
+        if (!SpinUntil(called))
             SleepUntilCalled();
     }
 }

@@ -25,8 +25,8 @@ public:
     void Expect();
 
     // From any other thread: runs the task on the main thread and waits for its answer. Answers
-    // nothing (false) when the queue has stopped or the task threw. The hand-over allocates
-    // nothing: the task and its answer stay on the waiting thread's stack. A short task is
+    // nothing (false) when the queue has stopped or the task threw. The hand-over itself
+    // allocates nothing: the task and its answer stay on the waiting thread's stack. A short task is
     // answered without either side going to sleep: each waits a little while awake for the other
     // before it blocks.
     template <typename Result, typename Task>
