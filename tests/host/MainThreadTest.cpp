@@ -231,4 +231,36 @@ TEST(MainThreadQueueTest, CallersAwakeAndAsleepAllComeBackWhenTheQueueStopsMeanw
     EXPECT_FALSE(queue.RunAndWait<int>([] { return 1; }, late));
 }
 
+// Text answers come back whole whatever their length, short ones (kept inside the text, or copied)
+// and long ones (handed over as they are), in any order from the same thread and from several
+// threads, and after a task that threw.
+TEST(MainThreadQueueTest, TextAnswersOfEveryLengthComeBackWhole)
+{
+    DevHost::MainThreadQueue queue;
+    std::thread mainThread([&] { queue.Run(); });
+    const std::size_t lengths[] = {0, 15, 16, 300, 16 * 1024, 16 * 1024 + 1, 100000, 300, 0};
+    std::atomic<int> wrongAnswers{0};
+    std::vector<std::thread> callers;
+    for (int c = 0; c < 4; ++c) {
+        callers.emplace_back([&, c] {
+            for (int round = 0; round < 3; ++round) {
+                for (const std::size_t length : lengths) {
+                    const std::string expected(length, static_cast<char>('a' + (c + round) % 26));
+                    std::string answer = "before";
+                    if (!queue.RunAndWait<std::string>([&] { return expected; }, answer) || answer != expected)
+                        ++wrongAnswers;
+                }
+                std::string answer;
+                if (queue.RunAndWait<std::string>([]() -> std::string { throw std::runtime_error("no"); }, answer))
+                    ++wrongAnswers;
+            }
+        });
+    }
+    for (std::thread& caller : callers)
+        caller.join();
+    queue.Stop();
+    mainThread.join();
+    EXPECT_EQ(wrongAnswers, 0);
+}
+
 }  // namespace
