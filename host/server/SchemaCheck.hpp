@@ -28,7 +28,7 @@ public:
 
     // Nothing when the value satisfies the schema (or the command gives none); otherwise what
     // is wrong, readable by the caller.
-    std::optional<std::string> CheckInput(const API_AddOnCommand& command, const nlohmann::json& parameters);
+    std::optional<std::string> CheckInput(const API_AddOnCommand& command, const GS::ObjectStateValue& parameters);
     // Whether the command has its parameters checked; its schema text is read once, not per
     // request.
     bool ChecksInput(const API_AddOnCommand& command);
