@@ -1,5 +1,6 @@
 #include "model/JsonText.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <regex>
 #include <vector>
@@ -326,6 +327,8 @@ bool ReadPlainJsonText(std::string_view text, int deepest, Json& document)
 bool PlainJsonValues::Read(std::string_view text, int deepest)
 {
     entries_.clear();
+    // A value takes a few characters of text at least: room for a request's entries at once.
+    entries_.reserve(std::min<std::size_t>(text.size() / 8 + 8, 4096));
     entries_.push_back(Entry{});
     ValueList::Value top{&entries_, 0};
     return PlainJsonReader<ValueList>(text, deepest).Read(top);

@@ -1,6 +1,6 @@
 // The host's quick reader of request text: whatever it reads, it reads into the very document
-// the JSON library builds (the same kinds of numbers too), or into the value tree that document
-// converts into; anything else it leaves to the library.
+// the JSON library builds (the same kinds of numbers too), or in place into the value tree that
+// document converts into; anything else it leaves to the library.
 
 #include "JSONConversion/NlohmannBridge.hpp"
 #include "model/JsonText.hpp"
@@ -53,17 +53,20 @@ std::optional<Json> LibraryDocument(const std::string& text)
 }
 
 // True when the quick reader took the text; then the library reads the same document from it,
-// and the reader into the value tree takes it too, into the tree that document converts into.
+// and the reading in place takes it too, into the values of that document.
 bool ReadsAsTheLibrary(const std::string& text)
 {
     Json quick;
-    GS::ObjectStateValue tree;
-    const bool tookTree = HostModel::ReadPlainJsonText(text, kDeepest, tree);
+    HostModel::PlainJsonValues values;
+    const bool tookValues = values.Read(text, kDeepest);
     if (!HostModel::ReadPlainJsonText(text, kDeepest, quick)) {
-        EXPECT_FALSE(tookTree) << "only the reader into the value tree took: " << text;
+        EXPECT_FALSE(tookValues) << "only the reading in place took: " << text;
         return false;
     }
-    EXPECT_TRUE(tookTree) << "only the reader into the document took: " << text;
+    EXPECT_TRUE(tookValues) << "only the reader into the document took: " << text;
+    if (!tookValues)
+        return true;
+    const GS::ObjectStateValue tree = values.ToObjectStateValue(HostModel::PlainJsonValues::kTop);
     const std::optional<Json> library = LibraryDocument(text);
     EXPECT_TRUE(library.has_value()) << "the library refuses what the quick reader took: " << text;
     if (library.has_value()) {
