@@ -252,9 +252,8 @@ TEST(JsonConversionTest, CompactTextIsTheJsonLibrarysText)
     // word and of the tail.
     for (const std::string special : {"\"", "\\", "\x01", "\x1f", "\x7f", " ", "~", "\xc3\xa4"}) {
         for (const std::size_t at : {0, 7, 8, 15, 16, 19}) {
-            std::string name = "abcdefghijklmnopqrst";
-            name.replace(at, 1, special);
-            state.Add(name, Int32(at));
+            const std::string letters = "abcdefghijklmnopqrst";
+            state.Add(letters.substr(0, at) + special + letters.substr(at + 1), Int32(at));
         }
     }
     state.Add("exactly8", 8);
