@@ -715,17 +715,16 @@ public:
     {
     }
 
-    void Run(const std::vector<EarcutContour>& contours);
+    void Run(const EarcutRings& rings);
 
 private:
     Node* CreateNode(std::uint32_t vertex, double x, double y);
     Node* InsertNode(std::uint32_t vertex, const EarcutPoint& point, Node* last);
     void RemoveNode(Node* p);
-    Node* LinkContour(const EarcutContour& contour, bool outer);
+    Node* LinkContour(std::span<const EarcutPoint> contour, bool outer);
     Node* FilterPoints(Node* start, Node* end);
 
-    Node* EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
-                         std::size_t totalVertices);
+    Node* EliminateHoles(const EarcutRings& rings, Node* outer, std::size_t totalVertices);
     void AddChunks(Node* start, Node* stop, std::int32_t parent);
     Node* EliminateHole(Node* hole, Node* outer);
     Node* FindHoleBridge(Node* hole, Node* outer);
@@ -766,39 +765,38 @@ private:
     ZOrderIndex& zIndex_;
 };
 
-void Triangulator::Run(const std::vector<EarcutContour>& contours)
+void Triangulator::Run(const EarcutRings& rings)
 {
-    if (contours.empty()) {
+    const std::size_t ringCount = rings.Count();
+    if (ringCount == 0) {
         return;
     }
-    std::size_t totalVertices = 0;
-    for (const EarcutContour& contour : contours) {
-        totalVertices += contour.size();
-    }
+    const std::size_t totalVertices = rings.points.size();
     if (totalVertices > kVertexMask) {
         return;  // vertex numbers would not fit their 31 bits
     }
 
     std::int64_t remaining = kHashingThreshold;
     std::size_t countedVertices = 0;
-    for (const EarcutContour& contour : contours) {
+    for (std::size_t i = 0; i < ringCount; ++i) {
         if (remaining < 0) {
             break;
         }
-        remaining -= static_cast<std::int64_t>(contour.size());
-        countedVertices += contour.size();
+        const std::size_t size = rings.Ring(i).size();
+        remaining -= static_cast<std::int64_t>(size);
+        countedVertices += size;
     }
     hashing_ = remaining < 0;
     // Room for every vertex plus the copies that bridges and splits make.
     pool_.Reset(std::max(kMinimumPoolBlock, countedVertices * 3 / 2));
-    triangles_.reserve(3 * (totalVertices + 2 * contours.size()));
+    triangles_.reserve(3 * (totalVertices + 2 * ringCount));
 
-    Node* outer = LinkContour(contours[0], true);
+    Node* outer = LinkContour(rings.Ring(0), true);
     if (outer == nullptr || outer->prev == outer->next) {
         return;
     }
-    if (contours.size() > 1) {
-        outer = EliminateHoles(contours, outer, totalVertices);
+    if (ringCount > 1) {
+        outer = EliminateHoles(rings, outer, totalVertices);
     }
     if (hashing_) {
         ComputeBounds(outer);
@@ -847,7 +845,7 @@ void Triangulator::RemoveNode(Node* p)
     }
 }
 
-Node* Triangulator::LinkContour(const EarcutContour& contour, bool outer)
+Node* Triangulator::LinkContour(std::span<const EarcutPoint> contour, bool outer)
 {
     const std::size_t size = contour.size();
     double doubledArea = 0;
@@ -901,14 +899,13 @@ Node* Triangulator::FilterPoints(Node* start, Node* end)
     }
 }
 
-Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
-                                   std::size_t totalVertices)
+Node* Triangulator::EliminateHoles(const EarcutRings& rings, Node* outer, std::size_t totalVertices)
 {
     std::vector<Node*>& queue = parts_.holeQueue;
     queue.clear();
-    queue.reserve(contours.size() - 1);
-    for (std::size_t i = 1; i < contours.size(); ++i) {
-        Node* list = LinkContour(contours[i], false);
+    queue.reserve(rings.Count() - 1);
+    for (std::size_t i = 1; i < rings.Count(); ++i) {
+        Node* list = LinkContour(rings.Ring(i), false);
         if (list == nullptr) {
             continue;
         }
@@ -928,10 +925,8 @@ Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, N
     MergeSort(queue, parts_.sortScratch, HoleBefore);
 
     double largest = 0;
-    for (const EarcutContour& contour : contours) {
-        for (const EarcutPoint& point : contour) {
-            largest = std::max({largest, std::abs(point.u), std::abs(point.v)});
-        }
+    for (const EarcutPoint& point : rings.points) {
+        largest = std::max({largest, std::abs(point.u), std::abs(point.v)});
     }
     const std::size_t holes = queue.size();
     chunks_.Reset((totalVertices + 2 * holes + 15) / 16 + holes + 2, 1e-9 * largest);
@@ -1495,19 +1490,38 @@ EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>()) {}
 
 EarcutWorkspace::~EarcutWorkspace() = default;
 
-void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+void Earcut(const EarcutRings& rings, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
 {
     triangles.clear();
     try {
         Triangulator triangulator(triangles, workspace.TheParts());
-        triangulator.Run(contours);
+        triangulator.Run(rings);
     } catch (const std::exception&) {
         // Out of memory: keep the whole triangles cut so far.
         triangles.resize(triangles.size() - triangles.size() % 3);
     }
 }
 
-bool CutConvexQuad(const EarcutContour& quad, std::vector<std::uint32_t>& triangles)
+void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+{
+    triangles.clear();
+    std::vector<EarcutPoint> points;
+    std::vector<std::uint32_t> ends;
+    try {
+        for (const EarcutContour& contour : contours) {
+            points.insert(points.end(), contour.begin(), contour.end());
+            ends.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(points.size(), kVertexMask + std::size_t{1})));
+        }
+    } catch (const std::exception&) {
+        return;  // no memory for the rings: nothing is cut
+    }
+    if (points.size() > kVertexMask) {
+        return;  // vertex numbers would not fit their 31 bits
+    }
+    Earcut(EarcutRings{points, ends}, triangles, workspace);
+}
+
+bool CutConvexQuad(std::span<const EarcutPoint> quad, std::vector<std::uint32_t>& triangles)
 {
     if (quad.size() != 4) {
         return false;
