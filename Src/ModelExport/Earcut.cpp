@@ -20,6 +20,8 @@ constexpr std::uint32_t kVertexMask = 0x7FFFFFFFu;
 // Up to this many vertices the plain ear test (walking the whole ring) is cheaper than hashing.
 constexpr std::int64_t kHashingThreshold = 80;
 constexpr std::size_t kMinimumPoolBlock = 256;
+// Up to this many vertices a single hole is bridged walking the ring, without the chunk table.
+constexpr std::size_t kPlainBridgeVertices = 256;
 constexpr int kEdgesPerChunk = 16;
 constexpr double kGridMaximum = 32767.0;
 // Nodes outside the ear's box passed one by one before jumping to the next key inside it.
@@ -727,6 +729,8 @@ private:
     Node* EliminateHoles(const EarcutRings& rings, Node* outer, std::size_t totalVertices);
     void AddChunks(Node* start, Node* stop, std::int32_t parent);
     Node* EliminateHole(Node* hole, Node* outer);
+    Node* EliminateHoleWalkingTheRing(Node* hole, Node* outer);
+    Node* FindHoleBridgeWalkingTheRing(Node* hole, Node* outer);
     Node* FindHoleBridge(Node* hole, Node* outer);
     template <typename MayHold, typename Test>
     bool WalkChunk(std::int32_t chunk, const MayHold& mayHold, const Test& test);
@@ -924,11 +928,17 @@ Node* Triangulator::EliminateHoles(const EarcutRings& rings, Node* outer, std::s
     }
     MergeSort(queue, parts_.sortScratch, HoleBefore);
 
+    const std::size_t holes = queue.size();
+    if (holes == 1 && totalVertices <= kPlainBridgeVertices) {
+        // One hole in a small ring: its bridge is found walking the ring, as the chunk walk
+        // would meet its nodes (in ring order from the outer node), without the chunks.
+        outer = EliminateHoleWalkingTheRing(queue[0], outer);
+        return FilterPoints(outer, nullptr);
+    }
     double largest = 0;
     for (const EarcutPoint& point : rings.points) {
         largest = std::max({largest, std::abs(point.u), std::abs(point.v)});
     }
-    const std::size_t holes = queue.size();
     chunks_.Reset((totalVertices + 2 * holes + 15) / 16 + holes + 2, 1e-9 * largest);
     AddChunks(outer, outer, -1);
 
@@ -959,6 +969,70 @@ void Triangulator::AddChunks(Node* start, Node* stop, std::int32_t parent)
         chunks_.Grow(chunk, box);
         chunks_.Close(chunk, p);
     } while (p != stop);
+}
+
+Node* Triangulator::EliminateHoleWalkingTheRing(Node* hole, Node* outer)
+{
+    Node* bridge = FindHoleBridgeWalkingTheRing(hole, outer);
+    if (bridge == nullptr) {
+        return outer;  // the hole is left out
+    }
+    Node* bridgeReverse = SplitPolygon(bridge, hole);
+    FilterPoints(bridgeReverse, bridgeReverse->next);
+    return FilterPoints(bridge, bridge->next);
+}
+
+// FindHoleBridge's tests on every node of the ring in ring order from `outer`.
+Node* Triangulator::FindHoleBridgeWalkingTheRing(Node* hole, Node* outer)
+{
+    if (Equals(hole, outer)) {
+        return outer;
+    }
+    const double hx = hole->x;
+    const double hy = hole->y;
+    double qx = std::numeric_limits<double>::lowest();
+    Node* m = nullptr;
+    Node* r = outer;
+    do {
+        Node* n = r->next;
+        if (Equals(hole, n)) {
+            return n;
+        }
+        if (r->y >= hy && hy >= n->y && n->y != r->y) {
+            const double x = r->x + (hy - r->y) * (n->x - r->x) / (n->y - r->y);
+            if (x <= hx && x > qx) {
+                qx = x;
+                m = r->x < n->x ? r : n;
+                if (x == hx) {
+                    return m;  // the hole point lies on the edge
+                }
+            }
+        }
+        r = n;
+    } while (r != outer);
+    if (m == nullptr) {
+        return nullptr;
+    }
+
+    const double mx = m->x;
+    const double my = m->y;
+    const double ax = hy < my ? hx : qx;
+    const double cx = hy < my ? qx : hx;
+    double tanMin = std::numeric_limits<double>::max();
+    r = outer;
+    do {
+        if (hx >= r->x && r->x >= mx && r->x != hx && PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
+            const double tan = std::abs(hy - r->y) / (hx - r->x);
+            const bool onRayEdge = r->y == hy && r->next->y == hy && r->next->x > hx;
+            if ((LocallyInside(r, hole) || onRayEdge) &&
+                (tan < tanMin || (tan == tanMin && (r->x > m->x || (r->x == m->x && SectorContainsSector(m, r)))))) {
+                m = r;
+                tanMin = tan;
+            }
+        }
+        r = r->next;
+    } while (r != outer);
+    return m;
 }
 
 Node* Triangulator::EliminateHole(Node* hole, Node* outer)
