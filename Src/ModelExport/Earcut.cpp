@@ -728,10 +728,13 @@ private:
 
     Node* EliminateHoles(const EarcutRings& rings, Node* outer, std::size_t totalVertices);
     void AddChunks(Node* start, Node* stop, std::int32_t parent);
-    Node* EliminateHole(Node* hole, Node* outer);
-    Node* EliminateHoleWalkingTheRing(Node* hole, Node* outer);
-    Node* FindHoleBridgeWalkingTheRing(Node* hole, Node* outer);
+    Node* EliminateHole(Node* hole, Node* outer, bool walkingTheRing);
     Node* FindHoleBridge(Node* hole, Node* outer);
+    Node* FindHoleBridgeWalkingTheRing(Node* hole, Node* outer);
+    // The bridge search; visitNodes(mayHold, test) hands test the nodes in ring order until it
+    // answers true (mayHold says which boxes of nodes may hold one that passes).
+    template <typename VisitNodes>
+    Node* FindHoleBridgeBy(Node* hole, Node* outer, const VisitNodes& visitNodes);
     template <typename MayHold, typename Test>
     bool WalkChunk(std::int32_t chunk, const MayHold& mayHold, const Test& test);
     Node* SplitPolygon(Node* a, Node* b);
@@ -932,7 +935,7 @@ Node* Triangulator::EliminateHoles(const EarcutRings& rings, Node* outer, std::s
     if (holes == 1 && totalVertices <= kPlainBridgeVertices) {
         // One hole in a small ring: its bridge is found walking the ring, as the chunk walk
         // would meet its nodes (in ring order from the outer node), without the chunks.
-        outer = EliminateHoleWalkingTheRing(queue[0], outer);
+        outer = EliminateHole(queue[0], outer, true);
         return FilterPoints(outer, nullptr);
     }
     double largest = 0;
@@ -944,7 +947,7 @@ Node* Triangulator::EliminateHoles(const EarcutRings& rings, Node* outer, std::s
 
     bridging_ = true;
     for (Node* hole : queue) {
-        outer = EliminateHole(hole, outer);
+        outer = EliminateHole(hole, outer, false);
     }
     bridging_ = false;
     return FilterPoints(outer, nullptr);
@@ -971,81 +974,19 @@ void Triangulator::AddChunks(Node* start, Node* stop, std::int32_t parent)
     } while (p != stop);
 }
 
-Node* Triangulator::EliminateHoleWalkingTheRing(Node* hole, Node* outer)
+Node* Triangulator::EliminateHole(Node* hole, Node* outer, bool walkingTheRing)
 {
-    Node* bridge = FindHoleBridgeWalkingTheRing(hole, outer);
-    if (bridge == nullptr) {
-        return outer;  // the hole is left out
-    }
-    Node* bridgeReverse = SplitPolygon(bridge, hole);
-    FilterPoints(bridgeReverse, bridgeReverse->next);
-    return FilterPoints(bridge, bridge->next);
-}
-
-// FindHoleBridge's tests on every node of the ring in ring order from `outer`.
-Node* Triangulator::FindHoleBridgeWalkingTheRing(Node* hole, Node* outer)
-{
-    if (Equals(hole, outer)) {
-        return outer;
-    }
-    const double hx = hole->x;
-    const double hy = hole->y;
-    double qx = std::numeric_limits<double>::lowest();
-    Node* m = nullptr;
-    Node* r = outer;
-    do {
-        Node* n = r->next;
-        if (Equals(hole, n)) {
-            return n;
-        }
-        if (r->y >= hy && hy >= n->y && n->y != r->y) {
-            const double x = r->x + (hy - r->y) * (n->x - r->x) / (n->y - r->y);
-            if (x <= hx && x > qx) {
-                qx = x;
-                m = r->x < n->x ? r : n;
-                if (x == hx) {
-                    return m;  // the hole point lies on the edge
-                }
-            }
-        }
-        r = n;
-    } while (r != outer);
-    if (m == nullptr) {
-        return nullptr;
-    }
-
-    const double mx = m->x;
-    const double my = m->y;
-    const double ax = hy < my ? hx : qx;
-    const double cx = hy < my ? qx : hx;
-    double tanMin = std::numeric_limits<double>::max();
-    r = outer;
-    do {
-        if (hx >= r->x && r->x >= mx && r->x != hx && PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
-            const double tan = std::abs(hy - r->y) / (hx - r->x);
-            const bool onRayEdge = r->y == hy && r->next->y == hy && r->next->x > hx;
-            if ((LocallyInside(r, hole) || onRayEdge) &&
-                (tan < tanMin || (tan == tanMin && (r->x > m->x || (r->x == m->x && SectorContainsSector(m, r)))))) {
-                m = r;
-                tanMin = tan;
-            }
-        }
-        r = r->next;
-    } while (r != outer);
-    return m;
-}
-
-Node* Triangulator::EliminateHole(Node* hole, Node* outer)
-{
-    Node* bridge = FindHoleBridge(hole, outer);
+    Node* bridge = walkingTheRing ? FindHoleBridgeWalkingTheRing(hole, outer) : FindHoleBridge(hole, outer);
     if (bridge == nullptr) {
         return outer;  // the hole is left out
     }
     // The hole's ring will hang off the span of the chunk the bridge node belongs to.
     const std::int32_t parent = bridge->z;
     Node* bridgeReverse = SplitPolygon(bridge, hole);
-    // The edges from the bridge round the hole and back over the two copies.
-    AddChunks(bridge, bridgeReverse->next->next, parent);
+    if (!walkingTheRing) {
+        // The edges from the bridge round the hole and back over the two copies.
+        AddChunks(bridge, bridgeReverse->next->next, parent);
+    }
     FilterPoints(bridgeReverse, bridgeReverse->next);
     return FilterPoints(bridge, bridge->next);
 }
@@ -1093,6 +1034,29 @@ bool Triangulator::WalkChunk(std::int32_t chunk, const MayHold& mayHold, const T
 
 Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
 {
+    return FindHoleBridgeBy(hole, outer, [this](const auto& mayHold, const auto& test) {
+        chunks_.VisitInOrder(mayHold, [&](std::int32_t chunk) { return WalkChunk(chunk, mayHold, test); });
+    });
+}
+
+// The chunk walk meets the nodes of a ring without holes in ring order from the node its
+// chunks were opened at: walking the ring from there tests them in the same order.
+Node* Triangulator::FindHoleBridgeWalkingTheRing(Node* hole, Node* outer)
+{
+    return FindHoleBridgeBy(hole, outer, [outer](const auto& /*mayHold*/, const auto& test) {
+        Node* r = outer;
+        do {
+            if (test(r)) {
+                return;
+            }
+            r = r->next;
+        } while (r != outer);
+    });
+}
+
+template <typename VisitNodes>
+Node* Triangulator::FindHoleBridgeBy(Node* hole, Node* outer, const VisitNodes& visitNodes)
+{
     if (Equals(hole, outer)) {
         return outer;
     }
@@ -1106,29 +1070,25 @@ Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
     const auto mayCross = [&](const Box& box) {
         return box.minY <= hy && hy <= box.maxY && box.minX <= hx && qx < box.maxX;
     };
-    chunks_.VisitInOrder(
-        mayCross,
-        [&](std::int32_t chunk) {
-            return WalkChunk(chunk, mayCross, [&](Node* r) {
-                Node* n = r->next;
-                if (Equals(hole, n)) {
-                    answer = n;
+    visitNodes(mayCross, [&](Node* r) {
+        Node* n = r->next;
+        if (Equals(hole, n)) {
+            answer = n;
+            return true;
+        }
+        if (r->y >= hy && hy >= n->y && n->y != r->y) {
+            const double x = r->x + (hy - r->y) * (n->x - r->x) / (n->y - r->y);
+            if (x <= hx && x > qx) {
+                qx = x;
+                m = r->x < n->x ? r : n;
+                if (x == hx) {
+                    answer = m;  // the hole point lies on the edge
                     return true;
                 }
-                if (r->y >= hy && hy >= n->y && n->y != r->y) {
-                    const double x = r->x + (hy - r->y) * (n->x - r->x) / (n->y - r->y);
-                    if (x <= hx && x > qx) {
-                        qx = x;
-                        m = r->x < n->x ? r : n;
-                        if (x == hx) {
-                            answer = m;  // the hole point lies on the edge
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            });
-        });
+            }
+        }
+        return false;
+    });
     if (answer != nullptr) {
         return answer;
     }
@@ -1148,25 +1108,21 @@ Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
     const auto mayHide = [&](const Box& box) {
         return box.minX <= hx && box.maxX >= mx && box.maxY >= lowY && box.minY <= highY;
     };
-    chunks_.VisitInOrder(
-        mayHide,
-        [&](std::int32_t chunk) {
-            return WalkChunk(chunk, mayHide, [&](Node* r) {
-                if (hx >= r->x && r->x >= mx && r->x != hx &&
-                    PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
-                    const double tan = std::abs(hy - r->y) / (hx - r->x);
-                    const bool onRayEdge = r->y == hy && r->next->y == hy && r->next->x > hx;
-                    if ((LocallyInside(r, hole) || onRayEdge) &&
-                        (tan < tanMin ||
-                         (tan == tanMin &&
-                          (r->x > m->x || (r->x == m->x && SectorContainsSector(m, r)))))) {
-                        m = r;
-                        tanMin = tan;
-                    }
-                }
-                return false;
-            });
-        });
+    visitNodes(mayHide, [&](Node* r) {
+        if (hx >= r->x && r->x >= mx && r->x != hx &&
+            PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
+            const double tan = std::abs(hy - r->y) / (hx - r->x);
+            const bool onRayEdge = r->y == hy && r->next->y == hy && r->next->x > hx;
+            if ((LocallyInside(r, hole) || onRayEdge) &&
+                (tan < tanMin ||
+                 (tan == tanMin &&
+                  (r->x > m->x || (r->x == m->x && SectorContainsSector(m, r)))))) {
+                m = r;
+                tanMin = tan;
+            }
+        }
+        return false;
+    });
     return m;
 }
 
