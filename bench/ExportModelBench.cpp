@@ -13,6 +13,10 @@
 //   modelMB       the peak memory growth of the host building its model alone
 //   exportPeakMB  the peak memory growth of the first export after the project was loaded
 //   addOnPeakMB   exportPeakMB - modelMB, and addOnPeakPerFile = addOnPeakMB / fileMB
+//
+// The town's GUIDs come from a fixed seed, so that every run exports the same project. With
+// OMBRAVO_BENCH_KEEP naming a folder, the model files of the sample project and of each town,
+// with transparency and without, are kept there, to compare the files two builds write.
 
 #include "Host.hpp"
 #include "model/Model3D.hpp"
@@ -29,10 +33,26 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Identifiers of version 4, as the kit makes them, from a generator of its own.
+API_Guid NextGuid(std::mt19937_64& engine)
+{
+    GS::Guid guid;
+    const std::uint64_t a = engine();
+    const std::uint64_t b = engine();
+    guid.data1 = static_cast<UInt32>(a >> 32);
+    guid.data2 = static_cast<UInt16>(a >> 16);
+    guid.data3 = static_cast<UInt16>((a & 0x0FFF) | 0x4000);
+    for (int i = 0; i < 8; ++i)
+        guid.data4[i] = static_cast<UInt8>(b >> (8 * i));
+    guid.data4[0] = static_cast<UInt8>((guid.data4[0] & 0x3F) | 0x80);
+    return GSGuid2APIGuid(guid);
+}
 
 // A town of `blocks` buildings on a grid: per building four walls with a window each and an
 // L-shaped slab with a hole, so nine elements and about a hundred faces a building.
@@ -41,6 +61,7 @@ HostModel::Project Town(int blocks)
     HostModel::Project project = HostModel::SampleProject();
     project.elements.Clear();
     project.hiddenIn3D.clear();
+    std::mt19937_64 engine{static_cast<std::uint64_t>(blocks)};
     const int side = static_cast<int>(std::ceil(std::sqrt(blocks)));
     for (int b = 0; b < blocks; ++b) {
         const double x0 = (b % side) * 20.0;
@@ -50,7 +71,7 @@ HostModel::Project Town(int blocks)
             HostModel::Element wall;
             ZeroFill(wall.record);
             wall.record.header.typeID = API_WallID;
-            wall.record.header.guid = GSGuid2APIGuid(GS::Guid::Generate());
+            wall.record.header.guid = NextGuid(engine);
             wall.record.header.layer = 2;
             wall.record.wall.begC = corners[w];
             wall.record.wall.endC = corners[(w + 1) % 4];
@@ -61,7 +82,7 @@ HostModel::Project Town(int blocks)
             HostModel::Element window;
             ZeroFill(window.record);
             window.record.header.typeID = API_WindowID;
-            window.record.header.guid = GSGuid2APIGuid(GS::Guid::Generate());
+            window.record.header.guid = NextGuid(engine);
             window.record.header.layer = 6;
             auto& opening = window.record.window.openingBase;
             opening.owner = wallGuid;
@@ -74,7 +95,7 @@ HostModel::Project Town(int blocks)
         HostModel::Element slab;
         ZeroFill(slab.record);
         slab.record.header.typeID = API_SlabID;
-        slab.record.header.guid = GSGuid2APIGuid(GS::Guid::Generate());
+        slab.record.header.guid = NextGuid(engine);
         slab.record.header.layer = 4;
         slab.record.slab.thickness = 0.25;
         slab.memo.coords = {{0, 0},           {x0, y0},         {x0 + 12, y0},     {x0 + 12, y0 + 4}, {x0 + 6, y0 + 4},
@@ -217,6 +238,19 @@ void BM_ExportModel(benchmark::State& state)
         state.counters["addOnPeakPerFile"] = (exportPeakMB - modelMB) / fileMB;
     }
     std::remove(path.c_str());
+
+    if (const char* keep = std::getenv("OMBRAVO_BENCH_KEEP"); keep != nullptr && *keep != '\0') {
+        const auto exportTo = [&](const std::string& name) {
+            for (const bool withTransparency : {false, true}) {
+                const std::string kept = std::string(keep) + "/" + name + (withTransparency ? "-transparency" : "") + ".bin";
+                DevHost::ExecuteAddOnCommand(host, "Ombravo", "ExportModel",
+                                             nlohmann::ordered_json{{"path", kept}, {"transparency", withTransparency}});
+            }
+        };
+        exportTo("town-" + std::to_string(elements));
+        host.ReplaceProject(HostModel::SampleProject());
+        exportTo("sample");
+    }
 }
 
 BENCHMARK(BM_ExportModel)->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -52,17 +52,12 @@ GS::ObjectState GetPlaceCommand::Execute(const GS::ObjectState& /*parameters*/, 
     if (const GSErrCode err = HostProjectPlaceGet(&place); err != NoError)
         return MakeErrorResult(GS::UniString("Failed to read the project location."), err);
 
-    GS::ObjectState answer = MakeSuccessResult();
-    answer.Add("longitude", place.longitude);
-    answer.Add("latitude", place.latitude);
-    answer.Add("altitude", place.altitude);
-    answer.Add("north", place.north);
-    answer.Add("timeZoneInMinutes", Int32(place.timeZoneInMinutes));
-    answer.Add("timeZoneOffset", Int32(place.timeZoneOffset));
-    answer.Add("summerTime", place.summerTime);
-    answer.Add("date", GS::ObjectState("year", Int32(place.year), "month", Int32(place.month), "day", Int32(place.day), "hour",
-                                       Int32(place.hour), "minute", Int32(place.minute), "second", Int32(place.second)));
-    return answer;
+    return MakeSuccessResult(
+        "longitude", place.longitude, "latitude", place.latitude, "altitude", place.altitude, "north", place.north,
+        "timeZoneInMinutes", Int32(place.timeZoneInMinutes), "timeZoneOffset", Int32(place.timeZoneOffset), "summerTime",
+        place.summerTime, "date",
+        GS::ObjectState("year", Int32(place.year), "month", Int32(place.month), "day", Int32(place.day), "hour",
+                        Int32(place.hour), "minute", Int32(place.minute), "second", Int32(place.second)));
 }
 
 }  // namespace Ombravo

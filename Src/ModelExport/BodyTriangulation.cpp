@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <type_traits>
 
 namespace Ombravo {
@@ -47,27 +48,6 @@ bool ReadComponent(API_Component3D& component, API_3DTypeID kind, Int32 index)
     return Host3DComponentGet(&component) == NoError;
 }
 
-// Takes a list out of use, keeping its memory, or back into use, emptied.
-template <typename List>
-void PutAside(std::vector<List>& inUse, std::vector<List>& spare)
-{
-    spare.push_back(std::move(inUse.back()));
-    inUse.pop_back();
-}
-
-template <typename List>
-List& TakeUp(std::vector<List>& inUse, std::vector<List>& spare)
-{
-    if (spare.empty()) {
-        inUse.emplace_back();
-    } else {
-        inUse.push_back(std::move(spare.back()));
-        spare.pop_back();
-        inUse.back().clear();
-    }
-    return inUse.back();
-}
-
 // The body's vertex and edge of an index, read from the host the first time they are asked for.
 // An index the body does not have is read each time (and fails as the host answers it).
 template <typename Value, typename ReadValue>
@@ -104,34 +84,6 @@ bool BodyEdge(TriangulationBuffers& buffers, Int32 index, std::array<Int32, 2>& 
 
 }  // namespace
 
-void TriangulationBuffers::StartFace()
-{
-    while (!contours.empty())
-        PutAside(contours, spareContours_);
-    AddContour();
-}
-
-void TriangulationBuffers::AddContour()
-{
-    TakeUp(contours, spareContours_);
-}
-
-void TriangulationBuffers::DropLastContour()
-{
-    PutAside(contours, spareContours_);
-}
-
-void TriangulationBuffers::ClearProjected()
-{
-    while (!projected.empty())
-        PutAside(projected, spareProjected_);
-}
-
-EarcutContour& TriangulationBuffers::AddProjected()
-{
-    return TakeUp(projected, spareProjected_);
-}
-
 bool ReadBodyVertex(const double (&m)[12], Int32 vertexIndex, ModelPoint& point)
 {
     API_Component3D component;
@@ -160,18 +112,45 @@ std::uint8_t MaterialTransparency(MaterialTransparencyCache& cache, Int32 materi
     return value;
 }
 
-FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners,
-                                     TriangulationBuffers& buffers)
+namespace {
+
+// Leaves out the holes too short to enclose anything, closing up the points after them.
+void DropShortHoles(std::vector<ModelPoint>& points, std::vector<std::uint32_t>& ends)
+{
+    std::size_t kept = 1;
+    std::uint32_t written = ends[0];
+    std::uint32_t first = ends[0];
+    for (std::size_t ring = 1; ring < ends.size(); ++ring) {
+        const std::uint32_t end = ends[ring];
+        const std::uint32_t size = end - first;
+        if (size >= 3) {
+            if (written != first)
+                std::copy(points.begin() + first, points.begin() + end, points.begin() + written);
+            written += size;
+            ends[kept++] = written;
+        }
+        first = end;
+    }
+    points.resize(written);
+    ends.resize(kept);
+}
+
+// Triangulates the face held in buffers.facePoints and buffers.ringEnds (outer contour first)
+// and hands each triangle's three corners, in the face's winding, to `emit`.
+template <typename EmitTriangle>
+FaceTriangulation TriangulateFace(TriangulationBuffers& buffers, const EmitTriangle& emit)
 {
     FaceTriangulation result;
-    if (contours.empty() || contours[0].size() < 3)
+    std::vector<ModelPoint>& points = buffers.facePoints;
+    std::vector<std::uint32_t>& ends = buffers.ringEnds;
+    if (ends.empty() || ends[0] < 3)
         return result;
 
     double nx = 0.0, ny = 0.0, nz = 0.0;
-    const ModelContour& outer = contours[0];
-    for (std::size_t i = 0, before = outer.size() - 1; i < outer.size(); before = i++) {
-        const ModelPoint& cur = outer[i];
-        const ModelPoint& prev = outer[before];
+    const std::size_t outerSize = ends[0];
+    for (std::size_t i = 0, before = outerSize - 1; i < outerSize; before = i++) {
+        const ModelPoint& cur = points[i];
+        const ModelPoint& prev = points[before];
         nx += (prev.y - cur.y) * (prev.z + cur.z);
         ny += (prev.z - cur.z) * (prev.x + cur.x);
         nz += (prev.x - cur.x) * (prev.y + cur.y);
@@ -179,46 +158,36 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
     if (std::abs(nx) + std::abs(ny) + std::abs(nz) < 1e-18)
         return result;
 
+    if (ends.size() > 1)
+        DropShortHoles(points, ends);
+
     // Keep the two coordinates of the largest normal component in cyclic order, so that the
     // face keeps its winding as seen along its normal.
-    auto project = [&](const ModelPoint& p) -> EarcutPoint {
-        if (std::abs(nx) >= std::abs(ny) && std::abs(nx) >= std::abs(nz))
-            return {p.y, p.z};
-        if (std::abs(ny) >= std::abs(nz))
-            return {p.z, p.x};
-        return {p.x, p.y};
-    };
-
-    buffers.ClearProjected();
-    std::vector<ModelPoint>& vertices = buffers.vertices;
-    std::vector<EarcutPoint>& flat = buffers.flat;
-    vertices.clear();
-    flat.clear();
-    double outerSum = 0.0;
-    bool outerKept = false;
-    for (const ModelContour& contour : contours) {
-        if (contour.size() < 3)
-            continue;
-        EarcutContour& ring = buffers.AddProjected();
-        ring.reserve(contour.size());
-        for (const ModelPoint& p : contour) {
-            ring.push_back(project(p));
-            vertices.push_back(p);
-        }
-        flat.insert(flat.end(), ring.begin(), ring.end());
-        const double sum = SignedSum(ring.data(), ring.size());
-        if (!outerKept) {
-            outerKept = true;
-            outerSum = sum;
-            result.faceArea += std::abs(sum) / 2;
-        } else {
-            result.faceArea -= std::abs(sum) / 2;
-        }
+    std::vector<EarcutPoint>& flatList = buffers.flat;
+    if (flatList.size() < points.size())
+        flatList.resize(points.size());
+    EarcutPoint* flat = flatList.data();
+    const std::size_t pointCount = points.size();
+    if (std::abs(nx) >= std::abs(ny) && std::abs(nx) >= std::abs(nz)) {
+        for (std::size_t i = 0; i < pointCount; ++i)
+            flat[i] = {points[i].y, points[i].z};
+    } else if (std::abs(ny) >= std::abs(nz)) {
+        for (std::size_t i = 0; i < pointCount; ++i)
+            flat[i] = {points[i].z, points[i].x};
+    } else {
+        for (std::size_t i = 0; i < pointCount; ++i)
+            flat[i] = {points[i].x, points[i].y};
     }
 
+    const double outerSum = SignedSum(flat, outerSize);
+    result.faceArea = std::abs(outerSum) / 2;
+    for (std::size_t ring = 1; ring < ends.size(); ++ring)
+        result.faceArea -= std::abs(SignedSum(flat + ends[ring - 1], ends[ring] - ends[ring - 1])) / 2;
+
+    const std::span<const EarcutPoint> projected(flat, pointCount);
     std::vector<std::uint32_t>& indices = buffers.indices;
-    if (buffers.projected.size() != 1 || !CutConvexQuad(buffers.projected[0], indices))
-        Earcut(buffers.projected, indices, buffers.earcut);
+    if (ends.size() != 1 || !CutConvexQuad(projected, indices))
+        Earcut(EarcutRings{projected, ends}, indices, buffers.earcut);
     if (indices.empty())
         return result;
 
@@ -228,18 +197,41 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
         const std::uint32_t i2 = indices[t + 2];
         const EarcutPoint triangle[] = {flat[i0], flat[i1], flat[i2]};
         const double sum = SignedSum(triangle, 3);
-        corners.push_back(vertices[i0]);
-        if ((sum > 0) == (outerSum > 0)) {
-            corners.push_back(vertices[i1]);
-            corners.push_back(vertices[i2]);
-        } else {
-            corners.push_back(vertices[i2]);
-            corners.push_back(vertices[i1]);
-        }
+        if ((sum > 0) == (outerSum > 0))
+            emit(points[i0], points[i1], points[i2]);
+        else
+            emit(points[i0], points[i2], points[i1]);
         result.trianglesArea += std::abs(sum) / 2;
     }
     result.ok = true;
     return result;
+}
+
+// Appends one triangle's corners to an element's floats.
+void AppendTriangle(std::vector<float>& floats, const ModelPoint& a, const ModelPoint& b, const ModelPoint& c)
+{
+    const float corners[] = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
+                             static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z),
+                             static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)};
+    floats.insert(floats.end(), std::begin(corners), std::end(corners));
+}
+
+}  // namespace
+
+FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners,
+                                     TriangulationBuffers& buffers)
+{
+    buffers.facePoints.clear();
+    buffers.ringEnds.clear();
+    for (const ModelContour& contour : contours) {
+        buffers.facePoints.insert(buffers.facePoints.end(), contour.begin(), contour.end());
+        buffers.ringEnds.push_back(static_cast<std::uint32_t>(buffers.facePoints.size()));
+    }
+    return TriangulateFace(buffers, [&corners](const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
+        corners.push_back(a);
+        corners.push_back(b);
+        corners.push_back(c);
+    });
 }
 
 FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners)
@@ -266,11 +258,10 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     startList(buffers.bodyVertices, buffers.vertexKnown, component.body.nVert);
     startList(buffers.bodyEdges, buffers.edgeKnown, component.body.nEdge);
 
-    std::vector<ModelPoint>& corners = buffers.corners;
-    std::vector<std::uint8_t>& bytes = buffers.bytes;
-    corners.clear();
-    bytes.clear();
-    std::vector<ModelContour>& contours = buffers.contours;
+    std::vector<float>& floats = triangles.floats;
+    std::vector<ModelPoint>& points = buffers.facePoints;
+    std::vector<std::uint32_t>& ends = buffers.ringEnds;
+    const auto emit = [&floats](const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) { AppendTriangle(floats, a, b, c); };
     for (Int32 i = 1; i <= polygonCount; ++i) {
         if (!ReadComponent(component, API_PgonID, i))
             continue;
@@ -281,14 +272,20 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
         if ((polygon.status & APIPgon_Concave) != 0)
             ++counters.polygonsConcave;
 
-        buffers.StartFace();
+        // A zero polygon edge ends a contour; one that ends nothing (at the start, or after
+        // another) is passed over.
+        points.clear();
+        ends.clear();
+        std::size_t ringStart = 0;
         for (Int32 j = polygon.fpedg; j <= polygon.lpedg; ++j) {
             if (!ReadComponent(component, API_PedgID, j))
                 continue;
             const Int32 edgeIndex = component.pedg.pedg;
             if (edgeIndex == 0) {
-                if (!contours.back().empty())
-                    buffers.AddContour();
+                if (points.size() > ringStart) {
+                    ends.push_back(static_cast<std::uint32_t>(points.size()));
+                    ringStart = points.size();
+                }
                 continue;
             }
             std::array<Int32, 2> edge{};
@@ -298,18 +295,22 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
             const Int32 vertex = edgeIndex > 0 ? edge[0] : edge[1];
             ModelPoint point;
             if (BodyVertex(buffers, matrix, vertex, point))
-                contours.back().push_back(point);
+                points.push_back(point);
         }
-        while (contours.size() >= 2 && contours.back().size() < 3)
-            buffers.DropLastContour();
+        ends.push_back(static_cast<std::uint32_t>(points.size()));
+        // Contours too short to be holes at the end of the face are no contours.
+        while (ends.size() >= 2 && ends.back() - ends[ends.size() - 2] < 3) {
+            ends.pop_back();
+            points.resize(ends.back());
+        }
 
-        const std::size_t before = corners.size();
-        if (contours.size() == 1 && contours[0].size() == 3) {
-            corners.insert(corners.end(), contours[0].begin(), contours[0].end());
+        const std::size_t before = floats.size();
+        if (ends.size() == 1 && points.size() == 3) {
+            emit(points[0], points[1], points[2]);
         } else {
-            if (contours.size() >= 2)
+            if (ends.size() >= 2)
                 ++counters.polygonsWithHoles;
-            const FaceTriangulation face = TriangulatePolygon(contours, corners, buffers);
+            const FaceTriangulation face = TriangulateFace(buffers, emit);
             if (!face.ok) {
                 ++counters.triangulationFailed;
                 continue;
@@ -318,29 +319,8 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
             if (std::abs(face.trianglesArea - face.faceArea) > 0.01 * face.faceArea + 1e-9)
                 ++counters.areaMismatch;
         }
-        bytes.insert(bytes.end(), (corners.size() - before) / 3, transparency);
+        triangles.transparency.insert(triangles.transparency.end(), (floats.size() - before) / 9, transparency);
     }
-
-    const std::size_t triangleCount = corners.size() / 3;
-    // An element of one body gets lists of exactly its size; further bodies grow them
-    // geometrically.
-    const auto makeRoom = [](auto& list, std::size_t added) {
-        const std::size_t needed = list.size() + added;
-        if (needed > list.capacity())
-            list.reserve(list.empty() ? needed : std::max(needed, 2 * list.capacity()));
-    };
-    makeRoom(triangles.floats, 9 * triangleCount);
-    makeRoom(triangles.transparency, triangleCount);
-    const std::size_t firstFloat = triangles.floats.size();
-    triangles.floats.resize(firstFloat + 9 * triangleCount);
-    float* out = triangles.floats.data() + firstFloat;
-    for (std::size_t c = 0; c < 3 * triangleCount; ++c) {
-        const ModelPoint& p = corners[c];
-        *out++ = static_cast<float>(p.x);
-        *out++ = static_cast<float>(p.y);
-        *out++ = static_cast<float>(p.z);
-    }
-    triangles.transparency.insert(triangles.transparency.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(triangleCount));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "Records/Model3D.hpp"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -45,28 +46,17 @@ struct FaceTriangulation {
 
 // The scratch lists of the triangulation, kept from face to face and body to body so that an
 // export of many bodies allocates them a handful of times. Nothing of one face reaches the next.
-class TriangulationBuffers {
-public:
-    // The face being read, its outer contour first. StartFace leaves one empty contour.
-    std::vector<ModelContour> contours;
-    void StartFace();
-    void AddContour();
-    void DropLastContour();
+struct TriangulationBuffers {
+    // The face being read: its contours one after the other, the outer one first, and where each
+    // ends in facePoints.
+    std::vector<ModelPoint> facePoints;
+    std::vector<std::uint32_t> ringEnds;
 
-    // The contours handed to the triangulator, and what it answers.
-    std::vector<EarcutContour> projected;
-    void ClearProjected();
-    EarcutContour& AddProjected();
+    // The face's points projected to the plane it is triangulated in (as many as it has; the list
+    // may be longer), and the triangles the triangulator answers as vertex numbers.
+    std::vector<EarcutPoint> flat;
     std::vector<std::uint32_t> indices;
     EarcutWorkspace earcut;
-
-    // The 3D points of the projected contours and their projections, in vertex order.
-    std::vector<ModelPoint> vertices;
-    std::vector<EarcutPoint> flat;
-
-    // One body's corners (three per triangle) and transparency bytes (one per triangle).
-    std::vector<ModelPoint> corners;
-    std::vector<std::uint8_t> bytes;
 
     // One body's vertices (in model coordinates) and edges as far as they were read: faces share
     // them, so each is read from the host once per body (a read that failed is tried again when
@@ -75,11 +65,6 @@ public:
     std::vector<std::uint8_t> vertexKnown;
     std::vector<std::array<Int32, 2>> bodyEdges;
     std::vector<std::uint8_t> edgeKnown;
-
-private:
-    // Lists taken out of use keep their memory here until they are needed again.
-    std::vector<ModelContour> spareContours_;
-    std::vector<EarcutContour> spareProjected_;
 };
 
 // Appends the triangles of one body to its element's lists. False only when the body itself

@@ -20,6 +20,8 @@ constexpr std::uint32_t kVertexMask = 0x7FFFFFFFu;
 // Up to this many vertices the plain ear test (walking the whole ring) is cheaper than hashing.
 constexpr std::int64_t kHashingThreshold = 80;
 constexpr std::size_t kMinimumPoolBlock = 256;
+// Up to this many vertices a single hole is bridged walking the ring, without the chunk table.
+constexpr std::size_t kPlainBridgeVertices = 256;
 constexpr int kEdgesPerChunk = 16;
 constexpr double kGridMaximum = 32767.0;
 // Nodes outside the ear's box passed one by one before jumping to the next key inside it.
@@ -715,20 +717,24 @@ public:
     {
     }
 
-    void Run(const std::vector<EarcutContour>& contours);
+    void Run(const EarcutRings& rings);
 
 private:
     Node* CreateNode(std::uint32_t vertex, double x, double y);
     Node* InsertNode(std::uint32_t vertex, const EarcutPoint& point, Node* last);
     void RemoveNode(Node* p);
-    Node* LinkContour(const EarcutContour& contour, bool outer);
+    Node* LinkContour(std::span<const EarcutPoint> contour, bool outer);
     Node* FilterPoints(Node* start, Node* end);
 
-    Node* EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
-                         std::size_t totalVertices);
+    Node* EliminateHoles(const EarcutRings& rings, Node* outer, std::size_t totalVertices);
     void AddChunks(Node* start, Node* stop, std::int32_t parent);
-    Node* EliminateHole(Node* hole, Node* outer);
+    Node* EliminateHole(Node* hole, Node* outer, bool walkingTheRing);
     Node* FindHoleBridge(Node* hole, Node* outer);
+    Node* FindHoleBridgeWalkingTheRing(Node* hole, Node* outer);
+    // The bridge search; visitNodes(mayHold, test) hands test the nodes in ring order until it
+    // answers true (mayHold says which boxes of nodes may hold one that passes).
+    template <typename VisitNodes>
+    Node* FindHoleBridgeBy(Node* hole, Node* outer, const VisitNodes& visitNodes);
     template <typename MayHold, typename Test>
     bool WalkChunk(std::int32_t chunk, const MayHold& mayHold, const Test& test);
     Node* SplitPolygon(Node* a, Node* b);
@@ -766,39 +772,38 @@ private:
     ZOrderIndex& zIndex_;
 };
 
-void Triangulator::Run(const std::vector<EarcutContour>& contours)
+void Triangulator::Run(const EarcutRings& rings)
 {
-    if (contours.empty()) {
+    const std::size_t ringCount = rings.Count();
+    if (ringCount == 0) {
         return;
     }
-    std::size_t totalVertices = 0;
-    for (const EarcutContour& contour : contours) {
-        totalVertices += contour.size();
-    }
+    const std::size_t totalVertices = rings.points.size();
     if (totalVertices > kVertexMask) {
         return;  // vertex numbers would not fit their 31 bits
     }
 
     std::int64_t remaining = kHashingThreshold;
     std::size_t countedVertices = 0;
-    for (const EarcutContour& contour : contours) {
+    for (std::size_t i = 0; i < ringCount; ++i) {
         if (remaining < 0) {
             break;
         }
-        remaining -= static_cast<std::int64_t>(contour.size());
-        countedVertices += contour.size();
+        const std::size_t size = rings.Ring(i).size();
+        remaining -= static_cast<std::int64_t>(size);
+        countedVertices += size;
     }
     hashing_ = remaining < 0;
     // Room for every vertex plus the copies that bridges and splits make.
     pool_.Reset(std::max(kMinimumPoolBlock, countedVertices * 3 / 2));
-    triangles_.reserve(3 * (totalVertices + 2 * contours.size()));
+    triangles_.reserve(3 * (totalVertices + 2 * ringCount));
 
-    Node* outer = LinkContour(contours[0], true);
+    Node* outer = LinkContour(rings.Ring(0), true);
     if (outer == nullptr || outer->prev == outer->next) {
         return;
     }
-    if (contours.size() > 1) {
-        outer = EliminateHoles(contours, outer, totalVertices);
+    if (ringCount > 1) {
+        outer = EliminateHoles(rings, outer, totalVertices);
     }
     if (hashing_) {
         ComputeBounds(outer);
@@ -847,7 +852,7 @@ void Triangulator::RemoveNode(Node* p)
     }
 }
 
-Node* Triangulator::LinkContour(const EarcutContour& contour, bool outer)
+Node* Triangulator::LinkContour(std::span<const EarcutPoint> contour, bool outer)
 {
     const std::size_t size = contour.size();
     double doubledArea = 0;
@@ -901,14 +906,13 @@ Node* Triangulator::FilterPoints(Node* start, Node* end)
     }
 }
 
-Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, Node* outer,
-                                   std::size_t totalVertices)
+Node* Triangulator::EliminateHoles(const EarcutRings& rings, Node* outer, std::size_t totalVertices)
 {
     std::vector<Node*>& queue = parts_.holeQueue;
     queue.clear();
-    queue.reserve(contours.size() - 1);
-    for (std::size_t i = 1; i < contours.size(); ++i) {
-        Node* list = LinkContour(contours[i], false);
+    queue.reserve(rings.Count() - 1);
+    for (std::size_t i = 1; i < rings.Count(); ++i) {
+        Node* list = LinkContour(rings.Ring(i), false);
         if (list == nullptr) {
             continue;
         }
@@ -927,19 +931,23 @@ Node* Triangulator::EliminateHoles(const std::vector<EarcutContour>& contours, N
     }
     MergeSort(queue, parts_.sortScratch, HoleBefore);
 
-    double largest = 0;
-    for (const EarcutContour& contour : contours) {
-        for (const EarcutPoint& point : contour) {
-            largest = std::max({largest, std::abs(point.u), std::abs(point.v)});
-        }
-    }
     const std::size_t holes = queue.size();
+    if (holes == 1 && totalVertices <= kPlainBridgeVertices) {
+        // One hole in a small ring: its bridge is found walking the ring, as the chunk walk
+        // would meet its nodes (in ring order from the outer node), without the chunks.
+        outer = EliminateHole(queue[0], outer, true);
+        return FilterPoints(outer, nullptr);
+    }
+    double largest = 0;
+    for (const EarcutPoint& point : rings.points) {
+        largest = std::max({largest, std::abs(point.u), std::abs(point.v)});
+    }
     chunks_.Reset((totalVertices + 2 * holes + 15) / 16 + holes + 2, 1e-9 * largest);
     AddChunks(outer, outer, -1);
 
     bridging_ = true;
     for (Node* hole : queue) {
-        outer = EliminateHole(hole, outer);
+        outer = EliminateHole(hole, outer, false);
     }
     bridging_ = false;
     return FilterPoints(outer, nullptr);
@@ -966,17 +974,19 @@ void Triangulator::AddChunks(Node* start, Node* stop, std::int32_t parent)
     } while (p != stop);
 }
 
-Node* Triangulator::EliminateHole(Node* hole, Node* outer)
+Node* Triangulator::EliminateHole(Node* hole, Node* outer, bool walkingTheRing)
 {
-    Node* bridge = FindHoleBridge(hole, outer);
+    Node* bridge = walkingTheRing ? FindHoleBridgeWalkingTheRing(hole, outer) : FindHoleBridge(hole, outer);
     if (bridge == nullptr) {
         return outer;  // the hole is left out
     }
     // The hole's ring will hang off the span of the chunk the bridge node belongs to.
     const std::int32_t parent = bridge->z;
     Node* bridgeReverse = SplitPolygon(bridge, hole);
-    // The edges from the bridge round the hole and back over the two copies.
-    AddChunks(bridge, bridgeReverse->next->next, parent);
+    if (!walkingTheRing) {
+        // The edges from the bridge round the hole and back over the two copies.
+        AddChunks(bridge, bridgeReverse->next->next, parent);
+    }
     FilterPoints(bridgeReverse, bridgeReverse->next);
     return FilterPoints(bridge, bridge->next);
 }
@@ -1024,6 +1034,29 @@ bool Triangulator::WalkChunk(std::int32_t chunk, const MayHold& mayHold, const T
 
 Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
 {
+    return FindHoleBridgeBy(hole, outer, [this](const auto& mayHold, const auto& test) {
+        chunks_.VisitInOrder(mayHold, [&](std::int32_t chunk) { return WalkChunk(chunk, mayHold, test); });
+    });
+}
+
+// The chunk walk meets the nodes of a ring without holes in ring order from the node its
+// chunks were opened at: walking the ring from there tests them in the same order.
+Node* Triangulator::FindHoleBridgeWalkingTheRing(Node* hole, Node* outer)
+{
+    return FindHoleBridgeBy(hole, outer, [outer](const auto& /*mayHold*/, const auto& test) {
+        Node* r = outer;
+        do {
+            if (test(r)) {
+                return;
+            }
+            r = r->next;
+        } while (r != outer);
+    });
+}
+
+template <typename VisitNodes>
+Node* Triangulator::FindHoleBridgeBy(Node* hole, Node* outer, const VisitNodes& visitNodes)
+{
     if (Equals(hole, outer)) {
         return outer;
     }
@@ -1037,29 +1070,25 @@ Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
     const auto mayCross = [&](const Box& box) {
         return box.minY <= hy && hy <= box.maxY && box.minX <= hx && qx < box.maxX;
     };
-    chunks_.VisitInOrder(
-        mayCross,
-        [&](std::int32_t chunk) {
-            return WalkChunk(chunk, mayCross, [&](Node* r) {
-                Node* n = r->next;
-                if (Equals(hole, n)) {
-                    answer = n;
+    visitNodes(mayCross, [&](Node* r) {
+        Node* n = r->next;
+        if (Equals(hole, n)) {
+            answer = n;
+            return true;
+        }
+        if (r->y >= hy && hy >= n->y && n->y != r->y) {
+            const double x = r->x + (hy - r->y) * (n->x - r->x) / (n->y - r->y);
+            if (x <= hx && x > qx) {
+                qx = x;
+                m = r->x < n->x ? r : n;
+                if (x == hx) {
+                    answer = m;  // the hole point lies on the edge
                     return true;
                 }
-                if (r->y >= hy && hy >= n->y && n->y != r->y) {
-                    const double x = r->x + (hy - r->y) * (n->x - r->x) / (n->y - r->y);
-                    if (x <= hx && x > qx) {
-                        qx = x;
-                        m = r->x < n->x ? r : n;
-                        if (x == hx) {
-                            answer = m;  // the hole point lies on the edge
-                            return true;
-                        }
-                    }
-                }
-                return false;
-            });
-        });
+            }
+        }
+        return false;
+    });
     if (answer != nullptr) {
         return answer;
     }
@@ -1079,25 +1108,21 @@ Node* Triangulator::FindHoleBridge(Node* hole, Node* outer)
     const auto mayHide = [&](const Box& box) {
         return box.minX <= hx && box.maxX >= mx && box.maxY >= lowY && box.minY <= highY;
     };
-    chunks_.VisitInOrder(
-        mayHide,
-        [&](std::int32_t chunk) {
-            return WalkChunk(chunk, mayHide, [&](Node* r) {
-                if (hx >= r->x && r->x >= mx && r->x != hx &&
-                    PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
-                    const double tan = std::abs(hy - r->y) / (hx - r->x);
-                    const bool onRayEdge = r->y == hy && r->next->y == hy && r->next->x > hx;
-                    if ((LocallyInside(r, hole) || onRayEdge) &&
-                        (tan < tanMin ||
-                         (tan == tanMin &&
-                          (r->x > m->x || (r->x == m->x && SectorContainsSector(m, r)))))) {
-                        m = r;
-                        tanMin = tan;
-                    }
-                }
-                return false;
-            });
-        });
+    visitNodes(mayHide, [&](Node* r) {
+        if (hx >= r->x && r->x >= mx && r->x != hx &&
+            PointInTriangle(ax, hy, mx, my, cx, hy, r->x, r->y)) {
+            const double tan = std::abs(hy - r->y) / (hx - r->x);
+            const bool onRayEdge = r->y == hy && r->next->y == hy && r->next->x > hx;
+            if ((LocallyInside(r, hole) || onRayEdge) &&
+                (tan < tanMin ||
+                 (tan == tanMin &&
+                  (r->x > m->x || (r->x == m->x && SectorContainsSector(m, r)))))) {
+                m = r;
+                tanMin = tan;
+            }
+        }
+        return false;
+    });
     return m;
 }
 
@@ -1495,19 +1520,38 @@ EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>()) {}
 
 EarcutWorkspace::~EarcutWorkspace() = default;
 
-void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+void Earcut(const EarcutRings& rings, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
 {
     triangles.clear();
     try {
         Triangulator triangulator(triangles, workspace.TheParts());
-        triangulator.Run(contours);
+        triangulator.Run(rings);
     } catch (const std::exception&) {
         // Out of memory: keep the whole triangles cut so far.
         triangles.resize(triangles.size() - triangles.size() % 3);
     }
 }
 
-bool CutConvexQuad(const EarcutContour& quad, std::vector<std::uint32_t>& triangles)
+void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+{
+    triangles.clear();
+    std::vector<EarcutPoint> points;
+    std::vector<std::uint32_t> ends;
+    try {
+        for (const EarcutContour& contour : contours) {
+            points.insert(points.end(), contour.begin(), contour.end());
+            ends.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(points.size(), kVertexMask + std::size_t{1})));
+        }
+    } catch (const std::exception&) {
+        return;  // no memory for the rings: nothing is cut
+    }
+    if (points.size() > kVertexMask) {
+        return;  // vertex numbers would not fit their 31 bits
+    }
+    Earcut(EarcutRings{points, ends}, triangles, workspace);
+}
+
+bool CutConvexQuad(std::span<const EarcutPoint> quad, std::vector<std::uint32_t>& triangles)
 {
     if (quad.size() != 4) {
         return false;

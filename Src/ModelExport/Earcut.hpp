@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace Ombravo {
@@ -16,6 +17,20 @@ struct EarcutPoint {
 
 // One closed ring of points; the first point is not repeated at the end.
 using EarcutContour = std::vector<EarcutPoint>;
+
+// Rings laid one after the other in one list: ring i is points[ends[i - 1]] up to points[ends[i]]
+// (ring 0 from points[0]), so that a caller builds no list per ring.
+struct EarcutRings {
+    std::span<const EarcutPoint> points;
+    std::span<const std::uint32_t> ends;
+
+    std::size_t Count() const { return ends.size(); }
+    std::span<const EarcutPoint> Ring(std::size_t i) const
+    {
+        const std::size_t first = i == 0 ? 0 : ends[i - 1];
+        return points.subspan(first, ends[i] - first);
+    }
+};
 
 // Triangulates contours[0] minus the holes contours[1..]. Answers three vertex numbers per
 // triangle, vertices being numbered across all contours in input order (contour 0's points
@@ -42,10 +57,11 @@ private:
 
 // As above, answering into `triangles` (whatever it held is replaced).
 void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace);
+void Earcut(const EarcutRings& rings, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace);
 
 // The two triangles Earcut cuts a quadrilateral into, found without building its rings, when its
 // corners all turn the same way (so that each ear is cut at the first try). Answers false,
 // leaving `triangles` as it was, for any other quadrilateral: that one goes to Earcut.
-bool CutConvexQuad(const EarcutContour& quad, std::vector<std::uint32_t>& triangles);
+bool CutConvexQuad(std::span<const EarcutPoint> quad, std::vector<std::uint32_t>& triangles);
 
 }  // namespace Ombravo

@@ -1,5 +1,6 @@
 #include "model/JsonText.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <regex>
 #include <vector>
@@ -101,17 +102,88 @@ std::string KindOfValue(const std::string& kind)
     return "a " + kind;
 }
 
-// A reader of the JSON most requests are, straight into the document: objects, lists, texts of
+// How the quick reader builds the JSON library's document: in place, member by member.
+struct LibraryDocument {
+    using Value = Json;
+    static void SetObject(Json& value) { value = Json::object(); }
+    static void SetArray(Json& value) { value = Json::array(); }
+    // A name given twice keeps its first place and takes its last value, as in the library.
+    static Json& NewMember(Json& object, std::string_view name) { return object[std::string(name)]; }
+    static Json& NewItem(Json& array)
+    {
+        array.push_back(Json());
+        return array.back();
+    }
+    static void Close(Json&) {}
+    static void SetText(Json& value, std::string_view text) { value = std::string(text); }
+    // As the library reads them: a whole number with a sign is signed, one without unsigned.
+    static void SetNumber(Json& value, bool negative, std::uint64_t number)
+    {
+        if (negative)
+            value = -static_cast<std::int64_t>(number);
+        else
+            value = number;
+    }
+    static void SetBoolean(Json& value, bool boolean) { value = boolean; }
+    static void SetNull(Json& value) { value = nullptr; }
+};
+
+// How it lists the values in place: a value is its entry in the list.
+struct ValueList {
+    using Entry = PlainJsonValues::Entry;
+    struct Value {
+        std::vector<Entry>* entries;
+        std::size_t index;
+        Entry& Get() const { return (*entries)[index]; }
+    };
+    static void SetObject(Value& value) { value.Get().kind = Entry::Kind::Object; }
+    static void SetArray(Value& value) { value.Get().kind = Entry::Kind::Array; }
+    static Value NewMember(Value& object, std::string_view name)
+    {
+        object.entries->push_back(Entry{});
+        object.entries->back().name = name;
+        return Value{object.entries, object.entries->size() - 1};
+    }
+    static Value NewItem(Value& array)
+    {
+        array.entries->push_back(Entry{});
+        return Value{array.entries, array.entries->size() - 1};
+    }
+    static void Close(Value& value) { value.Get().end = static_cast<std::uint32_t>(value.entries->size()); }
+    static void SetText(Value& value, std::string_view text)
+    {
+        value.Get().kind = Entry::Kind::Text;
+        value.Get().text = text;
+    }
+    static void SetNumber(Value& value, bool negative, std::uint64_t number)
+    {
+        const auto whole = static_cast<std::int64_t>(number);
+        value.Get().kind = Entry::Kind::Number;
+        value.Get().number = negative ? -whole : whole;
+    }
+    static void SetBoolean(Value& value, bool boolean)
+    {
+        value.Get().kind = Entry::Kind::Boolean;
+        value.Get().boolean = boolean;
+    }
+    static void SetNull(Value& value) { value.Get().kind = Entry::Kind::Null; }
+};
+
+// A reader of the JSON most requests are, straight into the target: objects, lists, texts of
 // printable ASCII without escapes, whole numbers of up to 18 digits, true, false and null. It
-// gives up on anything else, and the library's parser reads that text instead.
+// gives up on anything else, and the library's parser reads that text instead. Both targets take
+// the same texts.
+template <typename Target>
 class PlainJsonReader {
 public:
+    using Value = typename Target::Value;
+
     PlainJsonReader(std::string_view text, int deepest) : at_(text.data()), end_(text.data() + text.size()), deepest_(deepest) {}
 
-    bool Read(Json& document)
+    bool Read(Value& document)
     {
         SkipSpace();
-        if (!Value(document, 0))
+        if (!ReadValue(document, 0))
             return false;
         SkipSpace();
         return at_ == end_;
@@ -140,7 +212,7 @@ private:
         return true;
     }
 
-    bool Text(std::string& out)
+    bool Text(std::string_view& out)
     {
         if (!Take('"'))
             return false;
@@ -153,12 +225,12 @@ private:
         }
         if (at_ == end_)
             return false;
-        out.assign(start, at_);
+        out = std::string_view(start, static_cast<std::size_t>(at_ - start));
         ++at_;
         return true;
     }
 
-    bool Number(Json& value)
+    bool Number(Value& value)
     {
         const bool negative = Take('-');
         const char* start = at_;
@@ -172,11 +244,7 @@ private:
         std::uint64_t number = 0;
         for (const char* digit = start; digit != at_; ++digit)
             number = number * 10 + static_cast<std::uint64_t>(*digit - '0');
-        // As the library reads them: a whole number with a sign is signed, one without unsigned.
-        if (negative)
-            value = -static_cast<std::int64_t>(number);
-        else
-            value = number;
+        Target::SetNumber(value, negative, number);
         return true;
     }
 
@@ -200,43 +268,48 @@ private:
         return Take(closing);
     }
 
-    bool Value(Json& value, int depth)
+    bool ReadValue(Value& value, int depth)
     {
         if (at_ == end_)
             return false;
         switch (*at_) {
-            case '{': {
-                value = Json::object();
-                std::string name;
+            case '{':
+                Target::SetObject(value);
                 return Sequence('}', depth + 1, [&] {
+                    std::string_view name;
                     if (!Text(name))
                         return false;
                     SkipSpace();
                     if (!Take(':'))
                         return false;
                     SkipSpace();
-                    // A name given twice keeps its first place and takes its last value, as in the library.
-                    return Value(value[name], depth + 1);
-                });
-            }
+                    decltype(auto) member = Target::NewMember(value, name);
+                    return ReadValue(member, depth + 1);
+                }) && Close(value);
             case '[':
-                value = Json::array();
+                Target::SetArray(value);
                 return Sequence(']', depth + 1, [&] {
-                    value.push_back(Json());
-                    return Value(value.back(), depth + 1);
-                });
+                    decltype(auto) item = Target::NewItem(value);
+                    return ReadValue(item, depth + 1);
+                }) && Close(value);
             case '"': {
-                std::string text;
+                std::string_view text;
                 if (!Text(text))
                     return false;
-                value = std::move(text);
+                Target::SetText(value, text);
                 return true;
             }
-            case 't': value = true; return Word("true");
-            case 'f': value = false; return Word("false");
-            case 'n': value = nullptr; return Word("null");
+            case 't': Target::SetBoolean(value, true); return Word("true");
+            case 'f': Target::SetBoolean(value, false); return Word("false");
+            case 'n': Target::SetNull(value); return Word("null");
             default: return Number(value);
         }
+    }
+
+    static bool Close(Value& value)
+    {
+        Target::Close(value);
+        return true;
     }
 
     const char* at_;
@@ -248,7 +321,58 @@ private:
 
 bool ReadPlainJsonText(std::string_view text, int deepest, Json& document)
 {
-    return PlainJsonReader(text, deepest).Read(document);
+    return PlainJsonReader<LibraryDocument>(text, deepest).Read(document);
+}
+
+bool PlainJsonValues::Read(std::string_view text, int deepest)
+{
+    entries_.clear();
+    // A value takes a few characters of text at least: room for a request's entries at once.
+    entries_.reserve(std::min<std::size_t>(text.size() / 8 + 8, 4096));
+    entries_.push_back(Entry{});
+    ValueList::Value top{&entries_, 0};
+    return PlainJsonReader<ValueList>(text, deepest).Read(top);
+}
+
+std::size_t PlainJsonValues::Member(std::size_t object, std::string_view name) const
+{
+    std::size_t found = kNone;
+    if (entries_[object].kind != Entry::Kind::Object)
+        return found;
+    for (std::size_t at = object + 1; at < entries_[object].end; at = Next(at)) {
+        if (entries_[at].name == name)
+            found = at;
+    }
+    return found;
+}
+
+GS::ObjectStateValue PlainJsonValues::ToObjectStateValue(std::size_t index) const
+{
+    const Entry& entry = entries_[index];
+    switch (entry.kind) {
+        case Entry::Kind::Null: return GS::ObjectStateValue();
+        case Entry::Kind::Boolean: return GS::ObjectStateValue(entry.boolean);
+        case Entry::Kind::Number: return GS::ObjectStateValue(static_cast<Int64>(entry.number));
+        case Entry::Kind::Text: return GS::ObjectStateValue(GS::UniString(entry.text, CC_UTF8));
+        case Entry::Kind::Object: {
+            // Added in text order: a repeated name keeps its first place and its last value.
+            GS::ObjectState object;
+            for (std::size_t at = index + 1; at < entry.end; at = Next(at))
+                object.Add(GS::String(entries_[at].name), ToObjectStateValue(at));
+            return GS::ObjectStateValue(std::move(object));
+        }
+        case Entry::Kind::Array: {
+            std::size_t count = 0;
+            for (std::size_t at = index + 1; at < entry.end; at = Next(at))
+                ++count;
+            std::vector<GS::ObjectStateValue> items;
+            items.reserve(count);
+            for (std::size_t at = index + 1; at < entry.end; at = Next(at))
+                items.push_back(ToObjectStateValue(at));
+            return GS::ObjectStateValue(std::move(items));
+        }
+    }
+    return GS::ObjectStateValue();
 }
 
 bool ParseJsonText(std::string_view text, Json& document, std::string& reason)

@@ -3,10 +3,14 @@
 // JSON text as the host reads it from clients and project files, with what is wrong with it said
 // in plain words rather than in the JSON library's own exception texts.
 
+#include "GSRoot/ObjectState.hpp"
+
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace HostModel {
 
@@ -20,6 +24,41 @@ bool ParseJsonText(std::string_view text, nlohmann::ordered_json& document, std:
 // the library's parser would build; false for any other text, which ParseJsonText reads and
 // explains instead.
 bool ReadPlainJsonText(std::string_view text, int deepest, nlohmann::ordered_json& document);
+// The same texts read in place, without building anything: an entry per value in text order, each
+// object or list followed by the entries of its members or items; names and texts point into the
+// text, which must outlive the entries.
+class PlainJsonValues {
+public:
+    struct Entry {
+        enum class Kind : unsigned char { Null, Boolean, Number, Text, Object, Array };
+        Kind kind = Kind::Null;
+        bool boolean = false;
+        std::int64_t number = 0;
+        std::string_view name;  // of a member
+        std::string_view text;
+        std::uint32_t end = 0;  // of an object or list: the entry after its last member or item
+    };
+    static constexpr std::size_t kTop = 0;
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // False for any text ReadPlainJsonText does not take.
+    bool Read(std::string_view text, int deepest);
+
+    const Entry& At(std::size_t index) const { return entries_[index]; }
+    // The member of that name as the library's document keeps it (a repeated name: its last
+    // value); kNone when the object has none, or the entry is no object.
+    std::size_t Member(std::size_t object, std::string_view name) const;
+    // The value tree JSON::ToObjectStateValue makes of the document's value.
+    GS::ObjectStateValue ToObjectStateValue(std::size_t index) const;
+
+private:
+    std::size_t Next(std::size_t index) const
+    {
+        const Entry& entry = entries_[index];
+        return entry.kind == Entry::Kind::Object || entry.kind == Entry::Kind::Array ? entry.end : index + 1;
+    }
+    std::vector<Entry> entries_;
+};
 
 // What a failure of the JSON library while reading a parsed document means, as a phrase: a value
 // of the wrong kind, a missing member, a list too short.

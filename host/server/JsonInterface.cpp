@@ -48,7 +48,7 @@ constexpr const char* kCommandResponseOpening = R"({"succeeded":true,"result":{"
 
 // Runs the command; a failure answer, or nothing and the command's answer in response.
 std::optional<Json> RunAddOnCommand(Host& host, const std::string& commandNamespace, const std::string& commandName,
-                                    const Json& parameters, GS::ObjectState& response)
+                                    GS::ObjectStateValue parameterValue, GS::ObjectState& response)
 {
     API_AddOnCommand* command = host.registries.FindCommand(commandNamespace, commandName);
     if (command == nullptr) {
@@ -58,9 +58,8 @@ std::optional<Json> RunAddOnCommand(Host& host, const std::string& commandNamesp
     }
 
     // The schema judges the parameters as the command receives them, so both come from one tree.
-    GS::ObjectStateValue parameterValue = JSON::ToObjectStateValue(parameters);
     if (host.options.checkInput && host.schemas.ChecksInput(*command)) {
-        if (const auto problem = host.schemas.CheckInput(*command, JSON::ToPlainJson(parameterValue)))
+        if (const auto problem = host.schemas.CheckInput(*command, parameterValue))
             return FailedAnswer(APIERR_BADPARS, "The parameters of " + CommandTitle(commandNamespace, commandName) +
                                                     " do not match its input schema: " + *problem);
     }
@@ -108,7 +107,8 @@ void ApiCommand(Host& host, const std::string& name, const Json& parameters, Rep
             return;
         GS::ObjectState response;
         if (auto failure = RunAddOnCommand(host, commandNamespace->get_ref<const std::string&>(),
-                                           commandName->get_ref<const std::string&>(), *commandParameters, response))
+                                           commandName->get_ref<const std::string&>(),
+                                           JSON::ToObjectStateValue(*commandParameters), response))
             reply.answer = std::move(*failure);
         else
             reply.commandResponse = std::move(response);
@@ -143,6 +143,67 @@ void HandleRequest(Host& host, const Json& request, Reply& reply)
     ApiCommand(host, name, *parameters, reply);
 }
 
+// The member when it is of that kind; kNone when it is left out or of another kind.
+std::size_t MemberOfKind(const HostModel::PlainJsonValues& request, std::size_t object, std::string_view name,
+                         HostModel::PlainJsonValues::Entry::Kind kind)
+{
+    const std::size_t member = request.Member(object, name);
+    return member != HostModel::PlainJsonValues::kNone && request.At(member).kind == kind ? member
+                                                                                           : HostModel::PlainJsonValues::kNone;
+}
+
+// Whether the member is an object, or left out or null (kNone then), as ObjectMemberOrEmpty takes it.
+bool ObjectOrLeftOut(const HostModel::PlainJsonValues& request, std::size_t parent, std::string_view name, std::size_t& object)
+{
+    using Kind = HostModel::PlainJsonValues::Entry::Kind;
+    object = request.Member(parent, name);
+    if (object == HostModel::PlainJsonValues::kNone || request.At(object).kind == Kind::Null) {
+        object = HostModel::PlainJsonValues::kNone;
+        return true;
+    }
+    return request.At(object).kind == Kind::Object;
+}
+
+// The requests clients send most, well formed, answered from the request text as it lies, without
+// the library's document: "API.IsAlive" and "API.ExecuteAddOnCommand", whose parameters become the
+// command's tree at once. False for any other request; HandleRequest answers that one (and says
+// what is wrong with it).
+bool AnswerCommonRequest(Host& host, const HostModel::PlainJsonValues& request, Reply& reply)
+{
+    using Kind = HostModel::PlainJsonValues::Entry::Kind;
+    constexpr std::size_t kNone = HostModel::PlainJsonValues::kNone;
+    constexpr std::size_t kTop = HostModel::PlainJsonValues::kTop;
+    const std::size_t command = MemberOfKind(request, kTop, "command", Kind::Text);
+    std::size_t parameters = kNone;
+    if (command == kNone || !ObjectOrLeftOut(request, kTop, "parameters", parameters))
+        return false;
+    const std::string_view name = request.At(command).text;
+    if (name == "API.IsAlive") {
+        reply.fixedText = kIsAliveText;
+        return true;
+    }
+    if (name != "API.ExecuteAddOnCommand" || parameters == kNone)
+        return false;
+    const std::size_t commandId = MemberOfKind(request, parameters, "addOnCommandId", Kind::Object);
+    if (commandId == kNone)
+        return false;
+    const std::size_t commandNamespace = MemberOfKind(request, commandId, "commandNamespace", Kind::Text);
+    const std::size_t commandName = MemberOfKind(request, commandId, "commandName", Kind::Text);
+    std::size_t commandParameters = kNone;
+    if (commandNamespace == kNone || commandName == kNone ||
+        !ObjectOrLeftOut(request, parameters, "addOnCommandParameters", commandParameters))
+        return false;
+    GS::ObjectState response;
+    if (auto failure = RunAddOnCommand(host, std::string(request.At(commandNamespace).text), std::string(request.At(commandName).text),
+                                       commandParameters != kNone ? request.ToObjectStateValue(commandParameters)
+                                                                  : GS::ObjectStateValue(GS::ObjectState()),
+                                       response))
+        reply.answer = std::move(*failure);
+    else
+        reply.commandResponse = std::move(response);
+    return true;
+}
+
 Json ToAnswer(Reply& reply)
 {
     if (reply.fixedText != nullptr)
@@ -174,7 +235,7 @@ Json ExecuteAddOnCommand(Host& host, const std::string& commandNamespace, const 
                          const Json& parameters)
 {
     GS::ObjectState response;
-    if (auto failure = RunAddOnCommand(host, commandNamespace, commandName, parameters, response))
+    if (auto failure = RunAddOnCommand(host, commandNamespace, commandName, JSON::ToObjectStateValue(parameters), response))
         return std::move(*failure);
     return SucceededAnswer({{"addOnCommandResponse", JSON::ToJson(response)}});
 }
@@ -192,8 +253,13 @@ std::string HandleRequestText(Host& host, std::string_view body)
     try {
         // Text the quick reader takes nests no deeper than the limit; any other goes the long way.
         Json request;
-        if (HostModel::ReadPlainJsonText(body, JSON::kMaxNestingDepth, request)) {
-            HandleRequest(host, request, reply);
+        HostModel::PlainJsonValues requestValues;
+        if (requestValues.Read(body, JSON::kMaxNestingDepth)) {
+            if (!AnswerCommonRequest(host, requestValues, reply)) {
+                // The quick reader takes this text into the document too.
+                HostModel::ReadPlainJsonText(body, JSON::kMaxNestingDepth, request);
+                HandleRequest(host, request, reply);
+            }
         } else if (JSON::ExceedsNestingDepth(body, JSON::kMaxNestingDepth)) {
             reply.answer = FailedAnswer(APIERR_BADPARS, "The request nests deeper than " + std::to_string(JSON::kMaxNestingDepth) + " levels.");
         } else {
@@ -206,7 +272,10 @@ std::string HandleRequestText(Host& host, std::string_view body)
         if (reply.fixedText != nullptr)
             return reply.fixedText;
         if (reply.commandResponse.has_value()) {
-            std::string text = kCommandResponseOpening;
+            std::string text;
+            // Room for most answers at once, rather than growing step by step.
+            text.reserve(1024);
+            text += kCommandResponseOpening;
             JSON::AppendCompactText(*reply.commandResponse, text);
             text += "}}";
             return text;

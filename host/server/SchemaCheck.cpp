@@ -108,14 +108,33 @@ bool ReadTreeSchema(const nlohmann::json& document, TreeSchema& schema)
 
 bool TreeMatches(const TreeSchema& schema, const GS::ObjectStateValue& value);
 
+// The member of that name, searched from the given place on and then from the start: answers
+// name their members mostly in the order their schemas do, so the search rarely goes far.
+const GS::ObjectStateValue* MemberFrom(const std::vector<GS::ObjectState::Member>& members, const GS::String& name,
+                                       std::size_t& from)
+{
+    const std::size_t count = members.size();
+    for (std::size_t step = 0; step < count; ++step) {
+        const std::size_t at = from + step < count ? from + step : from + step - count;
+        if (members[at].first == name) {
+            from = at + 1 < count ? at + 1 : 0;
+            return &members[at].second;
+        }
+    }
+    return nullptr;
+}
+
 bool ObjectMatches(const TreeSchema& schema, const GS::ObjectState& object)
 {
+    const std::vector<GS::ObjectState::Member>& members = object.GetMembers();
+    std::size_t from = 0;
     for (const GS::String& name : schema.required) {
-        if (!object.Contains(name))
+        if (MemberFrom(members, name, from) == nullptr)
             return false;
     }
+    from = 0;
     for (const auto& [name, propertySchema] : schema.properties) {
-        const GS::ObjectStateValue* member = object.GetValue(name);
+        const GS::ObjectStateValue* member = MemberFrom(members, name, from);
         if (member != nullptr && !TreeMatches(propertySchema, *member))
             return false;
     }
@@ -207,11 +226,9 @@ const SchemaChecker::Compiled& SchemaChecker::CompileFor(const API_AddOnCommand&
         valijson::adapters::NlohmannJsonAdapter adapter(document);
         parser.populateSchema(adapter, *schema);
         compiled.schema = std::move(schema);
-        if (!input) {
-            auto treeSchema = std::make_shared<TreeSchema>();
-            if (ReadTreeSchema(document, *treeSchema))
-                compiled.treeSchema = std::move(treeSchema);
-        }
+        auto treeSchema = std::make_shared<TreeSchema>();
+        if (ReadTreeSchema(document, *treeSchema))
+            compiled.treeSchema = std::move(treeSchema);
     } catch (const std::exception& exception) {
         compiled.error = std::string("its schema cannot be used: ") + exception.what();
     }
@@ -243,9 +260,14 @@ std::optional<std::string> SchemaChecker::Check(const Compiled& compiled, const 
     return text;
 }
 
-std::optional<std::string> SchemaChecker::CheckInput(const API_AddOnCommand& command, const nlohmann::json& parameters)
+std::optional<std::string> SchemaChecker::CheckInput(const API_AddOnCommand& command, const GS::ObjectStateValue& parameters)
 {
-    return Check(CompileFor(command, true), parameters);
+    const Compiled& compiled = CompileFor(command, true);
+    // A match on the tree itself is the validator's verdict too; only what is wrong needs the
+    // validator's words.
+    if (compiled.error.empty() && compiled.treeSchema != nullptr && TreeMatches(*compiled.treeSchema, parameters))
+        return std::nullopt;
+    return Check(compiled, JSON::ToPlainJson(parameters));
 }
 
 bool SchemaChecker::ChecksInput(const API_AddOnCommand& command)

@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace valijson {
 class Schema;
@@ -28,7 +30,7 @@ public:
 
     // Nothing when the value satisfies the schema (or the command gives none); otherwise what
     // is wrong, readable by the caller.
-    std::optional<std::string> CheckInput(const API_AddOnCommand& command, const nlohmann::json& parameters);
+    std::optional<std::string> CheckInput(const API_AddOnCommand& command, const GS::ObjectStateValue& parameters);
     // Whether the command has its parameters checked; its schema text is read once, not per
     // request.
     bool ChecksInput(const API_AddOnCommand& command);
@@ -50,7 +52,14 @@ private:
     const Compiled& CompileFor(const API_AddOnCommand& command, bool input);
     std::optional<std::string> Check(const Compiled& compiled, const nlohmann::json& value);
 
-    std::map<std::pair<const API_AddOnCommand*, bool>, Compiled> compiled_;
+    struct CommandKeyHash {
+        std::size_t operator()(const std::pair<const API_AddOnCommand*, bool>& key) const noexcept
+        {
+            return std::hash<const void*>{}(key.first) ^ static_cast<std::size_t>(key.second);
+        }
+    };
+    // Looked up twice a request: hashed rather than searched.
+    std::unordered_map<std::pair<const API_AddOnCommand*, bool>, Compiled, CommandKeyHash> compiled_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>> definitions_;
 };
 

@@ -64,6 +64,34 @@ TEST(TriangulatePolygonTest, HoleBiggerThanItsOutlineGivesANegativeFaceArea)
     EXPECT_LT(face.faceArea, 0);
 }
 
+// A contour too short to be a hole is left out wherever it lies among the holes: the holes after
+// it are triangulated as if it had never been there.
+TEST(TriangulatePolygonTest, ShortContoursAmongTheHolesAreLeftOut)
+{
+    const ModelContour outer = {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}};
+    const ModelContour first = {{1, 1, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0}};
+    const ModelContour second = {{6, 6, 0}, {6, 8, 0}, {8, 8, 0}, {8, 6, 0}};
+    std::vector<ModelPoint> expected;
+    const auto plain = Ombravo::TriangulatePolygon({outer, first, second}, expected);
+    ASSERT_TRUE(plain.ok);
+    const std::vector<std::vector<ModelContour>> withShortOnes = {
+        {outer, {{5, 5, 0}, {5, 6, 0}}, first, second},
+        {outer, first, {{5, 5, 0}}, {}, second},
+        {outer, first, second, {{5, 5, 0}, {5, 6, 0}}},
+    };
+    Ombravo::TriangulationBuffers buffers;
+    for (std::size_t c = 0; c < withShortOnes.size(); ++c) {
+        std::vector<ModelPoint> corners;
+        const auto face = Ombravo::TriangulatePolygon(withShortOnes[c], corners, buffers);
+        ASSERT_TRUE(face.ok) << "case " << c;
+        EXPECT_DOUBLE_EQ(face.faceArea, plain.faceArea) << "case " << c;
+        ASSERT_EQ(corners.size(), expected.size()) << "case " << c;
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            EXPECT_TRUE(corners[i].x == expected[i].x && corners[i].y == expected[i].y && corners[i].z == expected[i].z)
+                << "case " << c << " corner " << i;
+    }
+}
+
 // A hand-made model in the in-process host, read back through the 3D component operations.
 class TriangulateBodyTest : public AddOnWithHostTest {
 protected:
@@ -145,6 +173,26 @@ TEST_F(TriangulateBodyTest, CountsEveryKindOfFace)
     // The copied triangle keeps its corners and their order.
     const std::vector<float> copied(triangles.floats.begin() + 18, triangles.floats.begin() + 27);
     EXPECT_EQ(copied, (std::vector<float>{0, 0, 1, 1, 0, 1, 0, 1, 1}));
+}
+
+// Polygon edges of 0 that end no contour (at the start of a face, or one after the other) are
+// passed over.
+TEST_F(TriangulateBodyTest, SeparatorsThatEndNoContourArePassedOver)
+{
+    const std::vector<API_Coord3D> vertices = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0},
+                                               {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}};
+    Ombravo::ModelExportCounters counters;
+    UseBody(vertices, {{{1, 2, 3, 4}, {5, 6, 7, 8}}}, {{0, 0}}, kIdentity);
+    Ombravo::ElementTriangles plain;
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, plain, counters, nullptr, false));
+    // An empty contour makes a separator of its own: first, between and last.
+    UseBody(vertices, {{{}, {1, 2, 3, 4}, {}, {5, 6, 7, 8}, {}}}, {{0, 0}}, kIdentity);
+    Ombravo::ElementTriangles separated;
+    Ombravo::ModelExportCounters separatedCounters;
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, separated, separatedCounters, nullptr, false));
+    EXPECT_EQ(separated.floats, plain.floats);
+    EXPECT_EQ(separatedCounters.polygonsWithHoles, 1);
+    EXPECT_EQ(separatedCounters.triangulated, 1);
 }
 
 TEST_F(TriangulateBodyTest, AppliesTheBodyMatrix)

@@ -431,6 +431,32 @@ TEST(EarcutHoles, LeftOutHoleDoesNotDisturbTheOthers)
     EXPECT_TRUE(IsTriangulationOf(kept, renumbered));
 }
 
+// A single hole in a small ring is bridged by walking the ring; beside a second hole that cannot
+// be bridged (nothing lies to its left) it goes through the chunk table instead. Both must cut
+// the same triangles, on rings of a coarse grid too (repeated and collinear points, crossings).
+TEST(EarcutHoles, OneHoleIsBridgedAsItIsAmongOthers)
+{
+    std::mt19937_64 random(31);
+    const EarcutContour farLeft = {{-100, 0}, {-99, 0}, {-100, 1}};
+    std::size_t cut = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const int side = 2 + i % 12;
+        std::uniform_int_distribution<int> coordinate(0, side);
+        std::uniform_int_distribution<int> outerSize(3, 40);
+        std::uniform_int_distribution<int> holeSize(1, 8);
+        EarcutContour outer(static_cast<std::size_t>(outerSize(random)));
+        for (EarcutPoint& p : outer)
+            p = {double(coordinate(random)), double(coordinate(random))};
+        EarcutContour hole(static_cast<std::size_t>(holeSize(random)));
+        for (EarcutPoint& p : hole)
+            p = {0.5 * coordinate(random) + (i % 2 == 0 ? 0.25 : 0.0), 0.5 * coordinate(random)};
+        const Triangles alone = Earcut(Polygon{outer, hole});
+        ASSERT_EQ(alone, Earcut(Polygon{outer, hole, farLeft})) << "polygon " << i;
+        cut += alone.empty() ? 0 : 1;
+    }
+    EXPECT_GT(cut, 15000u);
+}
+
 // ---- self-intersecting outer contours ----
 
 struct SelfIntersectingCase {

@@ -1,6 +1,8 @@
 // The host's quick reader of request text: whatever it reads, it reads into the very document
-// the JSON library builds (the same kinds of numbers too); anything else it leaves to the library.
+// the JSON library builds (the same kinds of numbers too), or in place into the value tree that
+// document converts into; anything else it leaves to the library.
 
+#include "JSONConversion/NlohmannBridge.hpp"
 #include "model/JsonText.hpp"
 
 #include <gtest/gtest.h>
@@ -50,16 +52,26 @@ std::optional<Json> LibraryDocument(const std::string& text)
     }
 }
 
-// True when the quick reader took the text; then the library reads the same document from it.
+// True when the quick reader took the text; then the library reads the same document from it,
+// and the reading in place takes it too, into the values of that document.
 bool ReadsAsTheLibrary(const std::string& text)
 {
     Json quick;
-    if (!HostModel::ReadPlainJsonText(text, kDeepest, quick))
+    HostModel::PlainJsonValues values;
+    const bool tookValues = values.Read(text, kDeepest);
+    if (!HostModel::ReadPlainJsonText(text, kDeepest, quick)) {
+        EXPECT_FALSE(tookValues) << "only the reading in place took: " << text;
         return false;
+    }
+    EXPECT_TRUE(tookValues) << "only the reader into the document took: " << text;
+    if (!tookValues)
+        return true;
+    const GS::ObjectStateValue tree = values.ToObjectStateValue(HostModel::PlainJsonValues::kTop);
     const std::optional<Json> library = LibraryDocument(text);
     EXPECT_TRUE(library.has_value()) << "the library refuses what the quick reader took: " << text;
     if (library.has_value()) {
         EXPECT_TRUE(SameDocument(quick, *library)) << text << "\n" << quick.dump() << "\n" << library->dump();
+        EXPECT_TRUE(tree == JSON::ToObjectStateValue(*library)) << text << "\n" << JSON::ToJson(tree).dump();
     }
     return true;
 }
@@ -75,6 +87,7 @@ TEST(JsonTextTest, QuickReaderBuildsTheLibrarysDocument)
         {"{\"command\":\"API.IsAlive\"}", true},
         {" \t\r\n{ \"a\" : [ 1 , -2 , 0 , -0 , true , false , null , [ ] , { } ] }\n ", true},
         {R"({"a": 1, "b": 2, "a": 3})", true},  // a name given twice: first place, last value
+        {R"({"a": {"x": 1}, "b": [], "a": {"y": [2, {"a": null, "a": "z"}]}})", true},
         {R"({"big": 999999999999999999, "small": -999999999999999999, "": "~ !#$%&'()*+,-./:;<=>?@[]^_`{|}"})", true},
         {R"([{"x": [[["deep"]]]}])", true},
         {R"("just a text")", true},

@@ -248,6 +248,16 @@ TEST(JsonConversionTest, CompactTextIsTheJsonLibrarysText)
                              std::numeric_limits<double>::quiet_NaN(), GS::ObjectStateValue()}));
     state.Add("inner", inner);
     state.Add("deep", GS::ObjectStateValue(std::vector<GS::ObjectStateValue>{GS::ObjectState("x", false), inner}));
+    // Names are looked at eight characters at a time: a character to escape in each place of a
+    // word and of the tail.
+    for (const std::string special : {"\"", "\\", "\x01", "\x1f", "\x7f", " ", "~", "\xc3\xa4"}) {
+        for (const std::size_t at : {0, 7, 8, 15, 16, 19}) {
+            const std::string letters = "abcdefghijklmnopqrst";
+            state.Add(letters.substr(0, at) + special + letters.substr(at + 1), Int32(at));
+        }
+    }
+    state.Add("exactly8", 8);
+    state.Add("sixteen-letters!", 16);
 
     const std::string expected = JSON::ToJson(state).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     EXPECT_EQ(JSON::SerializeObjectState(state), expected);

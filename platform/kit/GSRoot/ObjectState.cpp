@@ -5,13 +5,6 @@
 
 namespace GS {
 
-ObjectState::ObjectState() = default;
-ObjectState::ObjectState(const ObjectState&) = default;
-ObjectState::ObjectState(ObjectState&&) noexcept = default;
-ObjectState& ObjectState::operator=(const ObjectState&) = default;
-ObjectState& ObjectState::operator=(ObjectState&&) noexcept = default;
-ObjectState::~ObjectState() = default;
-
 bool ObjectState::IsEmpty() const
 {
     return members_.empty();
@@ -51,37 +44,25 @@ ObjectStateValue* ObjectState::FindMember(const String& name)
     return nullptr;
 }
 
-const std::vector<ObjectState::Member>& ObjectState::GetMembers() const
-{
-    return members_;
-}
-
-void ObjectState::Add(const String& name, ObjectStateValue value)
+void ObjectState::Add(String name, ObjectStateValue value)
 {
     if (ObjectStateValue* existing = FindMember(name)) {
         *existing = std::move(value);
         return;
     }
-    members_.emplace_back(name, std::move(value));
+    // Most objects get a few members: room for them at once rather than one at a time.
+    if (members_.capacity() == 0)
+        members_.reserve(4);
+    members_.emplace_back(std::move(name), std::move(value));
 }
 
-void ObjectState::Add(const String& name, bool value) { Add(name, ObjectStateValue(value)); }
-void ObjectState::Add(const String& name, Int32 value) { Add(name, ObjectStateValue(value)); }
-void ObjectState::Add(const String& name, UInt32 value) { Add(name, ObjectStateValue(value)); }
-void ObjectState::Add(const String& name, Int64 value) { Add(name, ObjectStateValue(value)); }
-void ObjectState::Add(const String& name, double value) { Add(name, ObjectStateValue(value)); }
-void ObjectState::Add(const String& name, const char* utf8Text) { Add(name, ObjectStateValue(utf8Text)); }
-void ObjectState::Add(const String& name, const UniString& value) { Add(name, ObjectStateValue(value)); }
-void ObjectState::Add(const String& name, UniString&& value) { Add(name, ObjectStateValue(std::move(value))); }
-void ObjectState::Add(const String& name, const ObjectState& value) { Add(name, ObjectStateValue(value)); }
-void ObjectState::Add(const String& name, ObjectState&& value) { Add(name, ObjectStateValue(std::move(value))); }
 
-void ObjectState::Add(const String& name, UInt64 value)
+void ObjectState::Add(String name, UInt64 value)
 {
     if (value > static_cast<UInt64>(std::numeric_limits<Int64>::max()))
-        Add(name, ObjectStateValue(static_cast<double>(value)));
+        Add(std::move(name), ObjectStateValue(static_cast<double>(value)));
     else
-        Add(name, ObjectStateValue(static_cast<Int64>(value)));
+        Add(std::move(name), ObjectStateValue(static_cast<Int64>(value)));
 }
 
 bool ObjectState::Remove(const String& name)
@@ -118,36 +99,38 @@ bool operator==(const ObjectState& a, const ObjectState& b)
     return a.members_ == b.members_;
 }
 
-bool ObjectStateValue::Read(bool& out) const
+namespace {
+template <std::size_t index, typename Storage, typename T>
+bool ReadAlternative(const Storage& storage, T& out)
 {
-    if (type_ != Type::Boolean)
+    const auto* value = std::get_if<index>(&storage);
+    if (value == nullptr)
         return false;
-    out = boolean_;
+    out = *value;
     return true;
 }
+}  // namespace
+
+bool ObjectStateValue::Read(bool& out) const { return ReadAlternative<kBoolean>(value_, out); }
+bool ObjectStateValue::Read(Int64& out) const { return ReadAlternative<kInteger>(value_, out); }
+bool ObjectStateValue::Read(UniString& out) const { return ReadAlternative<kText>(value_, out); }
+bool ObjectStateValue::Read(ObjectState& out) const { return ReadAlternative<kObject>(value_, out); }
 
 bool ObjectStateValue::Read(Int32& out) const
 {
-    if (type_ != Type::Integer || integer_ < std::numeric_limits<Int32>::min() ||
-        integer_ > std::numeric_limits<Int32>::max())
+    const Int64* value = std::get_if<kInteger>(&value_);
+    if (value == nullptr || *value < std::numeric_limits<Int32>::min() || *value > std::numeric_limits<Int32>::max())
         return false;
-    out = static_cast<Int32>(integer_);
+    out = static_cast<Int32>(*value);
     return true;
 }
 
 bool ObjectStateValue::Read(UInt32& out) const
 {
-    if (type_ != Type::Integer || integer_ < 0 || integer_ > std::numeric_limits<UInt32>::max())
+    const Int64* value = std::get_if<kInteger>(&value_);
+    if (value == nullptr || *value < 0 || *value > std::numeric_limits<UInt32>::max())
         return false;
-    out = static_cast<UInt32>(integer_);
-    return true;
-}
-
-bool ObjectStateValue::Read(Int64& out) const
-{
-    if (type_ != Type::Integer)
-        return false;
-    out = integer_;
+    out = static_cast<UInt32>(*value);
     return true;
 }
 
@@ -159,44 +142,54 @@ bool ObjectStateValue::Read(double& out) const
     return true;
 }
 
-bool ObjectStateValue::Read(UniString& out) const
-{
-    if (type_ != Type::Text)
-        return false;
-    out = text_;
-    return true;
-}
-
 bool ObjectStateValue::Read(String& out) const
 {
-    if (type_ != Type::Text)
+    const UniString* value = std::get_if<kText>(&value_);
+    if (value == nullptr)
         return false;
-    out = String(text_.ToCStr(CC_UTF8));
+    out = String(value->ToCStr(CC_UTF8));
     return true;
 }
 
-bool ObjectStateValue::Read(ObjectState& out) const
+const UniString& ObjectStateValue::NoText()
 {
-    if (type_ != Type::Object)
-        return false;
-    out = object_;
-    return true;
+    static const UniString none;
+    return none;
+}
+
+const ObjectState& ObjectStateValue::NoObject()
+{
+    static const ObjectState none;
+    return none;
+}
+
+const std::vector<ObjectStateValue>& ObjectStateValue::NoItems()
+{
+    static const std::vector<ObjectStateValue> none;
+    return none;
+}
+
+ObjectState& ObjectStateValue::GetObject()
+{
+    if (ObjectState* value = std::get_if<kObject>(&value_))
+        return *value;
+    thread_local ObjectState scratch;
+    scratch = ObjectState();
+    return scratch;
+}
+
+std::vector<ObjectStateValue>& ObjectStateValue::GetItems()
+{
+    if (std::vector<ObjectStateValue>* value = std::get_if<kArray>(&value_))
+        return *value;
+    thread_local std::vector<ObjectStateValue> scratch;
+    scratch.clear();
+    return scratch;
 }
 
 bool operator==(const ObjectStateValue& a, const ObjectStateValue& b)
 {
-    if (a.type_ != b.type_)
-        return false;
-    switch (a.type_) {
-        case ObjectStateValue::Type::Null: return true;
-        case ObjectStateValue::Type::Boolean: return a.boolean_ == b.boolean_;
-        case ObjectStateValue::Type::Integer: return a.integer_ == b.integer_;
-        case ObjectStateValue::Type::Double: return a.double_ == b.double_;
-        case ObjectStateValue::Type::Text: return a.text_ == b.text_;
-        case ObjectStateValue::Type::Object: return a.object_ == b.object_;
-        case ObjectStateValue::Type::Array: return a.items_ == b.items_;
-    }
-    return false;
+    return a.value_ == b.value_;
 }
 
 }  // namespace GS

@@ -12,6 +12,7 @@
 #include "GSRoot/UniString.hpp"
 
 #include <utility>
+#include <variant>
 #include <vector>
 
 namespace GS {
@@ -22,39 +23,39 @@ class ObjectState {
 public:
     using Member = std::pair<String, ObjectStateValue>;
 
-    ObjectState();
-    ObjectState(const ObjectState&);
-    ObjectState(ObjectState&&) noexcept;
-    ObjectState& operator=(const ObjectState&);
-    ObjectState& operator=(ObjectState&&) noexcept;
-    ~ObjectState();
+    ObjectState() = default;
+    ObjectState(const ObjectState&) = default;
+    ObjectState(ObjectState&&) noexcept = default;
+    ObjectState& operator=(const ObjectState&) = default;
+    ObjectState& operator=(ObjectState&&) noexcept = default;
+    ~ObjectState() = default;
 
     // ObjectState("success", true, "count", 3): members from name/value pairs, in order.
     template <typename Value, typename... Rest>
-    ObjectState(const String& name, Value&& value, Rest&&... rest);
+    ObjectState(String name, Value&& value, Rest&&... rest);
 
     bool IsEmpty() const;
     USize GetSize() const;
     bool Contains(const String& name) const;
     Array<String> GetFieldNames() const;
     const ObjectStateValue* GetValue(const String& name) const;
-    const std::vector<Member>& GetMembers() const;
+    const std::vector<Member>& GetMembers() const { return members_; }
 
     // Adds a member at the end; a member of the same name is replaced where it stands.
-    void Add(const String& name, ObjectStateValue value);
-    void Add(const String& name, bool value);
-    void Add(const String& name, Int32 value);
-    void Add(const String& name, UInt32 value);
-    void Add(const String& name, Int64 value);
-    void Add(const String& name, UInt64 value);
-    void Add(const String& name, double value);
-    void Add(const String& name, const char* utf8Text);
-    void Add(const String& name, const UniString& value);
-    void Add(const String& name, UniString&& value);
-    void Add(const String& name, const ObjectState& value);
-    void Add(const String& name, ObjectState&& value);
+    void Add(String name, ObjectStateValue value);
+    void Add(String name, bool value);
+    void Add(String name, Int32 value);
+    void Add(String name, UInt32 value);
+    void Add(String name, Int64 value);
+    void Add(String name, UInt64 value);
+    void Add(String name, double value);
+    void Add(String name, const char* utf8Text);
+    void Add(String name, const UniString& value);
+    void Add(String name, UniString&& value);
+    void Add(String name, const ObjectState& value);
+    void Add(String name, ObjectState&& value);
     template <typename T>
-    void Add(const String& name, const Array<T>& values);
+    void Add(String name, const Array<T>& values);
     bool Remove(const String& name);
 
     // Starts an empty array member and answers a function object that appends to it.
@@ -77,7 +78,7 @@ public:
 private:
     // The pairs one after another, in one pass (a repeated name keeps its first place, its last value).
     template <typename Value, typename... Rest>
-    void AddPairs(const String& name, Value&& value, Rest&&... rest);
+    void AddPairs(String name, Value&& value, Rest&&... rest);
     ObjectStateValue* FindMember(const String& name);
     std::vector<Member> members_;
 };
@@ -87,25 +88,26 @@ public:
     enum class Type { Null, Boolean, Integer, Double, Text, Object, Array };
 
     ObjectStateValue() = default;
-    ObjectStateValue(bool value) : type_(Type::Boolean), boolean_(value) {}
-    ObjectStateValue(Int32 value) : type_(Type::Integer), integer_(value) {}
-    ObjectStateValue(UInt32 value) : type_(Type::Integer), integer_(value) {}
-    ObjectStateValue(Int64 value) : type_(Type::Integer), integer_(value) {}
-    ObjectStateValue(double value) : type_(Type::Double), double_(value) {}
-    ObjectStateValue(const char* utf8Text) : type_(Type::Text), text_(utf8Text, CC_UTF8) {}
-    ObjectStateValue(UniString value) : type_(Type::Text), text_(std::move(value)) {}
-    ObjectStateValue(ObjectState value) : type_(Type::Object), object_(std::move(value)) {}
-    ObjectStateValue(std::vector<ObjectStateValue> items) : type_(Type::Array), items_(std::move(items)) {}
+    ObjectStateValue(bool value) : value_(std::in_place_index<kBoolean>, value) {}
+    ObjectStateValue(Int32 value) : value_(std::in_place_index<kInteger>, value) {}
+    ObjectStateValue(UInt32 value) : value_(std::in_place_index<kInteger>, value) {}
+    ObjectStateValue(Int64 value) : value_(std::in_place_index<kInteger>, value) {}
+    ObjectStateValue(double value) : value_(std::in_place_index<kDouble>, value) {}
+    ObjectStateValue(const char* utf8Text) : value_(std::in_place_index<kText>, utf8Text, CC_UTF8) {}
+    ObjectStateValue(UniString value) : value_(std::in_place_index<kText>, std::move(value)) {}
+    ObjectStateValue(ObjectState value) : value_(std::in_place_index<kObject>, std::move(value)) {}
+    ObjectStateValue(std::vector<ObjectStateValue> items) : value_(std::in_place_index<kArray>, std::move(items)) {}
     template <typename T>
-    ObjectStateValue(const Array<T>& values) : type_(Type::Array)
+    ObjectStateValue(const Array<T>& values) : value_(std::in_place_index<kArray>)
     {
-        items_.reserve(values.GetSize());
+        std::vector<ObjectStateValue>& items = std::get<kArray>(value_);
+        items.reserve(values.GetSize());
         for (const T& value : values)
-            items_.emplace_back(value);
+            items.emplace_back(value);
     }
 
-    Type GetType() const { return type_; }
-    bool IsNumber() const { return type_ == Type::Integer || type_ == Type::Double; }
+    Type GetType() const { return static_cast<Type>(value_.index()); }
+    bool IsNumber() const { return value_.index() == kInteger || value_.index() == kDouble; }
 
     // Typed reads: false and the output unchanged when the value has another type (an integer
     // also reads as a double; a double never reads as an integer).
@@ -125,11 +127,12 @@ public:
     template <typename T>
     bool Read(Array<T>& out) const
     {
-        if (type_ != Type::Array)
+        const std::vector<ObjectStateValue>* items = std::get_if<kArray>(&value_);
+        if (items == nullptr)
             return false;
         Array<T> result;
-        result.EnsureCapacity(static_cast<USize>(items_.size()));
-        for (const ObjectStateValue& item : items_) {
+        result.EnsureCapacity(static_cast<USize>(items->size()));
+        for (const ObjectStateValue& item : *items) {
             T value{};
             if (!item.Read(value))
                 return false;
@@ -139,47 +142,85 @@ public:
         return true;
     }
 
-    // Direct access for code that walks a tree (conversions, schema checks).
-    bool GetBool() const { return boolean_; }
-    Int64 GetInteger() const { return integer_; }
-    double GetDouble() const { return type_ == Type::Integer ? static_cast<double>(integer_) : double_; }
-    const UniString& GetText() const { return text_; }
-    const ObjectState& GetObject() const { return object_; }
-    ObjectState& GetObject() { return object_; }
-    const std::vector<ObjectStateValue>& GetItems() const { return items_; }
-    std::vector<ObjectStateValue>& GetItems() { return items_; }
+    // Direct access for code that walks a tree (conversions, schema checks). A value of another
+    // type reads as false, 0, an empty text, object or list.
+    bool GetBool() const
+    {
+        const bool* value = std::get_if<kBoolean>(&value_);
+        return value != nullptr && *value;
+    }
+    Int64 GetInteger() const
+    {
+        const Int64* value = std::get_if<kInteger>(&value_);
+        return value != nullptr ? *value : 0;
+    }
+    double GetDouble() const
+    {
+        if (const Int64* integer = std::get_if<kInteger>(&value_))
+            return static_cast<double>(*integer);
+        const double* value = std::get_if<kDouble>(&value_);
+        return value != nullptr ? *value : 0.0;
+    }
+    const UniString& GetText() const
+    {
+        const UniString* value = std::get_if<kText>(&value_);
+        return value != nullptr ? *value : NoText();
+    }
+    const ObjectState& GetObject() const
+    {
+        const ObjectState* value = std::get_if<kObject>(&value_);
+        return value != nullptr ? *value : NoObject();
+    }
+    const std::vector<ObjectStateValue>& GetItems() const
+    {
+        const std::vector<ObjectStateValue>* value = std::get_if<kArray>(&value_);
+        return value != nullptr ? *value : NoItems();
+    }
+    // Of a value of another type: an empty object or list of no value, whose changes are lost.
+    ObjectState& GetObject();
+    std::vector<ObjectStateValue>& GetItems();
 
     friend bool operator==(const ObjectStateValue& a, const ObjectStateValue& b);
 
 private:
-    Type type_ = Type::Null;
-    bool boolean_ = false;
-    Int64 integer_ = 0;
-    double double_ = 0.0;
-    UniString text_;
-    ObjectState object_;
-    std::vector<ObjectStateValue> items_;
+    // In the order of Type.
+    static constexpr std::size_t kBoolean = 1, kInteger = 2, kDouble = 3, kText = 4, kObject = 5, kArray = 6;
+    static const UniString& NoText();
+    static const ObjectState& NoObject();
+    static const std::vector<ObjectStateValue>& NoItems();
+    std::variant<std::monostate, bool, Int64, double, UniString, ObjectState, std::vector<ObjectStateValue>> value_;
 };
 
+inline void ObjectState::Add(String name, bool value) { Add(std::move(name), ObjectStateValue(value)); }
+inline void ObjectState::Add(String name, Int32 value) { Add(std::move(name), ObjectStateValue(value)); }
+inline void ObjectState::Add(String name, UInt32 value) { Add(std::move(name), ObjectStateValue(value)); }
+inline void ObjectState::Add(String name, Int64 value) { Add(std::move(name), ObjectStateValue(value)); }
+inline void ObjectState::Add(String name, double value) { Add(std::move(name), ObjectStateValue(value)); }
+inline void ObjectState::Add(String name, const char* utf8Text) { Add(std::move(name), ObjectStateValue(utf8Text)); }
+inline void ObjectState::Add(String name, const UniString& value) { Add(std::move(name), ObjectStateValue(value)); }
+inline void ObjectState::Add(String name, UniString&& value) { Add(std::move(name), ObjectStateValue(std::move(value))); }
+inline void ObjectState::Add(String name, const ObjectState& value) { Add(std::move(name), ObjectStateValue(value)); }
+inline void ObjectState::Add(String name, ObjectState&& value) { Add(std::move(name), ObjectStateValue(std::move(value))); }
+
 template <typename Value, typename... Rest>
-ObjectState::ObjectState(const String& name, Value&& value, Rest&&... rest) : ObjectState()
+ObjectState::ObjectState(String name, Value&& value, Rest&&... rest) : ObjectState()
 {
     members_.reserve(1 + sizeof...(Rest) / 2);
-    AddPairs(name, std::forward<Value>(value), std::forward<Rest>(rest)...);
+    AddPairs(std::move(name), std::forward<Value>(value), std::forward<Rest>(rest)...);
 }
 
 template <typename Value, typename... Rest>
-void ObjectState::AddPairs(const String& name, Value&& value, Rest&&... rest)
+void ObjectState::AddPairs(String name, Value&& value, Rest&&... rest)
 {
-    Add(name, std::forward<Value>(value));
+    Add(std::move(name), std::forward<Value>(value));
     if constexpr (sizeof...(Rest) > 0)
         AddPairs(std::forward<Rest>(rest)...);
 }
 
 template <typename T>
-void ObjectState::Add(const String& name, const Array<T>& values)
+void ObjectState::Add(String name, const Array<T>& values)
 {
-    Add(name, ObjectStateValue(values));
+    Add(std::move(name), ObjectStateValue(values));
 }
 
 template <typename T>

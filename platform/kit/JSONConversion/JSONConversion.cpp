@@ -2,8 +2,11 @@
 
 #include "JSONConversion/NlohmannBridge.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 
@@ -147,131 +150,194 @@ bool ParseObjectState(std::string_view text, GS::ObjectState& out, std::string* 
 
 namespace {
 
+// Writes at the end of a string through a pointer, the string growing by doubling, so that each
+// piece costs a bounds check and a copy; the string is cut to what was written at the end.
+class TextWriter {
+public:
+    explicit TextWriter(std::string& out) : out_(out), used_(out.size()) {}
+    TextWriter(const TextWriter&) = delete;
+    TextWriter& operator=(const TextWriter&) = delete;
+    ~TextWriter() { out_.resize(used_); }
+
+    void Put(char c)
+    {
+        *Room(1) = c;
+        ++used_;
+    }
+    void Put(std::string_view text)
+    {
+        if (!text.empty())
+            std::memcpy(Room(text.size()), text.data(), text.size());
+        used_ += text.size();
+    }
+    // Room for count characters at the end, which Wrote then takes into the text.
+    char* Room(std::size_t count)
+    {
+        if (out_.size() - used_ < count)
+            Grow(count);
+        return out_.data() + used_;
+    }
+    void Wrote(std::size_t count) { used_ += count; }
+
+private:
+    void Grow(std::size_t count) { out_.resize(std::max(out_.size() * 2, used_ + count + 256)); }
+
+    std::string& out_;
+    std::size_t used_;
+};
+
 // The text the JSON library writes for these values, without building its tree first: texts of
 // ASCII characters, numbers and structure are written here; any other text goes through the
 // library's own writer, so every byte stays as it writes it.
-void AppendJsonText(const GS::ObjectStateValue& value, std::string& out);
+void AppendJsonText(const GS::ObjectStateValue& value, TextWriter& out);
 
-void AppendEscapedAscii(const std::u16string& units, std::string& out)
+void AppendEscapedAscii(const std::u16string& units, TextWriter& out)
 {
     static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
+    out.Put('"');
     for (const char16_t unit : units) {
         const char c = static_cast<char>(unit);
         switch (c) {
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
+            case '\b': out.Put("\\b"); break;
+            case '\t': out.Put("\\t"); break;
+            case '\n': out.Put("\\n"); break;
+            case '\f': out.Put("\\f"); break;
+            case '\r': out.Put("\\r"); break;
+            case '"': out.Put("\\\""); break;
+            case '\\': out.Put("\\\\"); break;
             default:
                 if (unit <= 0x1F) {
-                    out += "\\u00";
-                    out.push_back(kHex[unit >> 4]);
-                    out.push_back(kHex[unit & 0xF]);
+                    out.Put("\\u00");
+                    out.Put(kHex[unit >> 4]);
+                    out.Put(kHex[unit & 0xF]);
                 } else {
-                    out.push_back(c);
+                    out.Put(c);
                 }
         }
     }
-    out.push_back('"');
+    out.Put('"');
 }
 
-void AppendText(const GS::UniString& text, std::string& out)
+void AppendText(const GS::UniString& text, TextWriter& out)
 {
     const std::u16string& units = text.ToU16String();
     for (const char16_t unit : units) {
         if (unit >= 0x80) {
-            out += Json(text.ToUtf8()).dump(-1, ' ', false, Json::error_handler_t::replace);
+            out.Put(Json(text.ToUtf8()).dump(-1, ' ', false, Json::error_handler_t::replace));
             return;
         }
     }
     AppendEscapedAscii(units, out);
 }
 
-void AppendName(const std::string& name, std::string& out)
+// Whether the name is written as it is: printable ASCII without quotes or backslashes. Eight
+// characters are looked at a time, as one word.
+bool IsPlainName(const std::string& name)
 {
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\\') {
-            out += Json(name).dump(-1, ' ', false, Json::error_handler_t::replace);
-            return;
-        }
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    // High bits where a byte of the word is below the given byte (for bytes below 0x80).
+    const auto below = [](std::uint64_t word, std::uint64_t limit) { return (word - limit * kOnes) & ~word & kHighs; };
+    const auto equal = [&](std::uint64_t word, std::uint64_t byte) { return below(word ^ (byte * kOnes), 1); };
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, name.data() + at, 8);
+        if (((word & kHighs) | below(word, 0x20) | equal(word, '"') | equal(word, '\\')) != 0)
+            return false;
     }
-    out.push_back('"');
-    out += name;
-    out.push_back('"');
+    for (; at < name.size(); ++at) {
+        const auto unit = static_cast<unsigned char>(name[at]);
+        if (unit < 0x20 || unit >= 0x80 || unit == '"' || unit == '\\')
+            return false;
+    }
+    return true;
 }
 
-void AppendJsonText(const GS::ObjectState& state, std::string& out)
+// The name in quotes and the colon after it.
+void AppendName(const std::string& name, TextWriter& out)
 {
-    out.push_back('{');
+    if (!IsPlainName(name)) {
+        out.Put(Json(name).dump(-1, ' ', false, Json::error_handler_t::replace));
+        out.Put(':');
+        return;
+    }
+    char* at = out.Room(name.size() + 3);
+    at[0] = '"';
+    std::memcpy(at + 1, name.data(), name.size());
+    at[name.size() + 1] = '"';
+    at[name.size() + 2] = ':';
+    out.Wrote(name.size() + 3);
+}
+
+void AppendJsonText(const GS::ObjectState& state, TextWriter& out)
+{
+    out.Put('{');
     bool first = true;
     for (const auto& [name, member] : state.GetMembers()) {
         if (!first)
-            out.push_back(',');
+            out.Put(',');
         first = false;
         AppendName(name.ToStdString(), out);
-        out.push_back(':');
         AppendJsonText(member, out);
     }
-    out.push_back('}');
+    out.Put('}');
 }
 
-void AppendJsonText(const GS::ObjectStateValue& value, std::string& out)
+void AppendJsonText(const GS::ObjectStateValue& value, TextWriter& out)
 {
     using Type = GS::ObjectStateValue::Type;
     switch (value.GetType()) {
-        case Type::Null: out += "null"; return;
-        case Type::Boolean: out += value.GetBool() ? "true" : "false"; return;
+        case Type::Null: out.Put("null"); return;
+        case Type::Boolean: out.Put(value.GetBool() ? std::string_view("true") : std::string_view("false")); return;
         case Type::Integer: {
-            char digits[24];
-            const auto written = std::to_chars(std::begin(digits), std::end(digits), value.GetInteger());
-            out.append(digits, static_cast<std::size_t>(written.ptr - digits));
+            constexpr std::size_t kDigits = 24;
+            char* at = out.Room(kDigits);
+            out.Wrote(static_cast<std::size_t>(std::to_chars(at, at + kDigits, value.GetInteger()).ptr - at));
             return;
         }
         case Type::Double: {
             const double number = value.GetDouble();
             if (!std::isfinite(number)) {
-                out += "null";
+                out.Put("null");
                 return;
             }
-            char digits[64];
-            const char* end = nlohmann::detail::to_chars(std::begin(digits), std::end(digits), number);
-            out.append(digits, static_cast<std::size_t>(end - digits));
+            constexpr std::size_t kDigits = 64;
+            char* at = out.Room(kDigits);
+            out.Wrote(static_cast<std::size_t>(nlohmann::detail::to_chars(at, at + kDigits, number) - at));
             return;
         }
         case Type::Text: AppendText(value.GetText(), out); return;
         case Type::Object: AppendJsonText(value.GetObject(), out); return;
         case Type::Array: {
-            out.push_back('[');
+            out.Put('[');
             bool first = true;
             for (const GS::ObjectStateValue& item : value.GetItems()) {
                 if (!first)
-                    out.push_back(',');
+                    out.Put(',');
                 first = false;
                 AppendJsonText(item, out);
             }
-            out.push_back(']');
+            out.Put(']');
             return;
         }
     }
-    out += "null";
+    out.Put("null");
 }
 
 }  // namespace
 
 void AppendCompactText(const GS::ObjectState& state, std::string& out)
 {
-    AppendJsonText(state, out);
+    TextWriter writer(out);
+    AppendJsonText(state, writer);
 }
 
 std::string SerializeObjectState(const GS::ObjectState& state, int indent)
 {
     if (indent < 0) {
         std::string text;
-        AppendJsonText(state, text);
+        AppendCompactText(state, text);
         return text;
     }
     // Invalid UTF-8 cannot arise from UniString, but never throw from here.
