@@ -96,19 +96,46 @@ bool ReadBodyVertex(const double (&m)[12], Int32 vertexIndex, ModelPoint& point)
     return true;
 }
 
+std::optional<std::uint8_t> MaterialTransparencyCache::Find(Int32 materialIndex) const
+{
+    if (materialIndex >= 0 && materialIndex < kTableIndices) {
+        const auto at = static_cast<std::size_t>(materialIndex);
+        if (at < table_.size() && table_[at] != kNotRead)
+            return table_[at];
+        return std::nullopt;
+    }
+    if (const auto found = others_.find(materialIndex); found != others_.end())
+        return found->second;
+    return std::nullopt;
+}
+
+void MaterialTransparencyCache::Remember(Int32 materialIndex, std::uint8_t percent)
+{
+    if (materialIndex >= 0 && materialIndex < kTableIndices) {
+        const auto at = static_cast<std::size_t>(materialIndex);
+        if (at >= table_.size())
+            table_.resize(std::max(at + 1, 2 * table_.size()), kNotRead);
+        remembered_ += table_[at] == kNotRead ? 1 : 0;
+        table_[at] = percent;
+        return;
+    }
+    const auto [place, added] = others_.insert_or_assign(materialIndex, percent);
+    remembered_ += added ? 1 : 0;
+}
+
 std::uint8_t MaterialTransparency(MaterialTransparencyCache& cache, Int32 materialIndex)
 {
     if (materialIndex < 1)
         return 0;
-    if (const auto found = cache.find(materialIndex); found != cache.end())
-        return found->second;
+    if (const std::optional<std::uint8_t> known = cache.Find(materialIndex))
+        return *known;
     std::uint8_t value = 0;
     API_Component3D component;
     if (ReadComponent(component, API_UmatID, materialIndex)) {
         const Int16 transparency = component.umat.transpPc;
         value = transparency < 0 ? 0 : transparency > 100 ? 100 : static_cast<std::uint8_t>(transparency);
     }
-    cache[materialIndex] = value;
+    cache.Remember(materialIndex, value);
     return value;
 }
 
@@ -136,9 +163,10 @@ void DropShortHoles(std::vector<ModelPoint>& points, std::vector<std::uint32_t>&
 }
 
 // Triangulates the face held in buffers.facePoints and buffers.ringEnds (outer contour first)
-// and hands each triangle's three corners, in the face's winding, to `emit`.
-template <typename EmitTriangle>
-FaceTriangulation TriangulateFace(TriangulationBuffers& buffers, const EmitTriangle& emit)
+// and hands the number of its triangles to `sink.Start`, then each triangle's three corners, in
+// the face's winding, to `sink.Triangle`.
+template <typename TriangleSink>
+FaceTriangulation TriangulateFace(TriangulationBuffers& buffers, TriangleSink& sink)
 {
     FaceTriangulation result;
     std::vector<ModelPoint>& points = buffers.facePoints;
@@ -191,30 +219,74 @@ FaceTriangulation TriangulateFace(TriangulationBuffers& buffers, const EmitTrian
     if (indices.empty())
         return result;
 
-    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
-        const std::uint32_t i0 = indices[t];
-        const std::uint32_t i1 = indices[t + 1];
-        const std::uint32_t i2 = indices[t + 2];
+    const std::size_t triangleCount = indices.size() / 3;
+    sink.Start(triangleCount);
+    const std::uint32_t* corner = indices.data();
+    for (std::size_t t = 0; t < triangleCount; ++t, corner += 3) {
+        const std::uint32_t i0 = corner[0];
+        const std::uint32_t i1 = corner[1];
+        const std::uint32_t i2 = corner[2];
         const EarcutPoint triangle[] = {flat[i0], flat[i1], flat[i2]};
         const double sum = SignedSum(triangle, 3);
         if ((sum > 0) == (outerSum > 0))
-            emit(points[i0], points[i1], points[i2]);
+            sink.Triangle(points[i0], points[i1], points[i2]);
         else
-            emit(points[i0], points[i2], points[i1]);
+            sink.Triangle(points[i0], points[i2], points[i1]);
         result.trianglesArea += std::abs(sum) / 2;
     }
     result.ok = true;
     return result;
 }
 
-// Appends one triangle's corners to an element's floats.
-void AppendTriangle(std::vector<float>& floats, const ModelPoint& a, const ModelPoint& b, const ModelPoint& c)
-{
-    const float corners[] = {static_cast<float>(a.x), static_cast<float>(a.y), static_cast<float>(a.z),
-                             static_cast<float>(b.x), static_cast<float>(b.y), static_cast<float>(b.z),
-                             static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.z)};
-    floats.insert(floats.end(), std::begin(corners), std::end(corners));
-}
+// Writes a face's triangles into an element's floats: room for all of them is made at once, and
+// the corners are written straight into it.
+class FloatTriangleSink {
+public:
+    explicit FloatTriangleSink(std::vector<float>& floats) : floats_(floats) {}
+
+    void Start(std::size_t triangles)
+    {
+        const std::size_t at = floats_.size();
+        floats_.resize(at + 9 * triangles);
+        next_ = floats_.data() + at;
+    }
+
+    void Triangle(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c)
+    {
+        next_[0] = static_cast<float>(a.x);
+        next_[1] = static_cast<float>(a.y);
+        next_[2] = static_cast<float>(a.z);
+        next_[3] = static_cast<float>(b.x);
+        next_[4] = static_cast<float>(b.y);
+        next_[5] = static_cast<float>(b.z);
+        next_[6] = static_cast<float>(c.x);
+        next_[7] = static_cast<float>(c.y);
+        next_[8] = static_cast<float>(c.z);
+        next_ += 9;
+    }
+
+private:
+    std::vector<float>& floats_;
+    float* next_ = nullptr;
+};
+
+// Appends a face's triangles as corner points.
+class PointTriangleSink {
+public:
+    explicit PointTriangleSink(std::vector<ModelPoint>& corners) : corners_(corners) {}
+
+    void Start(std::size_t triangles) { corners_.reserve(corners_.size() + 3 * triangles); }
+
+    void Triangle(const ModelPoint& a, const ModelPoint& b, const ModelPoint& c)
+    {
+        corners_.push_back(a);
+        corners_.push_back(b);
+        corners_.push_back(c);
+    }
+
+private:
+    std::vector<ModelPoint>& corners_;
+};
 
 }  // namespace
 
@@ -227,11 +299,8 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
         buffers.facePoints.insert(buffers.facePoints.end(), contour.begin(), contour.end());
         buffers.ringEnds.push_back(static_cast<std::uint32_t>(buffers.facePoints.size()));
     }
-    return TriangulateFace(buffers, [&corners](const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) {
-        corners.push_back(a);
-        corners.push_back(b);
-        corners.push_back(c);
-    });
+    PointTriangleSink sink(corners);
+    return TriangulateFace(buffers, sink);
 }
 
 FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners)
@@ -261,7 +330,7 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     std::vector<float>& floats = triangles.floats;
     std::vector<ModelPoint>& points = buffers.facePoints;
     std::vector<std::uint32_t>& ends = buffers.ringEnds;
-    const auto emit = [&floats](const ModelPoint& a, const ModelPoint& b, const ModelPoint& c) { AppendTriangle(floats, a, b, c); };
+    FloatTriangleSink sink(floats);
     for (Int32 i = 1; i <= polygonCount; ++i) {
         if (!ReadComponent(component, API_PgonID, i))
             continue;
@@ -306,11 +375,12 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
 
         const std::size_t before = floats.size();
         if (ends.size() == 1 && points.size() == 3) {
-            emit(points[0], points[1], points[2]);
+            sink.Start(1);
+            sink.Triangle(points[0], points[1], points[2]);
         } else {
             if (ends.size() >= 2)
                 ++counters.polygonsWithHoles;
-            const FaceTriangulation face = TriangulateFace(buffers, emit);
+            const FaceTriangulation face = TriangulateFace(buffers, sink);
             if (!face.ok) {
                 ++counters.triangulationFailed;
                 continue;

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace Ombravo {
@@ -34,8 +35,25 @@ struct ModelExportCounters {
     Int32 areaMismatch = 0;
 };
 
-// Transparency percent per material index, read from the host once per export.
-using MaterialTransparencyCache = std::map<Int32, std::uint8_t>;
+// Transparency percent per material index, read from the host once per export. The host's
+// material indices are small and dense, so they are looked up in a flat table; any other index
+// (negative or very large) in a map.
+class MaterialTransparencyCache {
+public:
+    // The percent remembered for the index, or none.
+    std::optional<std::uint8_t> Find(Int32 materialIndex) const;
+    void Remember(Int32 materialIndex, std::uint8_t percent);
+    // How many indices are remembered.
+    std::size_t Size() const { return remembered_; }
+
+private:
+    static constexpr Int32 kTableIndices = 1 << 16;
+    static constexpr std::uint8_t kNotRead = 0xFF;  // above any percent
+
+    std::vector<std::uint8_t> table_;  // by index, kNotRead until remembered
+    std::map<Int32, std::uint8_t> others_;
+    std::size_t remembered_ = 0;
+};
 
 // Both areas are measured in the plane the face was projected to.
 struct FaceTriangulation {

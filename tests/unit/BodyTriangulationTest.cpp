@@ -6,6 +6,8 @@
 #include "Src/ModelExport/BodyTriangulation.hpp"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -214,7 +216,7 @@ TEST_F(TriangulateBodyTest, TransparencyComesFromMaterialsOnceAndNotForGlass)
     Ombravo::ModelExportCounters counters;
     ASSERT_TRUE(Ombravo::TriangulateBody(1, triangles, counters, &cache, false));
     EXPECT_EQ(triangles.transparency, (std::vector<std::uint8_t>{100, 0, 40, 40, 0}));
-    EXPECT_EQ(cache.size(), 3u) << "index 0 is never read";
+    EXPECT_EQ(cache.Size(), 3u) << "index 0 is never read";
     // Glass reads no material; a second body of the same materials reads none either.
     host->logs.Calls(true);
     Ombravo::ElementTriangles glass;
@@ -251,6 +253,31 @@ TEST_F(TriangulateBodyTest, UnreadableBodyAddsAndCountsNothing)
     EXPECT_FALSE(Ombravo::TriangulateBody(2, triangles, counters, nullptr, false));
     EXPECT_TRUE(triangles.floats.empty());
     EXPECT_EQ(counters.polygons, 0);
+}
+
+// Indices in the flat table, at its edge, beyond it and below zero are each remembered on their
+// own, and a percent of 0 is told apart from an index not read.
+TEST(MaterialTransparencyCacheTest, EveryIndexKeepsItsOwnPercent)
+{
+    const std::vector<std::pair<Int32, std::uint8_t>> remembered = {
+        {5, 0}, {1, 100}, {65535, 7}, {65536, 8}, {std::numeric_limits<Int32>::max(), 9},
+        {0, 10}, {-1, 11}, {std::numeric_limits<Int32>::min(), 12}, {300, 40}};
+    Ombravo::MaterialTransparencyCache cache;
+    for (const auto& [index, percent] : remembered) {
+        EXPECT_FALSE(cache.Find(index).has_value()) << index;
+        cache.Remember(index, percent);
+    }
+    EXPECT_EQ(cache.Size(), remembered.size());
+    for (const auto& [index, percent] : remembered)
+        EXPECT_EQ(cache.Find(index), std::optional<std::uint8_t>(percent)) << index;
+    for (const Int32 notRead : {2, 4, 6, 299, 301, 65534, 65537, -2})
+        EXPECT_FALSE(cache.Find(notRead).has_value()) << notRead;
+
+    cache.Remember(300, 41);
+    cache.Remember(65536, 9);
+    EXPECT_EQ(cache.Size(), remembered.size()) << "an index remembered again is counted once";
+    EXPECT_EQ(cache.Find(300), std::optional<std::uint8_t>(41));
+    EXPECT_EQ(cache.Find(65536), std::optional<std::uint8_t>(9));
 }
 
 }  // namespace
