@@ -20,12 +20,25 @@ constexpr Int32 kFormatWithTransparency = 4;
 constexpr std::size_t kFloatsPerTriangle = 9;
 constexpr std::size_t kInt32Max = static_cast<std::size_t>(std::numeric_limits<Int32>::max());
 
+// Room for `count` more bytes at the end of the buffer, written through the pointer answered.
+std::uint8_t* GrowBy(std::vector<std::uint8_t>& buffer, std::size_t count)
+{
+    const std::size_t at = buffer.size();
+    buffer.resize(at + count);
+    return buffer.data() + at;
+}
+
+void StoreUInt32(std::uint8_t* out, std::uint32_t value)
+{
+    out[0] = static_cast<std::uint8_t>(value);
+    out[1] = static_cast<std::uint8_t>(value >> 8);
+    out[2] = static_cast<std::uint8_t>(value >> 16);
+    out[3] = static_cast<std::uint8_t>(value >> 24);
+}
+
 void AppendUInt32(std::vector<std::uint8_t>& buffer, std::uint32_t value)
 {
-    buffer.push_back(static_cast<std::uint8_t>(value));
-    buffer.push_back(static_cast<std::uint8_t>(value >> 8));
-    buffer.push_back(static_cast<std::uint8_t>(value >> 16));
-    buffer.push_back(static_cast<std::uint8_t>(value >> 24));
+    StoreUInt32(GrowBy(buffer, 4), value);
 }
 
 void AppendInt32(std::vector<std::uint8_t>& buffer, Int32 value)
@@ -121,9 +134,10 @@ bool WriteModelString(std::vector<std::uint8_t>& buffer, const GS::UniString& te
     while (ascii < unitCount && units[ascii] != 0 && units[ascii] < 0x80)
         ++ascii;
     if ((ascii == unitCount || units[ascii] == 0) && ascii <= kInt32Max) {
-        AppendInt32(buffer, static_cast<Int32>(ascii));
+        std::uint8_t* out = GrowBy(buffer, 4 + ascii);
+        StoreUInt32(out, static_cast<std::uint32_t>(ascii));
         for (std::size_t i = 0; i < ascii; ++i)
-            buffer.push_back(static_cast<std::uint8_t>(units[i]));
+            out[4 + i] = static_cast<std::uint8_t>(units[i]);
         return true;
     }
     const std::string converted = text.ToCStr(CC_UTF8);
