@@ -331,13 +331,21 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     std::vector<ModelPoint>& points = buffers.facePoints;
     std::vector<std::uint32_t>& ends = buffers.ringEnds;
     FloatTriangleSink sink(floats);
+    Int32 lastMaterial = 0;
+    bool lastMaterialKnown = false;
+    std::uint8_t lastTransparency = 0;
     for (Int32 i = 1; i <= polygonCount; ++i) {
         if (!ReadComponent(component, API_PgonID, i))
             continue;
         const API_PgonType polygon = component.pgon;
         ++counters.polygons;
-        const std::uint8_t transparency =
-            transparencyCache != nullptr && !glass ? MaterialTransparency(*transparencyCache, polygon.iumat) : 0;
+        // The faces of a body mostly share one material: the last one's percent is kept at hand.
+        if (transparencyCache != nullptr && !glass && (!lastMaterialKnown || polygon.iumat != lastMaterial)) {
+            lastTransparency = MaterialTransparency(*transparencyCache, polygon.iumat);
+            lastMaterial = polygon.iumat;
+            lastMaterialKnown = true;
+        }
+        const std::uint8_t transparency = lastTransparency;
         if ((polygon.status & APIPgon_Concave) != 0)
             ++counters.polygonsConcave;
 
