@@ -238,16 +238,19 @@ FaceTriangulation TriangulateFace(TriangulationBuffers& buffers, TriangleSink& s
     return result;
 }
 
-// Writes a face's triangles into an element's floats: room for all of them is made at once, and
-// the corners are written straight into it.
+// Writes a body's triangles into its element's floats through a pointer. The list is grown ahead
+// of the floats written, in large steps, so that a face costs no resize of its own; Finish cuts
+// it to the floats written.
 class FloatTriangleSink {
 public:
-    explicit FloatTriangleSink(std::vector<float>& floats) : floats_(floats) {}
+    explicit FloatTriangleSink(std::vector<float>& floats) : floats_(floats), written_(floats.size()) {}
 
     void Start(std::size_t triangles)
     {
-        const std::size_t at = floats_.size();
-        floats_.resize(at + 9 * triangles);
+        const std::size_t at = written_;
+        written_ += 9 * triangles;
+        if (written_ > floats_.size())
+            floats_.resize(std::max(written_, 2 * floats_.size()));
         next_ = floats_.data() + at;
     }
 
@@ -265,8 +268,12 @@ public:
         next_ += 9;
     }
 
+    std::size_t FloatsWritten() const { return written_; }
+    void Finish() { floats_.resize(written_); }
+
 private:
     std::vector<float>& floats_;
+    std::size_t written_;
     float* next_ = nullptr;
 };
 
@@ -381,7 +388,7 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
             points.resize(ends.back());
         }
 
-        const std::size_t before = floats.size();
+        const std::size_t before = sink.FloatsWritten();
         if (ends.size() == 1 && points.size() == 3) {
             sink.Start(1);
             sink.Triangle(points[0], points[1], points[2]);
@@ -397,8 +404,9 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
             if (std::abs(face.trianglesArea - face.faceArea) > 0.01 * face.faceArea + 1e-9)
                 ++counters.areaMismatch;
         }
-        triangles.transparency.insert(triangles.transparency.end(), (floats.size() - before) / 9, transparency);
+        triangles.transparency.insert(triangles.transparency.end(), (sink.FloatsWritten() - before) / 9, transparency);
     }
+    sink.Finish();
     return true;
 }
 

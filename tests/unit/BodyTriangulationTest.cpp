@@ -245,6 +245,38 @@ TEST_F(TriangulateBodyTest, BuffersKeptFromBodyToBodyReadEachBodysOwnVertices)
         << "a face sharing the first face's vertices gets them";
 }
 
+// A body's triangles go after what the element's lists already hold, however many faces it has,
+// and the lists end exactly at its last triangle: nothing is left over from making room ahead.
+TEST_F(TriangulateBodyTest, BodiesAppendAfterWhatTheElementHolds)
+{
+    const std::vector<float> triangleFloats = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const std::vector<std::vector<std::vector<Int32>>> manyFaces(21, {{1, 2, 3}});
+    const std::vector<std::pair<Int32, Int32>> materials(21, {0, 3});
+    Ombravo::TriangulationBuffers buffers;
+    Ombravo::ModelExportCounters counters;
+    Ombravo::MaterialTransparencyCache cache;
+    Ombravo::ElementTriangles triangles;
+    triangles.floats = {7, 8, 9};
+    triangles.transparency = {5};
+
+    UseBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, manyFaces, materials, kIdentity);
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, triangles, counters, &cache, false, buffers));
+    // A degenerate face (all corners on a line) adds nothing between two that do.
+    UseBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 0, 0}}, {{{1, 2, 3}}, {{1, 2, 4, 2}}, {{1, 2, 3}}}, {{0, 3}, {0, 3}, {0, 1}},
+            kIdentity);
+    ASSERT_TRUE(Ombravo::TriangulateBody(1, triangles, counters, &cache, false, buffers));
+
+    std::vector<float> expected = {7, 8, 9};
+    for (int i = 0; i < 23; ++i)
+        expected.insert(expected.end(), triangleFloats.begin(), triangleFloats.end());
+    EXPECT_EQ(triangles.floats, expected);
+    std::vector<std::uint8_t> expectedTransparency(23, 40);
+    expectedTransparency.insert(expectedTransparency.begin(), 5);
+    expectedTransparency.back() = 100;
+    EXPECT_EQ(triangles.transparency, expectedTransparency);
+    EXPECT_EQ(counters.triangulationFailed, 1);
+}
+
 TEST_F(TriangulateBodyTest, UnreadableBodyAddsAndCountsNothing)
 {
     UseBody({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, {{{1, 2, 3}}}, {{0, 0}}, kIdentity);
