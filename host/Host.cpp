@@ -1,4 +1,5 @@
 #include "Host.hpp"
+#include "HostInstance.hpp"
 
 #include "GSRoot/Debug.hpp"
 #include "IO/NativeFiles.hpp"
@@ -15,8 +16,10 @@ struct API_RegistrationContextTag {
 
 namespace DevHost {
 
+Host* Detail::currentHost = nullptr;
+using Detail::currentHost;
+
 namespace {
-Host* currentHost = nullptr;
 API_TokenTag theToken{0};
 API_RegistrationContextTag theRegistrationContext{0};
 }  // namespace
@@ -105,11 +108,13 @@ std::vector<std::string> HostLogs::DebugTexts(bool clear) { return Take(lock_, d
 void FaultInjection::Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times)
 {
     rules_[operation] = Rule{code, skip, times};
+    checks_.Set(CallChecks::kFaultsSet, true);
 }
 
 void FaultInjection::Clear()
 {
     rules_.clear();
+    checks_.Set(CallChecks::kFaultsSet, false);
 }
 
 std::optional<GSErrCode> FaultInjection::CheckRules(HostOpId operation)
@@ -123,8 +128,10 @@ std::optional<GSErrCode> FaultInjection::CheckRules(HostOpId operation)
         return std::nullopt;
     }
     const GSErrCode code = rule.code;
-    if (--rule.times <= 0)
+    if (--rule.times <= 0) {
         rules_.erase(found);
+        checks_.Set(CallChecks::kFaultsSet, !rules_.empty());
+    }
     return code;
 }
 
@@ -150,10 +157,13 @@ Host::~Host()
 
 void Host::BuildRequestedWindowModel()
 {
-    if (!windowModelRequested)
+    if (!WindowModelRequested())
         return;
-    windowModelRequested = false;
+    callChecks.Set(CallChecks::kWindowModelRequested, false);
     windowModelOutdated = false;
+    // A body read from the old model is gone with it.
+    if (readModel == nullptr)
+        bodyAtHand = {};
     // The old model goes first, and with it every handle to it that nothing reads from any
     // more, so that two models are never held at once.
     windowModel.reset();
@@ -172,11 +182,11 @@ void Host::ReplaceProject(HostModel::Project newProject)
 
 void Host::DropViews()
 {
-    windowModelRequested = false;
+    callChecks.Set(CallChecks::kWindowModelRequested, false);
     windowModelOutdated = false;
     windowModel.reset();
     readModel.reset();
-    currentBody = nullptr;
+    bodyAtHand = {};
     modelsHandedOut.clear();
 }
 

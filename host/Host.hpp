@@ -17,6 +17,7 @@
 #include "server/SchemaCheck.hpp"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -39,18 +40,44 @@ struct ReportLogEntry {
     bool showToUser = false;
 };
 
+// What a host call has to do before it runs besides its own work, as bits of one word, so that a
+// call with none of them on (the usual case) goes on after one test.
+class CallChecks {
+public:
+    enum Check : std::uint32_t {
+        kRecordingCalls = 1u << 0,
+        kWindowModelRequested = 1u << 1,
+        kFaultsSet = 1u << 2,
+    };
+    void Set(Check check, bool on)
+    {
+        if (on)
+            word_.fetch_or(check, std::memory_order_relaxed);
+        else
+            word_.fetch_and(~static_cast<std::uint32_t>(check), std::memory_order_relaxed);
+    }
+    bool IsOn(Check check) const { return (word_.load(std::memory_order_relaxed) & check) != 0; }
+    bool AnyOn() const { return word_.load(std::memory_order_relaxed) != 0; }
+
+private:
+    // Any thread may turn the recording of calls on or off.
+    std::atomic<std::uint32_t> word_{0};
+};
+
 class HostLogs {
 public:
     // The call log keeps the latest calls only, as operation ids, so a long-running host does
     // not grow with every call.
     static constexpr std::size_t kMaxLoggedCalls = 1u << 20;
 
+    explicit HostLogs(CallChecks& checks) : checks_(checks) {}
+
     // Calls are logged only while recording is on (the control interface turns it on), so that
     // a host nobody asks about its calls pays nothing for them.
-    void RecordCalls(bool on) { recordingCalls_.store(on, std::memory_order_relaxed); }
+    void RecordCalls(bool on) { checks_.Set(CallChecks::kRecordingCalls, on); }
     void Call(HostOpId operation)
     {
-        if (recordingCalls_.load(std::memory_order_relaxed))
+        if (checks_.IsOn(CallChecks::kRecordingCalls))
             LogCall(operation);
     }
     void Undo(const std::string& title, GSErrCode result);
@@ -67,7 +94,7 @@ private:
     void LogCall(HostOpId operation);
     void WriteFile(const char* kind, const std::string& text);
 
-    std::atomic<bool> recordingCalls_{false};
+    CallChecks& checks_;
     std::mutex lock_;
     std::deque<HostOpId> calls_;
     std::vector<UndoLogEntry> undo_;
@@ -86,6 +113,8 @@ struct PrimitiveStreamBreak {
 // Makes host operations answer a code instead of working ("Host.FailOperation").
 class FaultInjection {
 public:
+    explicit FaultInjection(CallChecks& checks) : checks_(checks) {}
+
     void Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times);
     void Clear();
     // Whether any operation is set to fail: only then need a call be checked.
@@ -107,6 +136,8 @@ private:
         Int32 times;
     };
     std::map<HostOpId, Rule> rules_;
+    // Its faults-set bit is on exactly while rules_ holds one.
+    CallChecks& checks_;
 };
 
 // A print the add-on asked for: headless, the host only records it, with the window printed.
@@ -155,24 +186,30 @@ public:
     // Leaves an operation out of the table the next hand-over gives the add-on.
     void OmitOperation(HostOpId operation) { omittedOperations_.insert(operation); }
 
+    // Before the logs and the faults, which keep their bits in it.
+    CallChecks callChecks;
+    // The lists of the body last read from the model that 3D component reads use.
+    HostModel::BodyAtHand bodyAtHand;
     HostOptions options;
     HostModel::Project project;
     std::optional<std::string> projectPath;
-    HostLogs logs;
-    FaultInjection faults;
+    HostLogs logs{callChecks};
+    FaultInjection faults{callChecks};
     Registries registries;
     SchemaChecker schemas;
     API_AddOnDescription description;
     GSErrCode initializeResult = NoError;
 
     // The 3D window's model, built when the 3D window comes to the front or its view is rebuilt;
-    // and the model that 3D component reads use (switched by the add-on), with the body last read.
+    // and the model that 3D component reads use (switched by the add-on), with the body last read
+    // (bodyAtHand).
     std::shared_ptr<const HostModel::Model3D> windowModel;
     // Such a build is asked for, then made before the next host operation other than a rebuild
     // runs: every read, and every change that could alter what the model shows, comes after it,
     // so the model is the one an immediate build makes, and a rebuild asked for at once after
     // the window came to the front builds once.
-    bool windowModelRequested = false;
+    void RequestWindowModel() { callChecks.Set(CallChecks::kWindowModelRequested, true); }
+    bool WindowModelRequested() const { return callChecks.IsOn(CallChecks::kWindowModelRequested); }
     void BuildRequestedWindowModel();
     // Set when elements changed after the 3D window's model was built (an undo step, or the user
     // through the control interface): element 3D reads then build it again first, as the host
@@ -180,7 +217,6 @@ public:
     bool windowModelOutdated = false;
     void ElementsChanged() { windowModelOutdated = windowModel != nullptr; }
     std::shared_ptr<const HostModel::Model3D> readModel;
-    const HostModel::Body3D* currentBody = nullptr;
     // Every model handed out, so that a handle the add-on gives back can be checked.
     std::vector<std::shared_ptr<const HostModel::Model3D>> modelsHandedOut;
     // Whether an undo step's body is running.

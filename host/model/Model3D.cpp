@@ -83,7 +83,26 @@ API_Coord3D Minus(const API_Coord3D& a, const API_Coord3D& b)
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
 
+// Entries after the placeholder of a list that counts from 1.
+template <typename List>
+UInt32 EntriesFromOne(const List& list)
+{
+    return list.empty() ? 0 : static_cast<UInt32>(list.size() - 1);
+}
+
 }  // namespace
+
+BodyAtHand::BodyAtHand(const Body3D& body)
+    : pedges(body.pedges.data()),
+      polygons(body.polygons.data()),
+      edges(body.edges.data()),
+      vertices(body.vertices.data()),
+      pedgeCount(EntriesFromOne(body.pedges)),
+      polygonCount(EntriesFromOne(body.polygons)),
+      edgeCount(EntriesFromOne(body.edges)),
+      vertexCount(EntriesFromOne(body.vertices))
+{
+}
 
 const Material3D* Model3D::FindMaterial(Int32 index) const
 {

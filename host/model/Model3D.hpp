@@ -32,6 +32,26 @@ struct Body3D {
     std::vector<Polygon3D> polygons;
 };
 
+// The lists of one body as its entries are read: where each starts and how many entries it has
+// after the placeholder, so that a read of an entry reaches them without going through the
+// model. All empty while no body is at hand.
+struct BodyAtHand {
+    BodyAtHand() = default;
+    explicit BodyAtHand(const Body3D& body);
+
+    // Whether a list of this many entries (after the placeholder) has one at the index.
+    static bool Holds(UInt32 count, Int32 index) { return static_cast<UInt32>(index) - 1u < count; }
+
+    const Int32* pedges = nullptr;
+    const Polygon3D* polygons = nullptr;
+    const std::array<Int32, 2>* edges = nullptr;
+    const API_Coord3D* vertices = nullptr;
+    UInt32 pedgeCount = 0;
+    UInt32 polygonCount = 0;
+    UInt32 edgeCount = 0;
+    UInt32 vertexCount = 0;
+};
+
 struct Material3D {
     API_AttributeIndex surfaceIndex = 0;
     Int16 transparency = 0;

@@ -2,7 +2,11 @@
 // entry goes through a trampoline that logs the call and applies injected faults.
 
 #include "Host.hpp"
+#include "HostInstance.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "ops/Model3DReads.hpp"
+
+#include <cassert>
 
 namespace DevHost {
 
@@ -45,6 +49,23 @@ constexpr bool WorksWithoutProject(HostOpId operation)
     }
 }
 
+// Operations served here with the host the trampoline already has, in its own code: the 3D
+// component reads, which a model export makes by the hundred thousand.
+template <HostOpId Id>
+struct ServedWithHost {
+    static constexpr bool value = false;
+};
+template <>
+struct ServedWithHost<HostOpId::Host3DComponentGet> {
+    static constexpr bool value = true;
+    static constexpr auto Serve = &HostImplementation::WithHost::Host3DComponentGet;
+};
+template <>
+struct ServedWithHost<HostOpId::Host3DComponentCountGet> {
+    static constexpr bool value = true;
+    static constexpr auto Serve = &HostImplementation::WithHost::Host3DComponentCountGet;
+};
+
 template <HostOpId Id, typename Signature>
 struct Trampoline;
 
@@ -53,10 +74,21 @@ struct Trampoline<Id, GSErrCode(Args...)> {
     template <GSErrCode (*Implementation)(Args...)>
     static GSErrCode Call(Args... args)
     {
-        Host& host = TheHost();
+        assert(Detail::currentHost != nullptr);
+        Host& host = *Detail::currentHost;
+        if (host.callChecks.AnyOn()) [[unlikely]]
+            return CallChecked<Implementation>(host, args...);
+        return Run<Implementation>(host, args...);
+    }
+
+private:
+    // Out of the way of the usual call, which then needs no frame of its own.
+    template <GSErrCode (*Implementation)(Args...)>
+    [[gnu::noinline, gnu::cold]] static GSErrCode CallChecked(Host& host, Args... args)
+    {
         host.logs.Call(Id);
         if constexpr (Id != HostOpId::HostViewRebuild) {
-            if (host.windowModelRequested)
+            if (host.WindowModelRequested())
                 host.BuildRequestedWindowModel();
         }
         // Tested first, so that a call with no fault set never builds the optional answer
@@ -67,6 +99,12 @@ struct Trampoline<Id, GSErrCode(Args...)> {
                 return *injected;
             }
         }
+        return Run<Implementation>(host, args...);
+    }
+
+    template <GSErrCode (*Implementation)(Args...)>
+    static GSErrCode Run(Host& host, Args... args)
+    {
         if constexpr (!WorksWithoutProject(Id)) {
             if (!host.projectOpen) {
                 OwnedArguments<Id>::Release(args...);
@@ -74,7 +112,10 @@ struct Trampoline<Id, GSErrCode(Args...)> {
             }
         }
         try {
-            return Implementation(args...);
+            if constexpr (ServedWithHost<Id>::value)
+                return ServedWithHost<Id>::Serve(host, args...);
+            else
+                return Implementation(args...);
         } catch (...) {
             return APIERR_GENERAL;
         }

@@ -3,6 +3,7 @@
 #include "Host.hpp"
 #include "model/ElementBodies.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "ops/Model3DReads.hpp"
 
 #include <algorithm>
 
@@ -65,7 +66,7 @@ GSErrCode Host3DModelSwitch(API_Token, API_3DModel model, API_3DModel* previous)
             host.modelsHandedOut.push_back(host.readModel);
     }
     host.readModel = next;
-    host.currentBody = nullptr;
+    host.bodyAtHand = {};
     return NoError;
 }
 
@@ -83,44 +84,27 @@ void PrefetchList(const List& list)
         __builtin_prefetch(first + at);
 }
 
-const HostModel::Model3D* ReadModel(const DevHost::Host& host)
-{
-    return host.readModel != nullptr ? host.readModel.get() : host.windowModel.get();
-}
-
 }  // namespace
 
-GSErrCode Host3DComponentCountGet(API_Token, API_3DTypeID kind, Int32* count)
+GSErrCode Host3DComponentCountGet(API_Token token, API_3DTypeID kind, Int32* count)
 {
-    const HostModel::Model3D* model = ReadModel(TheHost());
-    if (count == nullptr)
-        return APIERR_BADPARS;
-    if (model == nullptr)
-        return APIERR_GENERAL;
-    switch (kind) {
-        case API_BodyID: *count = static_cast<Int32>(model->bodies.size()); return NoError;
-        case API_UmatID: *count = static_cast<Int32>(model->materials.size()); return NoError;
-        default: return APIERR_BADPARS;
-    }
+    return WithHost::Host3DComponentCountGet(TheHost(), token, kind, count);
 }
 
-GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
+GSErrCode Read3DComponent(DevHost::Host& host, API_Component3D* component)
 {
-    DevHost::Host& host = TheHost();
     const HostModel::Model3D* model = ReadModel(host);
     if (component == nullptr)
         return APIERR_BADPARS;
     if (model == nullptr)
         return APIERR_GENERAL;
     const Int32 index = component->header.index;
-    auto inRange = [index](const auto& list) { return index >= 1 && static_cast<std::size_t>(index) < list.size(); };
-    const HostModel::Body3D* body = host.currentBody;
     switch (component->header.typeID) {
         case API_BodyID: {
             if (index < 1 || static_cast<std::size_t>(index) > model->bodies.size())
                 return APIERR_BADPARS;
             const HostModel::Body3D& read = model->bodies[static_cast<std::size_t>(index - 1)];
-            host.currentBody = &read;
+            host.bodyAtHand = HostModel::BodyAtHand(read);
             // A reader goes on to the body's polygons, polygon edges, edges and vertices: they
             // are fetched at once instead of one cache miss after the other.
             PrefetchList(read.polygons);
@@ -143,37 +127,6 @@ GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
             out.zmax = static_cast<float>(box.zMax);
             return NoError;
         }
-        case API_PgonID: {
-            if (body == nullptr || !inRange(body->polygons))
-                return APIERR_BADPARS;
-            const HostModel::Polygon3D& pgon = body->polygons[static_cast<std::size_t>(index)];
-            component->pgon.fpedg = pgon.firstPedge;
-            component->pgon.lpedg = pgon.lastPedge;
-            component->pgon.status = pgon.status;
-            component->pgon.iumat = pgon.material;
-            return NoError;
-        }
-        case API_PedgID:
-            if (body == nullptr || !inRange(body->pedges))
-                return APIERR_BADPARS;
-            component->pedg.pedg = body->pedges[static_cast<std::size_t>(index)];
-            return NoError;
-        case API_EdgeID:
-            if (body == nullptr || !inRange(body->edges))
-                return APIERR_BADPARS;
-            component->edge.vert1 = body->edges[static_cast<std::size_t>(index)][0];
-            component->edge.vert2 = body->edges[static_cast<std::size_t>(index)][1];
-            component->edge.status = 0;
-            return NoError;
-        case API_VertID: {
-            if (body == nullptr || !inRange(body->vertices))
-                return APIERR_BADPARS;
-            const API_Coord3D& v = body->vertices[static_cast<std::size_t>(index)];
-            component->vert.x = v.x;
-            component->vert.y = v.y;
-            component->vert.z = v.z;
-            return NoError;
-        }
         case API_UmatID: {
             const HostModel::Material3D* material = model->FindMaterial(index);
             if (material == nullptr)
@@ -183,8 +136,14 @@ GSErrCode Host3DComponentGet(API_Token, API_Component3D* component)
             component->umat.surfaceIndex = material->surfaceIndex;
             return NoError;
         }
-        default: return APIERR_BADPARS;
+        // An entry of a body: answered unless there is no body at hand or it has no such entry.
+        default: return ReadEntryOfBodyAtHand(host.bodyAtHand, *component) ? NoError : APIERR_BADPARS;
     }
+}
+
+GSErrCode Host3DComponentGet(API_Token token, API_Component3D* component)
+{
+    return WithHost::Host3DComponentGet(TheHost(), token, component);
 }
 
 }  // namespace HostImplementation

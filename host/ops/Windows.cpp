@@ -9,10 +9,10 @@ namespace HostImplementation {
 using DevHost::TheHost;
 
 // Bringing the 3D window to the front, or rebuilding its view, builds its model anew (see
-// Host::windowModelRequested for when).
+// Host::RequestWindowModel for when).
 void BuildWindowModel(DevHost::Host& host)
 {
-    host.windowModelRequested = true;
+    host.RequestWindowModel();
 }
 
 namespace {
