@@ -115,12 +115,16 @@ void MaterialTransparencyCache::Remember(Int32 materialIndex, std::uint8_t perce
         const auto at = static_cast<std::size_t>(materialIndex);
         if (at >= table_.size())
             table_.resize(std::max(at + 1, 2 * table_.size()), kNotRead);
-        remembered_ += table_[at] == kNotRead ? 1 : 0;
         table_[at] = percent;
         return;
     }
-    const auto [place, added] = others_.insert_or_assign(materialIndex, percent);
-    remembered_ += added ? 1 : 0;
+    others_.insert_or_assign(materialIndex, percent);
+}
+
+std::size_t MaterialTransparencyCache::Size() const
+{
+    const auto read = [](std::uint8_t percent) { return percent != kNotRead; };
+    return static_cast<std::size_t>(std::count_if(table_.begin(), table_.end(), read)) + others_.size();
 }
 
 std::uint8_t MaterialTransparency(MaterialTransparencyCache& cache, Int32 materialIndex)

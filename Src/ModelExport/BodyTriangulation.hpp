@@ -44,7 +44,7 @@ public:
     std::optional<std::uint8_t> Find(Int32 materialIndex) const;
     void Remember(Int32 materialIndex, std::uint8_t percent);
     // How many indices are remembered.
-    std::size_t Size() const { return remembered_; }
+    std::size_t Size() const;
 
 private:
     static constexpr Int32 kTableIndices = 1 << 16;
@@ -52,7 +52,6 @@ private:
 
     std::vector<std::uint8_t> table_;  // by index, kNotRead until remembered
     std::map<Int32, std::uint8_t> others_;
-    std::size_t remembered_ = 0;
 };
 
 // Both areas are measured in the plane the face was projected to.
