@@ -29,29 +29,39 @@ ElementTriangulationWorker::ElementTriangulationWorker(ModelFileBuilder& builder
 ElementTriangulationWorker::~ElementTriangulationWorker()
 {
     {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-        closed_ = true;
+        const std::lock_guard lock(handOver_.mutex);
+        handOver_.stopping = true;
+        handOver_.closed = true;
     }
-    workHandedOver_.notify_one();
+    handOver_.workHandedOver.notify_one();
     thread_.Join();
 }
 
 ReadElement& ElementTriangulationWorker::NextElement()
 {
-    if (filling_ == nullptr) {
-        std::unique_lock lock(mutex_);
-        batchDone_.wait(lock, [this] { return handedOver_ - done_ < batches_.size(); });
-        filling_ = &batches_[handedOver_ % batches_.size()];
-        filling_->count = 0;
-    }
-    ReadElement& element = filling_->elements[filling_->count];
-    element.faces.Clear();
-    return element;
+    reading_.faces.Clear();
+    return reading_;
 }
 
 void ElementTriangulationWorker::ElementRead()
 {
+    if (filling_ == nullptr) {
+        std::unique_lock lock(handOver_.mutex);
+        handOver_.batchDone.wait(lock, [this] { return handOver_.handedOver - handOver_.done < batches_.size(); });
+        filling_ = &batches_[handOver_.handedOver % batches_.size()];
+        filling_->count = 0;
+    }
+    ReadElement& slot = filling_->elements[filling_->count];
+    slot.position = reading_.position;
+    slot.guid = reading_.guid;
+    slot.faces.points.assign(reading_.faces.points.begin(), reading_.faces.points.end());
+    slot.faces.ringEnds.assign(reading_.faces.ringEnds.begin(), reading_.faces.ringEnds.end());
+    slot.faces.faces.assign(reading_.faces.faces.begin(), reading_.faces.faces.end());
+    slot.record.layerName = reading_.record.layerName;
+    slot.record.ifcClassName = reading_.record.ifcClassName;
+    slot.record.elementId = reading_.record.elementId;
+    slot.record.zoneName = reading_.record.zoneName;
+    slot.record.storeyName = reading_.record.storeyName;
     if (++filling_->count == filling_->elements.size())
         HandOver();
 }
@@ -62,15 +72,15 @@ void ElementTriangulationWorker::HandOver()
     filling_ = nullptr;
     if (!threadRunning_) {
         Triangulate(batch);
-        ++handedOver_;
-        ++done_;
+        ++handOver_.handedOver;
+        ++handOver_.done;
         return;
     }
     {
-        const std::lock_guard lock(mutex_);
-        ++handedOver_;
+        const std::lock_guard lock(handOver_.mutex);
+        ++handOver_.handedOver;
     }
-    workHandedOver_.notify_one();
+    handOver_.workHandedOver.notify_one();
 }
 
 GSErrCode ElementTriangulationWorker::Finish(ModelExportCounters& counters)
@@ -79,14 +89,14 @@ GSErrCode ElementTriangulationWorker::Finish(ModelExportCounters& counters)
         HandOver();
     filling_ = nullptr;
     {
-        const std::lock_guard lock(mutex_);
-        closed_ = true;
+        const std::lock_guard lock(handOver_.mutex);
+        handOver_.closed = true;
     }
-    workHandedOver_.notify_one();
+    handOver_.workHandedOver.notify_one();
     thread_.Join();
-    counters += counters_;
-    counters_ = ModelExportCounters{};
-    return outOfMemory_ ? APIERR_MEMFULL : NoError;
+    counters += worker_.counters;
+    worker_.counters = ModelExportCounters{};
+    return worker_.outOfMemory ? APIERR_MEMFULL : NoError;
 }
 
 void ElementTriangulationWorker::Work()
@@ -94,18 +104,18 @@ void ElementTriangulationWorker::Work()
     for (;;) {
         Batch* batch = nullptr;
         {
-            std::unique_lock lock(mutex_);
-            workHandedOver_.wait(lock, [this] { return stopping_ || done_ < handedOver_ || closed_; });
-            if (stopping_ || done_ == handedOver_)
+            std::unique_lock lock(handOver_.mutex);
+            handOver_.workHandedOver.wait(lock, [this] { return handOver_.stopping || handOver_.done < handOver_.handedOver || handOver_.closed; });
+            if (handOver_.stopping || handOver_.done == handOver_.handedOver)
                 return;
-            batch = &batches_[done_ % batches_.size()];
+            batch = &batches_[handOver_.done % batches_.size()];
         }
         Triangulate(*batch);
         {
-            const std::lock_guard lock(mutex_);
-            ++done_;
+            const std::lock_guard lock(handOver_.mutex);
+            ++handOver_.done;
         }
-        batchDone_.notify_one();
+        handOver_.batchDone.notify_one();
     }
 }
 
@@ -114,19 +124,20 @@ void ElementTriangulationWorker::Triangulate(Batch& batch)
     for (std::size_t i = 0; i < batch.count; ++i) {
         ReadElement& element = batch.elements[i];
         // After an error the file is not written: the elements after it only go back.
-        if (!failed_) {
+        if (!worker_.failed) {
             try {
-                triangles_.floats.clear();
-                triangles_.transparency.clear();
-                TriangulateFaces(element.faces, triangles_, counters_, buffers_);
+                worker_.triangles.floats.clear();
+                worker_.triangles.transparency.clear();
+                TriangulateFaces(element.faces, worker_.triangles, worker_.counters, worker_.buffers);
+
                 // The element's record takes the triangles for as long as it is placed.
-                std::swap(element.record.triangles, triangles_);
-                failed_ = builder_.Place(element.position, element.guid, element.record) != NoError;
-                std::swap(element.record.triangles, triangles_);
+                std::swap(element.record.triangles, worker_.triangles);
+                worker_.failed = builder_.Place(element.position, element.guid, element.record) != NoError;
+                std::swap(element.record.triangles, worker_.triangles);
             } catch (const std::bad_alloc&) {
-                failed_ = outOfMemory_ = true;
+                worker_.failed = worker_.outOfMemory = true;
             } catch (const std::length_error&) {
-                failed_ = outOfMemory_ = true;
+                worker_.failed = worker_.outOfMemory = true;
             }
         }
         if (element.faces.points.capacity() > kPointsKeptPerSlot)

@@ -38,7 +38,7 @@ struct ReadElement {
 class ElementTriangulationWorker {
 public:
     struct Limits {
-        std::size_t elementsPerBatch = 32;
+        std::size_t elementsPerBatch = 64;
         std::size_t batchesInFlight = 4;
     };
 
@@ -50,10 +50,13 @@ public:
     ElementTriangulationWorker(const ElementTriangulationWorker&) = delete;
     ElementTriangulationWorker& operator=(const ElementTriangulationWorker&) = delete;
 
-    // The element to read next, its faces empty and its texts as last read into it; waits while
-    // every batch is in flight.
+    // The element to read next, its faces empty and its texts as last read into it. It stays on
+    // the reading thread: the host's calls come between its stores, so that they must not wait
+    // for lines the worker holds.
     ReadElement& NextElement();
-    // The element answered by NextElement is read; a full batch goes to the worker.
+    // The element answered by NextElement is read: it is copied into the batch being filled (in a
+    // few long runs, which do not stall on the worker's lines as single stores would); a full
+    // batch goes to the worker. Waits while every batch is in flight.
     void ElementRead();
 
     // Hands over what is left, waits for the worker and adds its counts to the counters.
@@ -61,9 +64,34 @@ public:
     GSErrCode Finish(ModelExportCounters& counters);
 
 private:
-    struct Batch {
+    // What one thread writes often lies on cache lines of its own, away from what the other
+    // reads: the reading thread reloads its lists after every call into the host, and a line the
+    // worker wrote would have to come over each time.
+    static constexpr std::size_t kCacheLine = 64;
+
+    struct alignas(kCacheLine) Batch {
         std::vector<ReadElement> elements;
         std::size_t count = 0;
+    };
+
+    // The worker's own: what it triangulates into and what it counts.
+    struct alignas(kCacheLine) WorkerState {
+        ElementTriangles triangles;
+        FaceTriangulationBuffers buffers;
+        ModelExportCounters counters;
+        bool failed = false;  // out of memory, or the builder answered an error
+        bool outOfMemory = false;
+    };
+
+    // Batches handed over and batches done since the start; batch n uses batches_[n % size].
+    struct alignas(kCacheLine) HandOverState {
+        std::mutex mutex;
+        std::condition_variable workHandedOver;
+        std::condition_variable batchDone;
+        std::size_t handedOver = 0;
+        std::size_t done = 0;
+        bool closed = false;    // nothing more comes; the worker ends when it has done all
+        bool stopping = false;  // the worker ends at once
     };
 
     void Work();
@@ -74,22 +102,9 @@ private:
     const Limits limits_;
     std::vector<Batch> batches_;
     Batch* filling_ = nullptr;
-
-    // The worker's own: what it triangulates into and what it counts.
-    ElementTriangles triangles_;
-    FaceTriangulationBuffers buffers_;
-    ModelExportCounters counters_;
-    bool failed_ = false;  // out of memory, or the builder answered an error
-    bool outOfMemory_ = false;
-
-    std::mutex mutex_;
-    std::condition_variable workHandedOver_;
-    std::condition_variable batchDone_;
-    // Batches handed over and batches done since the start; batch n uses batches_[n % size].
-    std::size_t handedOver_ = 0;
-    std::size_t done_ = 0;
-    bool closed_ = false;    // nothing more comes; the worker ends when it has done all
-    bool stopping_ = false;  // the worker ends at once
+    ReadElement reading_;
+    WorkerState worker_;
+    HandOverState handOver_;
 
     GS::Thread thread_;
     bool threadRunning_ = false;

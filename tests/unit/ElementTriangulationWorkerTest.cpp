@@ -131,7 +131,8 @@ TEST(ElementTriangulationWorker, AnyBatchingGivesTheFileAndCountsOfOneElementAft
         {2, 32, 4},     // fewer elements than one batch
         {1, 1, 1},      // one slot: every element waits for the one before
         {0, 4, 2},      // nothing to hand over
-        {300, 32, 4},   // the export's own batching
+        {300, Ombravo::ElementTriangulationWorker::Limits{}.elementsPerBatch,
+         Ombravo::ElementTriangulationWorker::Limits{}.batchesInFlight},  // the export's own batching
     };
     for (const Case& c : cases) {
         const Built expected = OneAfterTheOther(c.elements);
@@ -173,27 +174,29 @@ TEST(ElementTriangulationWorker, TheBuildersErrorIsAnsweredAtTheEnd)
     EXPECT_TRUE(bytes.empty());
 }
 
-// Memory that runs out on the worker ends as the builder's answer to it, and nothing placed after.
-TEST(ElementTriangulationWorker, RunningOutOfMemoryIsAnswered)
+// Memory that runs out on the worker is answered as such, whatever was placed.
+TEST(ElementTriangulationWorker, RunningOutOfMemoryOnTheWorkerIsAnswered)
 {
     constexpr std::size_t kFaces = 40000;
-    ElementFaces large;
-    for (std::size_t f = 0; f < kFaces; ++f)
-        AddFace(large, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, 0);
     Ombravo::ModelFileBuilder builder;
     builder.Start(false, std::nullopt, 3);
     Ombravo::ModelExportCounters counters;
     GSErrCode answered = NoError;
     const std::size_t refusedBefore = ScopedAllocationLimit::Refusals();
     {
-        Ombravo::ElementTriangulationWorker worker(builder, {1, 2});
+        Ombravo::ElementTriangulationWorker worker(builder, {2, 2});
+        // The large element goes into its batch while memory lasts; its triangles are made only
+        // when the batch is full, after memory ran short.
+        Ombravo::ReadElement& large = worker.NextElement();
+        for (std::size_t f = 0; f < kFaces; ++f)
+            AddFace(large.faces, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, 0);
+        large.position = 0;
+        large.guid = GuidOf(0);
+        worker.ElementRead();
         ScopedAllocationLimit limit(kFaces * 9 * sizeof(float) / 2);
-        for (std::size_t e = 0; e < 3; ++e) {
+        for (std::size_t e = 1; e < 3; ++e) {
             Ombravo::ReadElement& element = worker.NextElement();
-            if (e == 1)
-                std::swap(element.faces, large);
-            else
-                element.faces = FacesOf(e);
+            element.faces = FacesOf(e);
             element.position = e;
             element.guid = GuidOf(e);
             worker.ElementRead();
