@@ -105,7 +105,9 @@ void ElementTriangulationWorker::Work()
         Batch* batch = nullptr;
         {
             std::unique_lock lock(handOver_.mutex);
-            handOver_.workHandedOver.wait(lock, [this] { return handOver_.stopping || handOver_.done < handOver_.handedOver || handOver_.closed; });
+            handOver_.workHandedOver.wait(lock, [this] {
+                return handOver_.stopping || handOver_.closed || handOver_.done < handOver_.handedOver;
+            });
             if (handOver_.stopping || handOver_.done == handOver_.handedOver)
                 return;
             batch = &batches_[handOver_.done % batches_.size()];
@@ -129,7 +131,6 @@ void ElementTriangulationWorker::Triangulate(Batch& batch)
                 worker_.triangles.floats.clear();
                 worker_.triangles.transparency.clear();
                 TriangulateFaces(element.faces, worker_.triangles, worker_.counters, worker_.buffers);
-
                 // The element's record takes the triangles for as long as it is placed.
                 std::swap(element.record.triangles, worker_.triangles);
                 worker_.failed = builder_.Place(element.position, element.guid, element.record) != NoError;

@@ -43,7 +43,9 @@ ElementFaces FacesOf(std::size_t element)
     ElementFaces faces;
     AddFace(faces, {{{d, 0, 0}, {d + 1, 0, 0}, {d, 1, 0}}}, static_cast<std::uint8_t>(element % 101));
     if (element % 2 == 0)
-        AddFace(faces, {{{d, 0, 1}, {d + 4, 0, 1}, {d + 4, 4, 1}, {d, 4, 1}}, {{d + 1, 1, 1}, {d + 1, 2, 1}, {d + 2, 2, 1}, {d + 2, 1, 1}}},
+        AddFace(faces,
+                {{{d, 0, 1}, {d + 4, 0, 1}, {d + 4, 4, 1}, {d, 4, 1}},
+                 {{d + 1, 1, 1}, {d + 1, 2, 1}, {d + 2, 2, 1}, {d + 2, 1, 1}}},
                 40);
     if (element % 3 == 0)
         AddFace(faces, {{{0, d, 0}, {0, d + 2, 0}, {0, d + 2, 1}, {0, d + 1, 1}, {0, d + 1, 2}, {0, d, 2}}}, 0);
