@@ -2,12 +2,15 @@
 
 #include "HostOperations.hpp"
 #include "Src/ModelExport/BodyTriangulation.hpp"
+#include "Src/ModelExport/ElementTriangulationWorker.hpp"
 #include "Src/ModelExport/ModelFile.hpp"
 #include "Src/OwnCommand/OwnResults.hpp"
 
 #include <algorithm>
 #include <map>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace Ombravo {
@@ -314,8 +317,8 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
     const std::map<Int16, GS::UniString> storeyNames = ReadStoreyNames();
     // Every body's element first. The file lists elements in GUID order, but the bodies are read
     // in model order, where the host keeps them one after the other: element by element as its
-    // first body comes, each made into triangles and put in its place in the file at once, so the
-    // export never holds more than one element's triangles beside the file.
+    // first body comes, each read and handed on to be made into triangles and put in its place in
+    // the file, so the export holds no more than the few elements in flight beside the file.
     std::vector<ElementBody> bodies;
     bodies.reserve(static_cast<std::size_t>(bodyCount));
     for (Int32 body = 1; body <= bodyCount; ++body) {
@@ -352,44 +355,61 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
     if (transparency)
         materials.emplace();
     ModelExportCounters counters;
-    TriangulationBuffers buffers;
-    SharedTexts<API_AttributeIndex> layerNames;
-    SharedTexts<API_ElemTypeID> ifcClasses;
+    GSErrCode built = NoError;
     ModelFileBuilder builder;
     builder.Start(transparency, ModelPlaceFromHost(place), elementCount);
-    ModelElementRecord record;
-    std::vector<bool> written(elementCount, false);
-    for (const std::uint32_t elementIndex : elementOfBody) {
-        if (written[elementIndex])
-            continue;
-        written[elementIndex] = true;
-        record.triangles.floats.clear();
-        record.triangles.transparency.clear();
-        const std::uint32_t first = elementStarts[elementIndex];
-        const std::uint32_t end = elementStarts[elementIndex + 1];
-        for (std::uint32_t i = first; i < end; ++i) {
-            const ElementBody& body = bodies[fileOrder[i].body];
-            TriangulateBody(body.body, record.triangles, counters, materials.has_value() ? &*materials : nullptr,
-                            IsGlassType(body.typeID), buffers);
+    try {
+        // This thread reads (the host answers on it only); the worker triangulates and places
+        // what was read before. Stopped and joined on every way out of this block.
+        ElementTriangulationWorker worker(builder);
+        BodyReadingBuffers buffers;
+        SharedTexts<API_AttributeIndex> layerNames;
+        SharedTexts<API_ElemTypeID> ifcClasses;
+        std::vector<bool> read(elementCount, false);
+        for (const std::uint32_t elementIndex : elementOfBody) {
+            if (read[elementIndex])
+                continue;
+            read[elementIndex] = true;
+            ReadElement& element = worker.NextElement();
+            const std::uint32_t first = elementStarts[elementIndex];
+            const std::uint32_t end = elementStarts[elementIndex + 1];
+            for (std::uint32_t i = first; i < end; ++i) {
+                const ElementBody& body = bodies[fileOrder[i].body];
+                ReadBodyFaces(body.body, element.faces, counters, materials.has_value() ? &*materials : nullptr,
+                              IsGlassType(body.typeID), buffers);
+            }
+            // The element's header as its last body in the model gives it; the texts are the
+            // element's own copies, as the worker writes them.
+            const ElementBody& header = bodies[fileOrder[end - 1].body];
+            element.position = elementIndex;
+            element.guid = header.guid;
+            ModelElementRecord& record = element.record;
+            record.layerName = layerNames.Of(header.layer, LayerName);
+            record.ifcClassName = ifcClasses.Of(header.typeID, IfcClassText);
+            record.elementId.Clear();
+            HostElementIdTextGet(&header.guid, &record.elementId);
+            record.zoneName = ZoneName(header.guid, header.typeID);
+            const auto storey = storeyNames.find(header.floorInd);
+            if (storey != storeyNames.end())
+                record.storeyName = storey->second;
+            else
+                record.storeyName.Clear();
+            worker.ElementRead();
         }
-        // The element's header as its last body in the model gives it.
-        const ElementBody& element = bodies[fileOrder[end - 1].body];
-        record.layerName = layerNames.Of(element.layer, LayerName);
-        record.ifcClassName = ifcClasses.Of(element.typeID, IfcClassText);
-        record.elementId.Clear();
-        HostElementIdTextGet(&element.guid, &record.elementId);
-        record.zoneName = ZoneName(element.guid, element.typeID);
-        const auto storey = storeyNames.find(element.floorInd);
-        if (storey != storeyNames.end())
-            record.storeyName = storey->second;
-        else
-            record.storeyName.Clear();
-        builder.Place(elementIndex, element.guid, record);
+        built = worker.Finish(counters);
+    } catch (const std::bad_alloc&) {
+        built = APIERR_MEMFULL;
+    } catch (const std::length_error&) {
+        built = APIERR_MEMFULL;
     }
     std::vector<ElementBody>().swap(bodies);
+    if (built != NoError) {
+        session.HandBackPreviousModel();
+        return MakeErrorResult(GS::UniString(kWriteMessage), built);
+    }
     ModelFileChunks file;
     ModelFileSummary summary;
-    const GSErrCode built = builder.Finish(file, &summary);
+    built = builder.Finish(file, &summary);
     session.HandBackPreviousModel();
     if (built != NoError)
         return MakeErrorResult(GS::UniString(kWriteMessage), built);

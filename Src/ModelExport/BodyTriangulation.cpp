@@ -65,13 +65,13 @@ bool KnownOrRead(std::vector<Value>& values, std::vector<std::uint8_t>& known, I
     return true;
 }
 
-bool BodyVertex(TriangulationBuffers& buffers, const double (&matrix)[12], Int32 index, ModelPoint& point)
+bool BodyVertex(BodyReadingBuffers& buffers, const double (&matrix)[12], Int32 index, ModelPoint& point)
 {
     return KnownOrRead(buffers.bodyVertices, buffers.vertexKnown, index, point,
                        [&](ModelPoint& into) { return ReadBodyVertex(matrix, index, into); });
 }
 
-bool BodyEdge(TriangulationBuffers& buffers, Int32 index, std::array<Int32, 2>& vertices)
+bool BodyEdge(BodyReadingBuffers& buffers, Int32 index, std::array<Int32, 2>& vertices)
 {
     return KnownOrRead(buffers.bodyEdges, buffers.edgeKnown, index, vertices, [index](std::array<Int32, 2>& into) {
         API_Component3D component;
@@ -145,8 +145,9 @@ std::uint8_t MaterialTransparency(MaterialTransparencyCache& cache, Int32 materi
 
 namespace {
 
-// Leaves out the holes too short to enclose anything, closing up the points after them.
-void DropShortHoles(std::vector<ModelPoint>& points, std::vector<std::uint32_t>& ends)
+// Leaves out the holes too short to enclose anything, closing up the points after them; the
+// face's lists are cut to what stays.
+void DropShortHoles(std::span<ModelPoint>& points, std::span<std::uint32_t>& ends)
 {
     std::size_t kept = 1;
     std::uint32_t written = ends[0];
@@ -162,19 +163,18 @@ void DropShortHoles(std::vector<ModelPoint>& points, std::vector<std::uint32_t>&
         }
         first = end;
     }
-    points.resize(written);
-    ends.resize(kept);
+    points = points.first(written);
+    ends = ends.first(kept);
 }
 
-// Triangulates the face held in buffers.facePoints and buffers.ringEnds (outer contour first)
-// and hands the number of its triangles to `sink.Start`, then each triangle's three corners, in
-// the face's winding, to `sink.Triangle`.
+// Triangulates the face of the points and ring ends (outer contour first; the last end is the
+// number of points) and hands the number of its triangles to `sink.Start`, then each triangle's
+// three corners, in the face's winding, to `sink.Triangle`.
 template <typename TriangleSink>
-FaceTriangulation TriangulateFace(TriangulationBuffers& buffers, TriangleSink& sink)
+FaceTriangulation TriangulateFace(std::span<ModelPoint> points, std::span<std::uint32_t> ends,
+                                  FaceTriangulationBuffers& buffers, TriangleSink& sink)
 {
     FaceTriangulation result;
-    std::vector<ModelPoint>& points = buffers.facePoints;
-    std::vector<std::uint32_t>& ends = buffers.ringEnds;
     if (ends.empty() || ends[0] < 3)
         return result;
 
@@ -302,7 +302,7 @@ private:
 }  // namespace
 
 FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners,
-                                     TriangulationBuffers& buffers)
+                                     FaceTriangulationBuffers& buffers)
 {
     buffers.facePoints.clear();
     buffers.ringEnds.clear();
@@ -311,17 +311,17 @@ FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, 
         buffers.ringEnds.push_back(static_cast<std::uint32_t>(buffers.facePoints.size()));
     }
     PointTriangleSink sink(corners);
-    return TriangulateFace(buffers, sink);
+    return TriangulateFace(std::span<ModelPoint>(buffers.facePoints), std::span<std::uint32_t>(buffers.ringEnds), buffers, sink);
 }
 
 FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners)
 {
-    TriangulationBuffers buffers;
+    FaceTriangulationBuffers buffers;
     return TriangulatePolygon(contours, corners, buffers);
 }
 
-bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
-                     MaterialTransparencyCache* transparencyCache, bool glass, TriangulationBuffers& buffers)
+bool ReadBodyFaces(Int32 bodyIndex, ElementFaces& faces, ModelExportCounters& counters,
+                   MaterialTransparencyCache* transparencyCache, bool glass, BodyReadingBuffers& buffers)
 {
     API_Component3D component;
     if (!ReadComponent(component, API_BodyID, bodyIndex))
@@ -338,10 +338,8 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
     startList(buffers.bodyVertices, buffers.vertexKnown, component.body.nVert);
     startList(buffers.bodyEdges, buffers.edgeKnown, component.body.nEdge);
 
-    std::vector<float>& floats = triangles.floats;
-    std::vector<ModelPoint>& points = buffers.facePoints;
-    std::vector<std::uint32_t>& ends = buffers.ringEnds;
-    FloatTriangleSink sink(floats);
+    std::vector<ModelPoint>& points = faces.points;
+    std::vector<std::uint32_t>& ends = faces.ringEnds;
     Int32 lastMaterial = 0;
     bool lastMaterialKnown = false;
     std::uint8_t lastTransparency = 0;
@@ -356,22 +354,21 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
             lastMaterial = polygon.iumat;
             lastMaterialKnown = true;
         }
-        const std::uint8_t transparency = lastTransparency;
         if ((polygon.status & APIPgon_Concave) != 0)
             ++counters.polygonsConcave;
 
         // A zero polygon edge ends a contour; one that ends nothing (at the start, or after
-        // another) is passed over.
-        points.clear();
-        ends.clear();
-        std::size_t ringStart = 0;
+        // another) is passed over. Contour ends count from the face's first point.
+        const std::size_t faceStart = points.size();
+        const std::size_t faceEndsStart = ends.size();
+        std::size_t ringStart = faceStart;
         for (Int32 j = polygon.fpedg; j <= polygon.lpedg; ++j) {
             if (!ReadComponent(component, API_PedgID, j))
                 continue;
             const Int32 edgeIndex = component.pedg.pedg;
             if (edgeIndex == 0) {
                 if (points.size() > ringStart) {
-                    ends.push_back(static_cast<std::uint32_t>(points.size()));
+                    ends.push_back(static_cast<std::uint32_t>(points.size() - faceStart));
                     ringStart = points.size();
                 }
                 continue;
@@ -385,12 +382,28 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
             if (BodyVertex(buffers, matrix, vertex, point))
                 points.push_back(point);
         }
-        ends.push_back(static_cast<std::uint32_t>(points.size()));
+        ends.push_back(static_cast<std::uint32_t>(points.size() - faceStart));
         // Contours too short to be holes at the end of the face are no contours.
-        while (ends.size() >= 2 && ends.back() - ends[ends.size() - 2] < 3) {
+        while (ends.size() - faceEndsStart >= 2 && ends.back() - ends[ends.size() - 2] < 3) {
             ends.pop_back();
-            points.resize(ends.back());
+            points.resize(faceStart + ends.back());
         }
+        faces.faces.push_back(ReadFace{points.size(), ends.size(), lastTransparency});
+    }
+    return true;
+}
+
+void TriangulateFaces(ElementFaces& faces, ElementTriangles& triangles, ModelExportCounters& counters,
+                      FaceTriangulationBuffers& buffers)
+{
+    FloatTriangleSink sink(triangles.floats);
+    std::size_t pointsStart = 0;
+    std::size_t ringEndsStart = 0;
+    for (const ReadFace& face : faces.faces) {
+        const std::span<ModelPoint> points(faces.points.data() + pointsStart, face.pointsEnd - pointsStart);
+        const std::span<std::uint32_t> ends(faces.ringEnds.data() + ringEndsStart, face.ringEndsEnd - ringEndsStart);
+        pointsStart = face.pointsEnd;
+        ringEndsStart = face.ringEndsEnd;
 
         const std::size_t before = sink.FloatsWritten();
         if (ends.size() == 1 && points.size() == 3) {
@@ -399,18 +412,27 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
         } else {
             if (ends.size() >= 2)
                 ++counters.polygonsWithHoles;
-            const FaceTriangulation face = TriangulateFace(buffers, sink);
-            if (!face.ok) {
+            const FaceTriangulation result = TriangulateFace(points, ends, buffers, sink);
+            if (!result.ok) {
                 ++counters.triangulationFailed;
                 continue;
             }
             ++counters.triangulated;
-            if (std::abs(face.trianglesArea - face.faceArea) > 0.01 * face.faceArea + 1e-9)
+            if (std::abs(result.trianglesArea - result.faceArea) > 0.01 * result.faceArea + 1e-9)
                 ++counters.areaMismatch;
         }
-        triangles.transparency.insert(triangles.transparency.end(), (sink.FloatsWritten() - before) / 9, transparency);
+        triangles.transparency.insert(triangles.transparency.end(), (sink.FloatsWritten() - before) / 9, face.transparency);
     }
     sink.Finish();
+}
+
+bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
+                     MaterialTransparencyCache* transparencyCache, bool glass, TriangulationBuffers& buffers)
+{
+    buffers.bodyFaces.Clear();
+    if (!ReadBodyFaces(bodyIndex, buffers.bodyFaces, counters, transparencyCache, glass, buffers))
+        return false;
+    TriangulateFaces(buffers.bodyFaces, triangles, counters, buffers);
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "Records/Model3D.hpp"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -33,6 +34,17 @@ struct ModelExportCounters {
     Int32 triangulated = 0;
     Int32 triangulationFailed = 0;
     Int32 areaMismatch = 0;
+
+    ModelExportCounters& operator+=(const ModelExportCounters& other)
+    {
+        polygons += other.polygons;
+        polygonsWithHoles += other.polygonsWithHoles;
+        polygonsConcave += other.polygonsConcave;
+        triangulated += other.triangulated;
+        triangulationFailed += other.triangulationFailed;
+        areaMismatch += other.areaMismatch;
+        return *this;
+    }
 };
 
 // Transparency percent per material index, read from the host once per export. The host's
@@ -61,11 +73,47 @@ struct FaceTriangulation {
     double trianglesArea = 0.0;
 };
 
-// The scratch lists of the triangulation, kept from face to face and body to body so that an
-// export of many bodies allocates them a handful of times. Nothing of one face reaches the next.
-struct TriangulationBuffers {
-    // The face being read: its contours one after the other, the outer one first, and where each
-    // ends in facePoints.
+// One face of an element as read from the host: where its points and its rings' ends stop in
+// the element's lists, and the transparency its triangles get.
+struct ReadFace {
+    std::size_t pointsEnd = 0;
+    std::size_t ringEndsEnd = 0;
+    std::uint8_t transparency = 0;
+};
+
+// The faces of an element's bodies as the reading stage leaves them for the triangulating stage,
+// one after the other in model order: each face's points in model coordinates (the body matrix
+// applied), its contours one after the other, the outer one first, and where each contour ends,
+// counted from the face's first point. Cleared and filled again element after element, so that
+// its lists are allocated a handful of times per export.
+struct ElementFaces {
+    std::vector<ModelPoint> points;
+    std::vector<std::uint32_t> ringEnds;
+    std::vector<ReadFace> faces;
+
+    void Clear()
+    {
+        points.clear();
+        ringEnds.clear();
+        faces.clear();
+    }
+};
+
+// What the reading stage keeps from body to body: one body's vertices (in model coordinates) and
+// edges as far as they were read. Faces share them, so each is read from the host once per body
+// (a read that failed is tried again when the next face asks). Index 0 is never used.
+struct BodyReadingBuffers {
+    std::vector<ModelPoint> bodyVertices;
+    std::vector<std::uint8_t> vertexKnown;
+    std::vector<std::array<Int32, 2>> bodyEdges;
+    std::vector<std::uint8_t> edgeKnown;
+};
+
+// The scratch lists of the triangulating stage, kept from face to face and element to element.
+// Nothing of one face reaches the next.
+struct FaceTriangulationBuffers {
+    // A face given as contours: its points one after the other, the outer contour first, and
+    // where each contour ends in facePoints.
     std::vector<ModelPoint> facePoints;
     std::vector<std::uint32_t> ringEnds;
 
@@ -74,18 +122,28 @@ struct TriangulationBuffers {
     std::vector<EarcutPoint> flat;
     std::vector<std::uint32_t> indices;
     EarcutWorkspace earcut;
-
-    // One body's vertices (in model coordinates) and edges as far as they were read: faces share
-    // them, so each is read from the host once per body (a read that failed is tried again when
-    // the next face asks). Index 0 is never used.
-    std::vector<ModelPoint> bodyVertices;
-    std::vector<std::uint8_t> vertexKnown;
-    std::vector<std::array<Int32, 2>> bodyEdges;
-    std::vector<std::uint8_t> edgeKnown;
 };
 
-// Appends the triangles of one body to its element's lists. False only when the body itself
-// cannot be read; then nothing is counted or added.
+// Both stages' lists, for a caller that reads and triangulates body after body on one thread.
+struct TriangulationBuffers : BodyReadingBuffers, FaceTriangulationBuffers {
+    ElementFaces bodyFaces;
+};
+
+// The reading stage: appends the faces of one body to the element's faces, reading its polygons,
+// polygon edges, edges, vertices and (with a cache, unless glass) materials from the host, and
+// counts the faces read and those the host marks concave. False only when the body itself cannot
+// be read; then nothing is counted or added.
+bool ReadBodyFaces(Int32 bodyIndex, ElementFaces& faces, ModelExportCounters& counters,
+                   MaterialTransparencyCache* transparencyCache, bool glass, BodyReadingBuffers& buffers);
+
+// The triangulating stage, without a call to the host: appends the triangles of the faces to the
+// element's lists and counts the faces with holes, triangulated, failed and with an area that
+// does not match. The faces' points may be left rearranged.
+void TriangulateFaces(ElementFaces& faces, ElementTriangles& triangles, ModelExportCounters& counters,
+                      FaceTriangulationBuffers& buffers);
+
+// Appends the triangles of one body to its element's lists: the two stages one after the other.
+// False only when the body itself cannot be read; then nothing is counted or added.
 bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
                      MaterialTransparencyCache* transparencyCache, bool glass, TriangulationBuffers& buffers);
 bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCounters& counters,
@@ -93,7 +151,7 @@ bool TriangulateBody(Int32 bodyIndex, ElementTriangles& triangles, ModelExportCo
 
 // Triangulates one face (outer contour first) and appends three corners per triangle.
 FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners,
-                                     TriangulationBuffers& buffers);
+                                     FaceTriangulationBuffers& buffers);
 FaceTriangulation TriangulatePolygon(const std::vector<ModelContour>& contours, std::vector<ModelPoint>& corners);
 
 bool ReadBodyVertex(const double (&matrix)[12], Int32 vertexIndex, ModelPoint& point);
