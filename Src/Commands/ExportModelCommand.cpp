@@ -403,13 +403,10 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
         built = APIERR_MEMFULL;
     }
     std::vector<ElementBody>().swap(bodies);
-    if (built != NoError) {
-        session.HandBackPreviousModel();
-        return MakeErrorResult(GS::UniString(kWriteMessage), built);
-    }
     ModelFileChunks file;
     ModelFileSummary summary;
-    built = builder.Finish(file, &summary);
+    if (built == NoError)
+        built = builder.Finish(file, &summary);
     session.HandBackPreviousModel();
     if (built != NoError)
         return MakeErrorResult(GS::UniString(kWriteMessage), built);

@@ -51,17 +51,9 @@ void ElementTriangulationWorker::ElementRead()
         filling_ = &batches_[handOver_.handedOver % batches_.size()];
         filling_->count = 0;
     }
-    ReadElement& slot = filling_->elements[filling_->count];
-    slot.position = reading_.position;
-    slot.guid = reading_.guid;
-    slot.faces.points.assign(reading_.faces.points.begin(), reading_.faces.points.end());
-    slot.faces.ringEnds.assign(reading_.faces.ringEnds.begin(), reading_.faces.ringEnds.end());
-    slot.faces.faces.assign(reading_.faces.faces.begin(), reading_.faces.faces.end());
-    slot.record.layerName = reading_.record.layerName;
-    slot.record.ifcClassName = reading_.record.ifcClassName;
-    slot.record.elementId = reading_.record.elementId;
-    slot.record.zoneName = reading_.record.zoneName;
-    slot.record.storeyName = reading_.record.storeyName;
+    // Both records' triangles are empty here (the worker's own lists hold them while it places),
+    // so this copies the position, the faces and the texts, into the lists the slot already has.
+    filling_->elements[filling_->count] = reading_;
     if (++filling_->count == filling_->elements.size())
         HandOver();
 }
