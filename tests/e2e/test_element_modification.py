@@ -3,9 +3,12 @@ the members an item gives change (read back through "Host.DumpProject" and
 "GetDetailsOfElements"), memo parts (beam holes, slab and mesh polygons, level lines, morph
 bodies, roof outlines) are replaced when given, and every refusal is the item's own result."""
 import math
+import os
+import tempfile
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, SampleHostTestCase, failed
+from modelfile import read_model_file
 
 ERR_GENERAL = -2130313215  # 0x81060001
 ERR_NOTOFFERED = -2130312313  # 0x81060387
@@ -216,10 +219,17 @@ class RefusedChangeTest(ModificationTestCase):
         for command, member, item, message in cases:
             with self.subTest(command=command, item=item):
                 self.assertRefusedAndUnchanged(command, member, item, failed(ERR_BADPARS, message))
-        # The elements still stand in the model.
-        boxes = self.vexal("Get3DBoundingBoxes", {"elements": [{"elementId": eid(g)} for g in (WALL, SLAB, MESH, MORPH, DOOR)]})
+        # The elements still stand in the model and in its export.
+        standing = (WALL, SLAB, MESH, MORPH, DOOR)
+        boxes = self.vexal("Get3DBoundingBoxes", {"elements": [{"elementId": eid(g)} for g in standing]})
         for box in boxes["boundingBoxes3D"]:
             self.assertIn("boundingBox3D", box, box)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "model.bin")
+            self.assertTrue(self.host.execute("Ombravo", "ExportModel", {"path": path})["success"])
+            written = {e["guid"]: e for e in read_model_file(path).elements}
+        for guid in standing:
+            self.assertGreater(len(written[guid]["triangles"]), 0, guid)
 
 
 class MeshModificationTest(ModificationTestCase):
