@@ -64,6 +64,24 @@ class ControlInterfaceTest(unittest.TestCase):
                 self.assertEqual(reopened.control("DumpProject")["project"], self.host.control("DumpProject")["project"])
         self.host.control("LoadProject", {"project": original})
 
+    def test_command_catalogue_lists_the_general_commands_as_registered(self):
+        groups = self.host.control("GetCommandCatalog")["groups"]
+        self.assertEqual(len(groups), 18)
+        self.assertEqual((groups[0]["name"], groups[-1]["name"]), ("Application Commands", "Solid Element Operation Commands"))
+        entries = [entry for group in groups for entry in group["commands"]]
+        installed = [c["commandName"] for c in self.host.control("GetCommands")["commands"]
+                     if c["commandNamespace"] == "OmbravoVexal"]
+        self.assertEqual([entry["name"] for entry in entries], installed, "registration order")
+        version = groups[0]["commands"][0]
+        self.assertEqual({key: version[key] for key in ("name", "version", "description", "inputSchema")},
+                         {"name": "GetAddOnVersion", "version": "0.1.0", "inputSchema": None,
+                          "description": "Retrieves the version of the Vexal Additional JSON Commands Add-On."})
+        self.assertEqual(json.loads(version["responseSchema"])["required"], ["version"])
+        for entry in entries:
+            for schema in (entry["inputSchema"], entry["responseSchema"]):
+                if schema is not None:
+                    self.assertIsInstance(json.loads(schema), dict, entry["name"])
+
     def test_unreadable_project_file_is_a_clear_start_up_error(self):
         with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as file:
             file.write("{broken")
