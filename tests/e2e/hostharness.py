@@ -2,6 +2,10 @@
 
 The variant comes from the environment that ctest sets: OMBRAVO_HOST_PROGRAM (the host
 program), OMBRAVO_HOST_VERSION (27 to 30) and OMBRAVO_ADDON_PATH (its add-on build).
+
+Every successful answer of a general command that a test receives, through any of the calls
+below, is held against the command's documented response schema (responseschemas.py); a
+departure fails the test with the place and the reason.
 """
 import http.client
 import json
@@ -11,6 +15,8 @@ import subprocess
 import tempfile
 import time
 import unittest
+
+from responseschemas import GENERAL_NAMESPACE, SchemaBook, read_definitions
 
 HOST_PROGRAM = os.environ.get("OMBRAVO_HOST_PROGRAM", "")
 HOST_VERSION = int(os.environ.get("OMBRAVO_HOST_VERSION", "29"))
@@ -27,12 +33,54 @@ def free_port():
         return s.getsockname()[1]
 
 
+# The documented response schemas of the variant's add-on, read from its catalogue once per test
+# program, when the first general command answers.
+_schema_book = None
+
+
+def schema_book(host=None):
+    """The schemas from the host's own catalogue when it serves the control interface, else from
+    a host of the variant started for the purpose (every host of a variant loads the same add-on
+    sources, the Windows build under wine included)."""
+    global _schema_book
+    if _schema_book is None:
+        if host is not None and host.control_interface:
+            catalogue = host.control("GetCommandCatalog")
+        else:
+            with RunningHost(control=True) as source:
+                catalogue = source.control("GetCommandCatalog")
+        _schema_book = SchemaBook(catalogue, read_definitions(), HOST_VERSION)
+    return _schema_book
+
+
+def general_command_response(request, answer):
+    """(command name, its answer) when the request ran a general command that answered; else None."""
+    if not isinstance(answer, dict) or answer.get("succeeded") is not True:
+        return None
+    result = answer.get("result")
+    if not isinstance(result, dict) or "addOnCommandResponse" not in result:
+        return None
+    if isinstance(request, (bytes, bytearray, str)):
+        try:
+            request = json.loads(request)
+        except ValueError:
+            return None
+    try:
+        command_id = request["parameters"]["addOnCommandId"]
+        if request["command"] != "API.ExecuteAddOnCommand" or command_id["commandNamespace"] != GENERAL_NAMESPACE:
+            return None
+        return command_id["commandName"], result["addOnCommandResponse"]
+    except (KeyError, TypeError):
+        return None
+
+
 class RunningHost:
     """One ombravo-host process serving on a free port; use as a context manager."""
 
     def __init__(self, *options, control=True, port=None, program=None, launcher=(), host_path=lambda path: path):
         """program: another host program than the variant's; launcher: what runs it (wine for a
         Windows host); host_path: a local path as that host spells it."""
+        self.control_interface = control
         self.port = port or free_port()
         self.workdir = tempfile.TemporaryDirectory(prefix="ombravo-e2e-")
         self.log_path = os.path.join(self.workdir.name, "host.log")
@@ -75,7 +123,11 @@ class RunningHost:
         if response.getheader("Connection", "").lower() == "close":
             self._connection.close()
             self._connection = None
-        return response.status, json.loads(data)
+        answer = json.loads(data)
+        ran = general_command_response(body, answer)
+        if ran is not None:
+            schema_book(self).check_answer(*ran)
+        return response.status, answer
 
     def _send(self, body, method, path, content_type):
         if self._connection is None:
@@ -167,4 +219,18 @@ def failed(code, message):
 
 def run_host(*arguments, timeout=60):
     """Runs ombravo-host to its end (the one-shot mode, refused start-ups)."""
-    return subprocess.run([HOST_PROGRAM, *arguments], capture_output=True, text=True, timeout=timeout)
+    result = subprocess.run([HOST_PROGRAM, *arguments], capture_output=True, text=True, timeout=timeout)
+    if "call" in arguments:
+        at = arguments.index("call")
+        if at + 2 < len(arguments):
+            try:
+                answer = json.loads(result.stdout)
+            except ValueError:
+                answer = None
+            request = {"command": "API.ExecuteAddOnCommand",
+                       "parameters": {"addOnCommandId": {"commandNamespace": arguments[at + 1],
+                                                         "commandName": arguments[at + 2]}}}
+            ran = general_command_response(request, answer)
+            if ran is not None:
+                schema_book().check_answer(*ran)
+    return result
