@@ -436,6 +436,9 @@ const std::map<std::string, ControlCommand>& ControlCommands()
 
 Json HandleControlCommand(Host& host, const std::string& name, const Json& parameters)
 {
+    if (!host.options.control)
+        return FailedAnswer(APIERR_NOTFOUND, "Unknown command \"" + name +
+                                                 "\". The control interface (the commands \"Host.*\") is served only by a host started with --control.");
     const auto found = ControlCommands().find(name);
     if (found == ControlCommands().end())
         return FailedAnswer(APIERR_NOTFOUND, "Unknown command \"" + name + "\".");

@@ -81,7 +81,8 @@ class RunningHost:
         """program: another host program than the variant's; launcher: what runs it (wine for a
         Windows host); host_path: a local path as that host spells it."""
         self.control_interface = control
-        self.port = port or free_port()
+        # Port 0: the host takes a free port and prints it, read below.
+        self.port = free_port() if port is None else port
         self.workdir = tempfile.TemporaryDirectory(prefix="ombravo-e2e-")
         self.log_path = os.path.join(self.workdir.name, "host.log")
         # The host application's own folders stay inside the test's folder.
@@ -93,7 +94,19 @@ class RunningHost:
         arguments += list(options)
         self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self._connection = None
+        self.greeting = []
+        if self.port == 0:
+            self.port = self._read_served_port()
         self._wait_until_alive()
+
+    def _read_served_port(self):
+        """The port of the line "Serving the JSON interface on http://127.0.0.1:PORT/..."."""
+        for line in self.process.stdout:
+            self.greeting.append(line)
+            if line.startswith("Serving the JSON interface on http://127.0.0.1:"):
+                return int(line.split("http://127.0.0.1:", 1)[1].split("/", 1)[0])
+        out, err = self.process.communicate()
+        raise RuntimeError(f"ombravo-host printed no port and exited with {self.process.returncode}: {err}{''.join(self.greeting)}{out}")
 
     def _wait_until_alive(self):
         deadline = time.monotonic() + 20
