@@ -77,9 +77,9 @@ def general_command_response(request, answer):
 class RunningHost:
     """One ombravo-host process serving on a free port; use as a context manager."""
 
-    def __init__(self, *options, control=True, port=None, program=None, launcher=(), host_path=lambda path: path):
+    def __init__(self, *options, control=True, port=None, program=None, launcher=(), host_path=lambda path: path, cwd=None):
         """program: another host program than the variant's; launcher: what runs it (wine for a
-        Windows host); host_path: a local path as that host spells it."""
+        Windows host); host_path: a local path as that host spells it; cwd: the folder it runs in."""
         self.control_interface = control
         # Port 0: the host takes a free port and prints it, read below.
         self.port = free_port() if port is None else port
@@ -92,7 +92,7 @@ class RunningHost:
         if control:
             arguments.append("--control")
         arguments += list(options)
-        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=cwd)
         self._connection = None
         self.greeting = []
         if self.port == 0:
