@@ -349,11 +349,13 @@ class ElementCommandsOverHttpTest(SampleHostTestCase):
 
     def test_connected_and_sub_elements_of_the_curtain_wall_and_stair(self):
         cw, stair = self.guid("CW-0-1"), self.guid("ST-0-1")
-        answer = self.run_command("GetConnectedElements", {"elements": items([cw, stair, self.guid("W-0-S"), "11111111-2222-3333-4444-555555555555"]),
+        answer = self.run_command("GetConnectedElements", {"elements": items([cw, stair, self.guid("W-0-S")]),
                                                            "connectedElementType": "CurtainWallFrame"})
-        self.assertEqual(answer["connectedElements"][:3], [{"elements": items(self.part_guids("CW-0-1", "cWallFrames"))},
-                                                           {"elements": []}, {"elements": []}])
-        self.assertEqual(answer["connectedElements"][3]["error"]["code"], ERR_NOTFOUND, "an owner the host does not know is an error")
+        self.assertEqual(answer["connectedElements"], [{"elements": items(self.part_guids("CW-0-1", "cWallFrames"))},
+                                                       {"elements": []}, {"elements": []}])
+        unknown = self.run_command("GetConnectedElements", {"elements": items([cw, "11111111-2222-3333-4444-555555555555"]),
+                                                            "connectedElementType": "CurtainWallFrame"})
+        self.assertEqual(unknown["error"]["code"], ERR_NOTFOUND, "an owner the host does not know fails the request")
         treads = self.run_command("GetConnectedElements", {"elements": items([stair]), "connectedElementType": "Tread"})
         self.assertEqual(treads, {"connectedElements": [{"elements": items(self.part_guids("ST-0-1", "stairTreads"))}]})
 
