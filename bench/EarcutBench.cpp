@@ -103,6 +103,89 @@ EarcutContour RandomStar(std::size_t count)
     return star;
 }
 
+// A simple ring of `count` points at evenly spread angles with random radii; on a lattice, its
+// points are rounded to a coarse grid (about 40 steps across), so that many lie on one line with
+// their neighbours. Seeds are tried in turn until the rounded ring is simple.
+bool CrossesOrTouches(const EarcutContour& ring)
+{
+    const auto orientation = [](const Ombravo::EarcutPoint& a, const Ombravo::EarcutPoint& b,
+                                const Ombravo::EarcutPoint& c) {
+        const double area = (b.u - a.u) * (c.v - a.v) - (b.v - a.v) * (c.u - a.u);
+        return area > 0 ? 1 : area < 0 ? -1 : 0;
+    };
+    const auto onSegment = [](const Ombravo::EarcutPoint& a, const Ombravo::EarcutPoint& p, const Ombravo::EarcutPoint& b) {
+        return std::min(a.u, b.u) <= p.u && p.u <= std::max(a.u, b.u) && std::min(a.v, b.v) <= p.v &&
+               p.v <= std::max(a.v, b.v);
+    };
+    const std::size_t n = ring.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& a = ring[i];
+        const auto& b = ring[(i + 1) % n];
+        for (std::size_t j = i + 1; j < n; ++j) {
+            const auto& c = ring[j];
+            const auto& d = ring[(j + 1) % n];
+            const bool adjacent = j == i + 1 || (i == 0 && j == n - 1);
+            if (adjacent) {
+                // Neighbouring edges meet at their shared point only: no fold back along a line.
+                const auto& shared = j == i + 1 ? b : a;
+                const auto& p = j == i + 1 ? a : b;
+                const auto& q = j == i + 1 ? d : c;
+                if (orientation(p, shared, q) == 0 && (onSegment(p, q, shared) || onSegment(shared, p, q)))
+                    return true;
+                continue;
+            }
+            const int o1 = orientation(a, b, c);
+            const int o2 = orientation(a, b, d);
+            const int o3 = orientation(c, d, a);
+            const int o4 = orientation(c, d, b);
+            if (o1 * o2 < 0 && o3 * o4 < 0)
+                return true;
+            if ((o1 == 0 && onSegment(a, c, b)) || (o2 == 0 && onSegment(a, d, b)) ||
+                (o3 == 0 && onSegment(c, a, d)) || (o4 == 0 && onSegment(c, b, d)))
+                return true;
+        }
+    }
+    return false;
+}
+
+EarcutContour SimpleRing(std::size_t count, bool onLattice)
+{
+    for (std::uint32_t seed = 1;; ++seed) {
+        std::mt19937 random(seed * 7919 + static_cast<std::uint32_t>(count));
+        std::uniform_real_distribution<double> radius(0.3, 1.0);
+        EarcutContour ring;
+        for (std::size_t i = 0; i < count; ++i) {
+            const double angle = 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count);
+            const double r = radius(random);
+            Ombravo::EarcutPoint point{r * std::cos(angle), r * std::sin(angle)};
+            if (onLattice) {
+                // A grid coarse for few points, still fine enough for many to stay apart.
+                const double steps = std::max(20.0, static_cast<double>(count) / 4);
+                point = {std::round(point.u * steps), std::round(point.v * steps)};
+                if (!ring.empty() && ring.back().u == point.u && ring.back().v == point.v)
+                    continue;
+            }
+            ring.push_back(point);
+        }
+        while (ring.size() > 1 && ring.front().u == ring.back().u && ring.front().v == ring.back().v)
+            ring.pop_back();
+        if (ring.size() >= 3 && !CrossesOrTouches(ring))
+            return ring;
+    }
+}
+
+void BM_SimpleRing_Random(benchmark::State& state)
+{
+    Triangulate(state, {SimpleRing(static_cast<std::size_t>(state.range(0)), false)});
+}
+BENCHMARK(BM_SimpleRing_Random)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(83)->Arg(120)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_SimpleRing_Lattice(benchmark::State& state)
+{
+    Triangulate(state, {SimpleRing(static_cast<std::size_t>(state.range(0)), true)});
+}
+BENCHMARK(BM_SimpleRing_Lattice)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Arg(83)->Arg(120)->Arg(200)->Unit(benchmark::kMicrosecond);
+
 void BM_Convex(benchmark::State& state)
 {
     Triangulate(state, {Circle(static_cast<std::size_t>(state.range(0)), 1000)});

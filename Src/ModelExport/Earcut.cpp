@@ -20,6 +20,10 @@ constexpr std::uint32_t kVertexMask = 0x7FFFFFFFu;
 // Up to this many vertices the plain ear test (walking the whole ring) is cheaper than hashing.
 constexpr std::int64_t kHashingThreshold = 80;
 constexpr std::size_t kMinimumPoolBlock = 256;
+// Up to this many nodes a ring's ear test walks the whole ring; up to the next, it scans a list
+// of the nodes that may block an ear; beyond, with hashing, it looks them up by z-order.
+constexpr std::size_t kWalkedRingNodes = 24;
+constexpr std::size_t kListedRingNodes = 256;
 // Up to this many vertices a single hole is bridged walking the ring, without the chunk table.
 constexpr std::size_t kPlainBridgeVertices = 256;
 constexpr int kEdgesPerChunk = 16;
@@ -42,8 +46,9 @@ struct Node {
     bool IsSteiner() const { return (vertexWord & kSteinerBit) != 0; }
 };
 
-// Hands out nodes from a few large blocks, all released together with the pool. The blocks of
-// earlier triangulations are handed out again first.
+// Hands out nodes from a few large blocks, all released together with the pool. A triangulation
+// takes its first nodes from a block held in the pool itself, so that a small polygon allocates
+// none; the blocks of earlier triangulations are handed out again after it.
 class NodePool {
 public:
     // Before a triangulation: the blocks it adds hold blockSize nodes.
@@ -76,6 +81,12 @@ private:
 
     void NextBlock()
     {
+        if (current_ == nullptr) {
+            current_ = firstBlock_.data();
+            currentSize_ = firstBlock_.size();
+            usedInBlock_ = 0;
+            return;
+        }
         if (nextBlock_ == blocks_.size()) {
             blocks_.push_back(Block{std::make_unique_for_overwrite<Node[]>(blockSize_), blockSize_});
         }
@@ -92,6 +103,7 @@ private:
     std::size_t usedInBlock_ = 0;
     std::size_t allocated_ = 0;
     std::vector<Block> blocks_;
+    std::array<Node, kMinimumPoolBlock> firstBlock_;
 };
 
 struct Box {
@@ -338,6 +350,9 @@ Node* LiveNode(Node* r)
     return r;
 }
 
+// Whether a node's corner can hold another corner's ear: reflex or flat.
+bool MayBlock(const Node* p) { return Area(p->prev, p, p->next) >= 0; }
+
 // A set of places 0 .. n - 1 with the next and the previous member of any place found in a few
 // word operations: a bit per place, and above it a bit per non-empty word, level by level up to
 // a single word.
@@ -575,7 +590,6 @@ private:
         double y;
     };
 
-    static bool MayBlock(const Node* p);
 
     // Sorts order_ by its keys (30 bits in the high half), keeping the ring order among equal
     // keys: three counting passes of 10 bits, or a comparison sort when there are few.
@@ -636,7 +650,131 @@ private:
     SlotBits blockers_;
 };
 
-bool ZOrderIndex::MayBlock(const Node* p) { return Area(p->prev, p, p->next) >= 0; }
+
+// The nodes of a small ring that can block an ear now (reflex or flat corners), in a dense list
+// of their points: the ear test scans it instead of walking the ring's links, and the triangle's
+// box rules out most of them without touching their nodes. Kept exact on every removal, like the
+// z-order index's set.
+class BlockerList {
+public:
+    // Lists the blockers of the ring of `nodes` nodes from start.
+    void Build(Node* start, std::size_t nodes)
+    {
+        count_ = 0;
+        Reserve(nodes);
+        Node* p = start;
+        do {
+            p->slot = -1;
+            if (MayBlock(p)) {
+                Add(p);
+            }
+            p = p->next;
+        } while (p != start);
+    }
+
+    // p has just been taken out of the ring: it blocks nothing now, and its two neighbours have
+    // new corners.
+    void Removed(Node* p)
+    {
+        if (Listed(p)) {
+            Take(p);
+        }
+        Update(p->prev);
+        Update(p->next);
+    }
+
+    // Calls test(node) for every listed node whose point lies in the closed box, until it answers
+    // true; answers whether it did.
+    template <typename Test>
+    bool AnyInBox(double x0, double y0, double x1, double y1, const Test& test) const
+    {
+        for (std::size_t place = 0; place < count_; ++place) {
+            const double x = xs_[place];
+            const double y = ys_[place];
+            if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && test(nodes_[place])) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    bool Listed(const Node* p) const
+    {
+        return p->slot >= 0 && static_cast<std::size_t>(p->slot) < count_ &&
+               nodes_[static_cast<std::size_t>(p->slot)] == p;
+    }
+
+    void Add(Node* p)
+    {
+        if (count_ == capacity_) {
+            Reserve(2 * capacity_);
+        }
+        p->slot = static_cast<std::int32_t>(count_);
+        Put(count_++, p);
+    }
+
+    // The last entry takes the place of p's.
+    void Take(Node* p)
+    {
+        const auto place = static_cast<std::size_t>(p->slot);
+        --count_;
+        Put(place, nodes_[count_]);
+        nodes_[place]->slot = static_cast<std::int32_t>(place);
+        p->slot = -1;
+    }
+
+    void Put(std::size_t place, Node* p)
+    {
+        xs_[place] = p->x;
+        ys_[place] = p->y;
+        nodes_[place] = p;
+    }
+
+    void Update(Node* p)
+    {
+        const bool mayBlock = MayBlock(p);
+        if (mayBlock != Listed(p)) {
+            if (mayBlock) {
+                Add(p);
+            } else {
+                Take(p);
+            }
+        }
+    }
+
+    // Room for `places` entries: the list's own first, then the heap's.
+    void Reserve(std::size_t places)
+    {
+        if (places > capacity_) {
+            std::vector<double> xs(places);
+            std::vector<double> ys(places);
+            std::vector<Node*> nodes(places);
+            std::copy(xs_, xs_ + count_, xs.begin());
+            std::copy(ys_, ys_ + count_, ys.begin());
+            std::copy(nodes_, nodes_ + count_, nodes.begin());
+            moreXs_.swap(xs);
+            moreYs_.swap(ys);
+            moreNodes_.swap(nodes);
+            xs_ = moreXs_.data();
+            ys_ = moreYs_.data();
+            nodes_ = moreNodes_.data();
+            capacity_ = places;
+        }
+    }
+
+    std::array<double, kListedRingNodes> ownXs_;
+    std::array<double, kListedRingNodes> ownYs_;
+    std::array<Node*, kListedRingNodes> ownNodes_;
+    std::vector<double> moreXs_;
+    std::vector<double> moreYs_;
+    std::vector<Node*> moreNodes_;
+    double* xs_ = ownXs_.data();
+    double* ys_ = ownYs_.data();
+    Node** nodes_ = ownNodes_.data();
+    std::size_t count_ = 0;
+    std::size_t capacity_ = kListedRingNodes;
+};
 
 bool HoleBefore(const Node* a, const Node* b)
 {
@@ -702,6 +840,7 @@ struct EarcutWorkspace::Parts {
     NodePool pool;
     ChunkTable chunks;
     ZOrderIndex zIndex;
+    BlockerList blockers;
     std::vector<Node*> holeQueue;
     std::vector<Node*> sortScratch;
     std::vector<Node*> pendingRings;
@@ -713,7 +852,8 @@ namespace {
 class Triangulator {
 public:
     Triangulator(std::vector<std::uint32_t>& triangles, EarcutWorkspace::Parts& parts)
-        : triangles_(triangles), parts_(parts), pool_(parts.pool), chunks_(parts.chunks), zIndex_(parts.zIndex)
+        : triangles_(triangles), parts_(parts), pool_(parts.pool), chunks_(parts.chunks), zIndex_(parts.zIndex),
+          blockers_(parts.blockers)
     {
     }
 
@@ -748,6 +888,7 @@ private:
     void CutEars(Node* start);
     void CutEarsOfRing(Node* ear, std::vector<Node*>& pending);
     bool IsEar(const Node* ear) const;
+    bool IsEarListed(const Node* ear) const;
     bool IsEarHashed(const Node* ear) const;
     Node* CureLocalIntersections(Node* start);
     void SplitEarcut(Node* start, std::vector<Node*>& pending);
@@ -767,9 +908,13 @@ private:
     double minX_ = 0;
     double minY_ = 0;
     double invSize_ = 0;
-    // The hashed ear test's index of the ring being cut.
-    bool ringIndexed_ = false;
+    // How the ear test finds the nodes of the ring being cut that may block an ear: walking the
+    // ring when it is tiny, from a dense list of them when it is small, from the z-order index
+    // (with hashing) when it is larger.
+    enum class RingIndex { None, Blockers, ZOrder };
+    RingIndex ringIndex_ = RingIndex::None;
     ZOrderIndex& zIndex_;
+    BlockerList& blockers_;
 };
 
 void Triangulator::Run(const EarcutRings& rings)
@@ -847,7 +992,9 @@ void Triangulator::RemoveNode(Node* p)
         // The new edge p.prev -> p.next belongs to p.prev's chunk.
         chunks_.Grow(p->prev->z, p->next->x, p->next->y);
     }
-    if (ringIndexed_) {
+    if (ringIndex_ == RingIndex::Blockers) {
+        blockers_.Removed(p);
+    } else if (ringIndex_ == RingIndex::ZOrder) {
         zIndex_.Removed(p);
     }
 }
@@ -1257,8 +1404,22 @@ std::uint32_t PreviousKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uin
 }
 void Triangulator::IndexCurve(Node* start)
 {
-    zIndex_.Build(start, [this](const Node* p) { return ZOrder(p->x, p->y); });
-    ringIndexed_ = true;
+    // Each way answers every ear test the same; which is quickest depends on the ring's size.
+    std::size_t nodes = 0;
+    const Node* p = start;
+    do {
+        ++nodes;
+        p = p->next;
+    } while (p != start && (nodes <= kListedRingNodes || !hashing_));
+    if (nodes <= kWalkedRingNodes) {
+        ringIndex_ = RingIndex::None;
+    } else if (nodes <= kListedRingNodes || !hashing_) {
+        blockers_.Build(start, nodes);
+        ringIndex_ = RingIndex::Blockers;
+    } else {
+        zIndex_.Build(start, [this](const Node* q) { return ZOrder(q->x, q->y); });
+        ringIndex_ = RingIndex::ZOrder;
+    }
 }
 
 void Triangulator::CutEars(Node* start)
@@ -1280,15 +1441,15 @@ void Triangulator::CutEarsOfRing(Node* ear, std::vector<Node*>& pending)
     if (ear == nullptr) {
         return;
     }
-    if (hashing_) {
-        IndexCurve(ear);
-    }
+    IndexCurve(ear);
     Node* stop = ear;
     bool cured = false;
     while (ear->prev != ear->next) {
         Node* prev = ear->prev;
         Node* next = ear->next;
-        if (Area(prev, ear, next) < 0 && (hashing_ ? IsEarHashed(ear) : IsEar(ear))) {
+        if (Area(prev, ear, next) < 0 && (ringIndex_ == RingIndex::None       ? IsEar(ear)
+                                          : ringIndex_ == RingIndex::Blockers ? IsEarListed(ear)
+                                                                              : IsEarHashed(ear))) {
             Emit(prev, ear, next);
             RemoveNode(ear);
             ear = next;
@@ -1332,6 +1493,20 @@ bool Triangulator::IsEar(const Node* ear) const
         }
     }
     return true;
+}
+
+bool Triangulator::IsEarListed(const Node* ear) const
+{
+    const Node* a = ear->prev;
+    const Node* b = ear;
+    const Node* c = ear->next;
+    const double ax = a->x;
+    const double ay = a->y;
+    return !blockers_.AnyInBox(std::min({ax, b->x, c->x}), std::min({ay, b->y, c->y}), std::max({ax, b->x, c->x}),
+                               std::max({ay, b->y, c->y}), [&](const Node* p) {
+                                   return p != c && p != b && !Equals(p, a) && PointInTriangle(a, b, c, p) &&
+                                          MayBlock(p);
+                               });
 }
 
 bool Triangulator::IsEarHashed(const Node* ear) const
@@ -1520,11 +1695,13 @@ EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>()) {}
 
 EarcutWorkspace::~EarcutWorkspace() = default;
 
-void Earcut(const EarcutRings& rings, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+namespace {
+
+void Triangulate(const EarcutRings& rings, std::vector<std::uint32_t>& triangles, EarcutWorkspace::Parts& parts)
 {
     triangles.clear();
     try {
-        Triangulator triangulator(triangles, workspace.TheParts());
+        Triangulator triangulator(triangles, parts);
         triangulator.Run(rings);
     } catch (const std::exception&) {
         // Out of memory: keep the whole triangles cut so far.
@@ -1532,23 +1709,58 @@ void Earcut(const EarcutRings& rings, std::vector<std::uint32_t>& triangles, Ear
     }
 }
 
-void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+// The contours laid one after the other: a small polygon's in buffers on the stack.
+void Triangulate(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles,
+                 EarcutWorkspace::Parts& parts)
 {
     triangles.clear();
-    std::vector<EarcutPoint> points;
-    std::vector<std::uint32_t> ends;
+    constexpr std::size_t kOwnPoints = 256;
+    constexpr std::size_t kOwnRings = 16;
+    std::size_t pointCount = 0;
+    for (const EarcutContour& contour : contours) {
+        pointCount += contour.size();
+    }
+    if (pointCount > kVertexMask) {
+        return;  // vertex numbers would not fit their 31 bits
+    }
+    std::array<EarcutPoint, kOwnPoints> ownPoints;
+    std::array<std::uint32_t, kOwnRings> ownEnds;
+    std::vector<EarcutPoint> morePoints;
+    std::vector<std::uint32_t> moreEnds;
     try {
-        for (const EarcutContour& contour : contours) {
-            points.insert(points.end(), contour.begin(), contour.end());
-            ends.push_back(static_cast<std::uint32_t>(std::min<std::size_t>(points.size(), kVertexMask + std::size_t{1})));
+        if (pointCount > kOwnPoints) {
+            morePoints.resize(pointCount);
+        }
+        if (contours.size() > kOwnRings) {
+            moreEnds.resize(contours.size());
         }
     } catch (const std::exception&) {
         return;  // no memory for the rings: nothing is cut
     }
-    if (points.size() > kVertexMask) {
-        return;  // vertex numbers would not fit their 31 bits
+    const std::span<EarcutPoint> points = pointCount > kOwnPoints ? std::span<EarcutPoint>(morePoints)
+                                                                  : std::span<EarcutPoint>(ownPoints).first(pointCount);
+    const std::span<std::uint32_t> ends = contours.size() > kOwnRings
+                                              ? std::span<std::uint32_t>(moreEnds)
+                                              : std::span<std::uint32_t>(ownEnds).first(contours.size());
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < contours.size(); ++i) {
+        std::copy(contours[i].begin(), contours[i].end(), points.begin() + static_cast<std::ptrdiff_t>(end));
+        end += contours[i].size();
+        ends[i] = static_cast<std::uint32_t>(end);
     }
-    Earcut(EarcutRings{points, ends}, triangles, workspace);
+    Triangulate(EarcutRings{points, ends}, triangles, parts);
+}
+
+}  // namespace
+
+void Earcut(const EarcutRings& rings, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+{
+    Triangulate(rings, triangles, workspace.TheParts());
+}
+
+void Earcut(const std::vector<EarcutContour>& contours, std::vector<std::uint32_t>& triangles, EarcutWorkspace& workspace)
+{
+    Triangulate(contours, triangles, workspace.TheParts());
 }
 
 bool CutConvexQuad(std::span<const EarcutPoint> quad, std::vector<std::uint32_t>& triangles)
@@ -1582,13 +1794,10 @@ bool CutConvexQuad(std::span<const EarcutPoint> quad, std::vector<std::uint32_t>
 
 std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
 {
+    // One call's own tables, small enough for the stack; larger ones are allocated as they grow.
     std::vector<std::uint32_t> triangles;
-    try {
-        EarcutWorkspace workspace;
-        Earcut(contours, triangles, workspace);
-    } catch (const std::exception&) {
-        // No memory even for the workspace: nothing is cut.
-    }
+    EarcutWorkspace::Parts parts;
+    Triangulate(contours, triangles, parts);
     return triangles;
 }
 

@@ -296,6 +296,12 @@ std::vector<CompleteCase> CompleteCases()
     add("ConvexRingOf81Vertices", {Ring(81, 100, 100)});
     add("StarOf80Vertices", {Ring(80, 100, 60)});
     add("StarOf81Vertices", {Ring(81, 100, 60)});
+    // The ear test looks for blocking corners by ring size: these sit on either side of where
+    // it changes its way of finding them.
+    add("StarOf24Vertices", {Ring(24, 100, 60)});
+    add("StarOf25Vertices", {Ring(25, 100, 60)});
+    add("StarOf256Vertices", {Ring(256, 100, 60)});
+    add("StarOf257Vertices", {Ring(257, 100, 60)});
     add("CombOf60Teeth", {Comb(60)});
     // Most of its nodes leave the ring while the fan of valleys is cut: the hashed ear test must
     // step over them and over the words of its index they leave empty.
@@ -455,6 +461,31 @@ TEST(EarcutHoles, OneHoleIsBridgedAsItIsAmongOthers)
         cut += alone.empty() ? 0 : 1;
     }
     EXPECT_GT(cut, 15000u);
+}
+
+// ---- one workspace for many polygons ----
+
+TEST(EarcutWorkspace, ReusedAnswersWhatAFreshOneDoes)
+{
+    // Sizes across the ways the ear test finds blocking corners, and a self-intersecting ring
+    // that splits into rings of many sizes; each polygon is cut after a larger one has left its
+    // nodes and lists behind.
+    std::mt19937 random(7);
+    EarcutContour tangled = Ring(400, 100, 40);
+    for (int swap = 0; swap < 12; ++swap) {
+        std::swap(tangled[random() % tangled.size()], tangled[random() % tangled.size()]);
+    }
+    const std::vector<Polygon> polygons{
+        {Ring(300, 100, 60)}, {Ring(12, 100, 60)},  {tangled},           {Ring(100, 100, 60)},
+        {Comb(700)},          {Comb(60)},           {Ring(30, 100, 60)}, {Ring(80, 100, 70), Ring(10, 30, 20)},
+        {tangled},            {Square(0, 0, 10)},
+    };
+    Ombravo::EarcutWorkspace workspace;
+    Triangles reused;
+    for (std::size_t i = 0; i < polygons.size(); ++i) {
+        Ombravo::Earcut(polygons[i], reused, workspace);
+        EXPECT_EQ(reused, Earcut(polygons[i])) << "polygon " << i;
+    }
 }
 
 // ---- self-intersecting outer contours ----
