@@ -1,7 +1,9 @@
 // Round trips through the host's JSON interface over HTTP with keep-alive, against a bare server
 // of the same HTTP library with the same socket settings (TCP_NODELAY, long keep-alive) that
-// answers a fixed text: what the host adds to the library itself, at 1 and 8 connections; the
-// run ends with a table of the host's rate over the bare server's.
+// answers a fixed text: what the host adds to the library itself, at 1 and 8 connections, and at
+// 1 connection on a busy machine (the runs named "Busy" start as many busy threads as the machine
+// has cores, at normal priority, for as long as they run). The run ends with a table of the
+// host's rate over the bare server's and of the 99th percentile of the round trip of each.
 
 #include "Host.hpp"
 #include "server/HttpServer.hpp"
@@ -11,10 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -83,12 +88,51 @@ private:
     int port_ = 0;
 };
 
-void RoundTrips(benchmark::State& state, int port, const std::string& body)
+// As many threads as the machine has cores, each busy all the time, while it lives.
+class BusyMachine {
+public:
+    BusyMachine()
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i)
+            threads_.emplace_back([this] {
+                double x = 1.0;
+                while (!stop_.load(std::memory_order_relaxed)) {
+                    for (int k = 0; k < 1000; ++k)
+                        x = x * 1.0000001 + 1e-9;
+                    benchmark::DoNotOptimize(x);
+                }
+            });
+    }
+    ~BusyMachine()
+    {
+        stop_.store(true);
+        for (std::thread& thread : threads_)
+            thread.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
+void RoundTrips(benchmark::State& state, int port, const std::string& body, bool busy = false)
 {
     httplib::Client client("127.0.0.1", port);
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
+    // The connection is made before the machine is busied and the timing starts.
+    if (auto first = client.Post("/", body, "application/json"); !first || first->status != 200) {
+        state.SkipWithError("the first request failed");
+        return;
+    }
+    std::optional<BusyMachine> machine;
+    if (busy)
+        machine.emplace();
+    std::vector<float> microseconds;
+    microseconds.reserve(1u << 20);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         auto response = client.Post("/", body, "application/json");
         if (!response || response->status != 200) {
             const std::string why = response ? "status " + std::to_string(response->status) : httplib::to_string(response.error());
@@ -96,8 +140,15 @@ void RoundTrips(benchmark::State& state, int port, const std::string& body)
             break;
         }
         benchmark::DoNotOptimize(response->body.data());
+        microseconds.push_back(std::chrono::duration<float, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
+    machine.reset();
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()));
+    if (!microseconds.empty()) {
+        const auto p99 = microseconds.begin() + static_cast<std::ptrdiff_t>(microseconds.size() * 99 / 100);
+        std::nth_element(microseconds.begin(), p99, microseconds.end());
+        state.counters["p99_us"] = *p99;
+    }
 }
 
 const std::string kIsAlive = R"({"command": "API.IsAlive"})";
@@ -114,6 +165,11 @@ void BM_BareServer_FixedAnswer(benchmark::State& state)
     RoundTrips(state, TheBareServer().Port(), kIsAlive);
 }
 
+void BM_BareServer_FixedAnswer_Busy(benchmark::State& state)
+{
+    RoundTrips(state, TheBareServer().Port(), kIsAlive, true);
+}
+
 ServingHost& TheServingHost()
 {
     static ServingHost host;
@@ -128,6 +184,16 @@ void BM_Host_IsAlive(benchmark::State& state)
 void BM_Host_AddOnCommand_GetPlace(benchmark::State& state)
 {
     RoundTrips(state, TheServingHost().Port(), kGetPlace);
+}
+
+void BM_Host_IsAlive_Busy(benchmark::State& state)
+{
+    RoundTrips(state, TheServingHost().Port(), kIsAlive, true);
+}
+
+void BM_Host_AddOnCommand_GetPlace_Busy(benchmark::State& state)
+{
+    RoundTrips(state, TheServingHost().Port(), kGetPlace, true);
 }
 
 // What one request costs the main thread alone: parsing, the command, its checks and the answer's text.
@@ -194,6 +260,17 @@ BENCHMARK(BM_BareServer_FixedAnswer)->UseRealTime()->Threads(1)->Threads(8);
 BENCHMARK(BM_Host_IsAlive)->UseRealTime()->Threads(1)->Threads(8);
 BENCHMARK(BM_Host_AddOnCommand_GetPlace)->UseRealTime()->Threads(1)->Threads(8);
 
+// One client on a busy machine, three times over; the bare server and the host take turns, so
+// that a change in how busy the machine is otherwise touches both alike.
+void RegisterBusyRuns()
+{
+    for (int round = 0; round < 3; ++round) {
+        benchmark::RegisterBenchmark("BM_BareServer_FixedAnswer_Busy", BM_BareServer_FixedAnswer_Busy)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_Host_IsAlive_Busy", BM_Host_IsAlive_Busy)->UseRealTime();
+        benchmark::RegisterBenchmark("BM_Host_AddOnCommand_GetPlace_Busy", BM_Host_AddOnCommand_GetPlace_Busy)->UseRealTime();
+    }
+}
+
 // Prints as the console does and keeps every run's rate for the table at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
@@ -202,11 +279,40 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const auto items = run.counters.find("items_per_second");
-            if (run.run_type == Run::RT_Iteration && items != run.counters.end())
-                rates[{run.run_name.function_name, run.threads}] = items->second.value;
+            const auto p99 = run.counters.find("p99_us");
+            if (run.run_type != Run::RT_Iteration || items == run.counters.end())
+                continue;
+            Figures& figures = figures_[{run.run_name.function_name, run.threads}];
+            figures.rates.push_back(items->second.value);
+            if (p99 != run.counters.end())
+                figures.p99s.push_back(p99->second.value);
         }
     }
-    std::map<std::pair<std::string, int>, double> rates;
+
+    // The median of a run's repetitions: its rate per second and its 99th percentile in microseconds.
+    bool Get(const std::string& name, int threads, double& rate, double& p99) const
+    {
+        const auto found = figures_.find({name, threads});
+        if (found == figures_.end())
+            return false;
+        rate = Median(found->second.rates);
+        p99 = Median(found->second.p99s);
+        return true;
+    }
+
+private:
+    struct Figures {
+        std::vector<double> rates;
+        std::vector<double> p99s;
+    };
+    static double Median(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    }
+    std::map<std::pair<std::string, int>, Figures> figures_;
 };
 
 }  // namespace
@@ -216,20 +322,25 @@ int main(int argc, char** argv)
     // Both servers listen before any client connects, so that no run pays for a start.
     TheBareServer();
     TheServingHost();
+    RegisterBusyRuns();
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-28s %12s %14s %10s\n", "round trips", "connections", "per second", "host/bare");
-    for (const int threads : {1, 8}) {
-        const auto bare = reporter.rates.find({"BM_BareServer_FixedAnswer", threads});
-        if (bare == reporter.rates.end())
+    std::printf("\n%-33s %12s %14s %10s %10s %10s\n", "round trips", "connections", "per second", "host/bare", "p99 us",
+                "host/bare");
+    for (const auto& [suffix, threads] : {std::pair<std::string, int>{"", 1}, {"", 8}, {"_Busy", 1}}) {
+        double bareRate = 0;
+        double bareP99 = 0;
+        if (!reporter.Get("BM_BareServer_FixedAnswer" + suffix, threads, bareRate, bareP99))
             continue;
-        std::printf("%-28s %12d %14.0f %10s\n", "bare server", threads, bare->second, "1.00");
+        std::printf("%-33s %12d %14.0f %10s %10.1f %10s\n", ("bare server" + suffix).c_str(), threads, bareRate, "1.00",
+                    bareP99, "1.00");
         for (const std::string name : {"BM_Host_IsAlive", "BM_Host_AddOnCommand_GetPlace"}) {
-            const auto host = reporter.rates.find({name, threads});
-            if (host != reporter.rates.end())
-                std::printf("%-28s %12d %14.0f %10.2f\n", name.substr(3).c_str(), threads, host->second,
-                            host->second / bare->second);
+            double rate = 0;
+            double p99 = 0;
+            if (reporter.Get(name + suffix, threads, rate, p99))
+                std::printf("%-33s %12d %14.0f %10.2f %10.1f %10.2f\n", (name.substr(3) + suffix).c_str(), threads, rate,
+                            rate / bareRate, p99, bareP99 > 0 ? p99 / bareP99 : 0.0);
         }
     }
     benchmark::Shutdown();

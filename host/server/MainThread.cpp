@@ -11,17 +11,34 @@ namespace {
 // short command takes, so that a quick exchange costs no thread wake-up, and short enough that an
 // idle host burns no core.
 constexpr auto kSpin = std::chrono::microseconds(50);
+// A wait awake that goes this long between two looks at the clock has lost its core to another
+// thread: the machine is busy. Waiting awake then only costs the core others need, and a thread
+// woken from sleep gets a core sooner than one that spent its share spinning, so the waits after
+// it sleep at once, until this many have.
+constexpr auto kLostCore = std::chrono::microseconds(10);
+constexpr int kWaitsAsleepOnceBusy = 1024;
 
 using Clock = std::chrono::steady_clock;
 
 template <typename Ready>
-bool SpinUntil(Ready&& ready)
+bool SpinUntil(std::atomic<int>& waitsAsleep, Ready&& ready)
 {
-    const Clock::time_point until = Clock::now() + kSpin;
+    if (waitsAsleep.load(std::memory_order_relaxed) > 0) {
+        waitsAsleep.fetch_sub(1, std::memory_order_relaxed);
+        return ready();
+    }
+    Clock::time_point now = Clock::now();
+    const Clock::time_point until = now + kSpin;
     do {
         if (ready())
             return true;
-    } while (Clock::now() < until);
+        const Clock::time_point later = Clock::now();
+        if (later - now > kLostCore) {
+            waitsAsleep.store(kWaitsAsleepOnceBusy, std::memory_order_relaxed);
+            return ready();
+        }
+        now = later;
+    } while (now < until);
     return false;
 }
 
@@ -43,7 +60,7 @@ bool MainThreadQueue::RunJob(Job& job)
     // Even behind other jobs the caller waits awake first: a wake-up costs more than the short
     // commands ahead of it take. Meanwhile it wakes the callers the main thread has answered.
     awakeCallers_.fetch_add(1, std::memory_order_seq_cst);
-    const bool done = SpinUntil([this, &job] {
+    const bool done = SpinUntil(waitsAsleep_, [this, &job] {
         WakeAnswered();
         return job.state.load(std::memory_order_acquire) == Job::Done;
     });
@@ -67,8 +84,9 @@ bool MainThreadQueue::RunJob(Job& job)
 
 void MainThreadQueue::Expect()
 {
-    // While the main thread is awake, a hint costs nothing.
-    if (mainSleeping_.load(std::memory_order_relaxed))
+    // While the main thread is awake, a hint costs nothing. On a busy machine it would only wake the
+    // main thread to go to sleep again before the task comes.
+    if (mainSleeping_.load(std::memory_order_relaxed) && waitsAsleep_.load(std::memory_order_relaxed) == 0)
         WakeMain();
 }
 
@@ -128,7 +146,7 @@ MainThreadQueue::Job* MainThreadQueue::TakeJobs()
         const auto called = [this] {
             return incoming_.load(std::memory_order_relaxed) != nullptr || stopping_.load(std::memory_order_relaxed);
         };
-        if (!SpinUntil(called))
+        if (!SpinUntil(waitsAsleep_, called))
             SleepUntilCalled();
     }
 }

@@ -21,14 +21,16 @@ public:
     void Stop();
     // From any other thread: a task is about to come (a request has begun to arrive). A sleeping
     // main thread wakes now and waits awake a little while, so that its wake-up overlaps the
-    // reading of the request instead of following it. Costs nothing while the main thread is awake.
+    // reading of the request instead of following it. Costs nothing while the main thread is awake,
+    // and does nothing while the machine is busy (below).
     void Expect();
 
     // From any other thread: runs the task on the main thread and waits for its answer. Answers
     // nothing (false) when the queue has stopped or the task threw. The hand-over itself
     // allocates nothing: the task and its answer stay on the waiting thread's stack. A short task is
     // answered without either side going to sleep: each waits a little while awake for the other
-    // before it blocks.
+    // before it blocks. Once a side waiting awake finds it has lost its core to other threads, the
+    // machine is busy: the waits after it, on both sides, block at once for a while.
     template <typename Result, typename Task>
     bool RunAndWait(Task&& task, Result& result)
     {
@@ -134,6 +136,8 @@ private:
     alignas(kLine) std::atomic<int> awakeCallers_{0};
     // The main thread's own: the last job it passed on to be woken, until the next job ends.
     alignas(kLine) Job* passedOn_ = nullptr;
+    // The waits left to block at once since a side waiting awake lost its core.
+    alignas(kLine) std::atomic<int> waitsAsleep_{0};
 };
 
 }  // namespace DevHost
