@@ -828,7 +828,9 @@ Json MEPSettingsToJson(const MEPSettings& settings)
     return {{"defaults", defaults}, {"preferenceTables", tables}};
 }
 
-bool MEPSettingsFromJson(const Json& document, MEPSettings& settings, std::string& error)
+namespace {
+
+bool ReadMEPSettings(const Json& document, MEPSettings& settings, std::string& error)
 {
     MemberReader top(document, "The project's \"mep\"", error);
     const Json* defaults = top.List("defaults", true);
@@ -838,14 +840,14 @@ bool MEPSettingsFromJson(const Json& document, MEPSettings& settings, std::strin
     MEPSettings result;
     std::set<Int32> given;
     for (std::size_t i = 0; defaults != nullptr && i < defaults->size(); ++i) {
-        MemberReader item((*defaults)[i], "The MEP defaults " + std::to_string(i + 1), error);
+        MemberReader item((*defaults)[i], "The MEP defaults entry " + std::to_string(i + 1), error);
         const Int32 domain = item.Word("domain", MEPDomainFromName, std::nullopt);
         const MEPCrossSection segment = ReadCrossSection(item, true);
         const API_AttributeIndex mepSystem = item.Integer("mepSystem", -1);
         if (!item.Ok())
             return false;
         if (!given.insert(domain).second) {
-            error = "The MEP defaults " + std::to_string(i + 1) + " are of a domain given before.";
+            error = "The MEP defaults entry " + std::to_string(i + 1) + " is of a domain given before";
             return false;
         }
         result.defaults[static_cast<std::size_t>(domain)] = MEPDomainDefaults{segment, mepSystem};
@@ -861,11 +863,11 @@ bool MEPSettingsFromJson(const Json& document, MEPSettings& settings, std::strin
         if (!item.Ok())
             return false;
         if (table.domain == API_MEPCableCarrier) {
-            error = where + " is of cable carriers, which have none.";
+            error = where + " is of cable carriers, which have none";
             return false;
         }
         if (!tableGuids.insert(table.guid).second) {
-            error = where + " needs an identifier of its own.";
+            error = where + " needs an identifier of its own";
             return false;
         }
         for (std::size_t r = 0; r < rows->size(); ++r) {
@@ -879,6 +881,16 @@ bool MEPSettingsFromJson(const Json& document, MEPSettings& settings, std::strin
     }
     settings = std::move(result);
     return true;
+}
+
+}  // namespace
+
+bool MEPSettingsFromJson(const Json& document, MEPSettings& settings, std::string& error)
+{
+    if (ReadMEPSettings(document, settings, error))
+        return true;
+    error += ".";
+    return false;
 }
 
 bool MEPIdentifiersAreUnique(const Project& project, std::string& error)

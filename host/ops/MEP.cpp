@@ -48,14 +48,17 @@ GSErrCode FindRoute(const HostModel::Project& project, const API_Guid* guid, con
     return route->mep->IsRoute() ? NoError : APIERR_BADELEMENTTYPE;
 }
 
-const HostModel::MEPNetwork* FindNetwork(const std::vector<HostModel::MEPNetwork>& networks, const API_Guid* system)
+// The distribution system as it is now: the network named by its first route.
+GSErrCode FindSystem(const API_Guid* addOnGuid, const API_Guid* system, const void* answer, HostModel::MEPNetwork& found)
 {
-    if (system == nullptr)
-        return nullptr;
-    for (const HostModel::MEPNetwork& network : networks)
-        if (network.firstRoute == *system)
-            return &network;
-    return nullptr;
+    if (!NamesAddOn(addOnGuid) || system == nullptr || answer == nullptr)
+        return APIERR_BADPARS;
+    for (HostModel::MEPNetwork& network : HostModel::MEPNetworks(TheHost().project))
+        if (network.firstRoute == *system) {
+            found = std::move(network);
+            return NoError;
+        }
+    return APIERR_NOTFOUND;
 }
 
 const HostModel::MEPPreferenceTable* FindTable(const HostModel::Project& project, Int32 domain, const API_Guid* table)
@@ -258,15 +261,12 @@ GSErrCode HostMEPDistributionSystemsGet(API_Token, const API_Guid* addOnGuid, GS
 
 GSErrCode HostMEPDistributionSystemDomainGet(API_Token, const API_Guid* addOnGuid, const API_Guid* system, Int32* domain)
 {
-    if (!NamesAddOn(addOnGuid) || domain == nullptr)
-        return APIERR_BADPARS;
+    HostModel::MEPNetwork network;
+    if (const GSErrCode err = FindSystem(addOnGuid, system, domain, network); err != NoError)
+        return err;
     const HostModel::Project& project = TheHost().project;
-    const std::vector<HostModel::MEPNetwork> networks = HostModel::MEPNetworks(project);
-    const HostModel::MEPNetwork* network = FindNetwork(networks, system);
-    if (network == nullptr)
-        return APIERR_NOTFOUND;
-    const Int32 first = HostModel::FindMEPElement(project, network->firstRoute)->mep->domain;
-    for (const API_Guid& member : network->elements) {
+    const Int32 first = HostModel::FindMEPElement(project, network.firstRoute)->mep->domain;
+    for (const API_Guid& member : network.elements) {
         const HostModel::MEPElement& mep = *HostModel::FindMEPElement(project, member)->mep;
         if (mep.IsRoute() && mep.domain != first)
             return APIERR_GENERAL;
@@ -277,14 +277,11 @@ GSErrCode HostMEPDistributionSystemDomainGet(API_Token, const API_Guid* addOnGui
 
 GSErrCode HostMEPDistributionSystemCategoryGet(API_Token, const API_Guid* addOnGuid, const API_Guid* system, API_AttributeIndex* mepSystem)
 {
-    if (!NamesAddOn(addOnGuid) || mepSystem == nullptr)
-        return APIERR_BADPARS;
+    HostModel::MEPNetwork network;
+    if (const GSErrCode err = FindSystem(addOnGuid, system, mepSystem, network); err != NoError)
+        return err;
     const HostModel::Project& project = TheHost().project;
-    const std::vector<HostModel::MEPNetwork> networks = HostModel::MEPNetworks(project);
-    const HostModel::MEPNetwork* network = FindNetwork(networks, system);
-    if (network == nullptr)
-        return APIERR_NOTFOUND;
-    const API_AttributeIndex index = HostModel::FindMEPElement(project, network->firstRoute)->mep->mepSystem;
+    const API_AttributeIndex index = HostModel::FindMEPElement(project, network.firstRoute)->mep->mepSystem;
     if (project.attributes.Find(API_MEPSystemID, index) == nullptr)
         return APIERR_NOTFOUND;
     *mepSystem = index;
@@ -293,13 +290,10 @@ GSErrCode HostMEPDistributionSystemCategoryGet(API_Token, const API_Guid* addOnG
 
 GSErrCode HostMEPDistributionSystemElementsGet(API_Token, const API_Guid* addOnGuid, const API_Guid* system, GS::Array<API_Guid>* elements)
 {
-    if (!NamesAddOn(addOnGuid) || elements == nullptr)
-        return APIERR_BADPARS;
-    const std::vector<HostModel::MEPNetwork> networks = HostModel::MEPNetworks(TheHost().project);
-    const HostModel::MEPNetwork* network = FindNetwork(networks, system);
-    if (network == nullptr)
-        return APIERR_NOTFOUND;
-    *elements = GS::Array<API_Guid>(network->elements);
+    HostModel::MEPNetwork network;
+    if (const GSErrCode err = FindSystem(addOnGuid, system, elements, network); err != NoError)
+        return err;
+    *elements = GS::Array<API_Guid>(std::move(network.elements));
     return NoError;
 }
 

@@ -618,41 +618,27 @@ private:
     Detail::HeldDefault held_;
 };
 
-class TerminalDefault : public Detail::PointElementDefault {
+namespace Detail {
+
+// The defaults of the kinds that belong to a domain.
+template <API_MEPDefaultKind Kind>
+class DomainPointElementDefault : public PointElementDefault {
 public:
-    static Result<TerminalDefault> Create(const API_Guid& addOnGuid, Domain domain)
+    static Result<DomainPointElementDefault> Create(const API_Guid& addOnGuid, Domain domain)
     {
-        return Make<TerminalDefault>(addOnGuid, API_MEPTerminalDefault, static_cast<Int32>(domain));
+        return Make<DomainPointElementDefault>(addOnGuid, Kind, static_cast<Int32>(domain));
     }
 
 private:
-    friend class Detail::PointElementDefault;
+    friend class PointElementDefault;
     using PointElementDefault::PointElementDefault;
 };
 
-class AccessoryDefault : public Detail::PointElementDefault {
-public:
-    static Result<AccessoryDefault> Create(const API_Guid& addOnGuid, Domain domain)
-    {
-        return Make<AccessoryDefault>(addOnGuid, API_MEPAccessoryDefault, static_cast<Int32>(domain));
-    }
+}  // namespace Detail
 
-private:
-    friend class Detail::PointElementDefault;
-    using PointElementDefault::PointElementDefault;
-};
-
-class FittingDefault : public Detail::PointElementDefault {
-public:
-    static Result<FittingDefault> Create(const API_Guid& addOnGuid, Domain domain)
-    {
-        return Make<FittingDefault>(addOnGuid, API_MEPFittingDefault, static_cast<Int32>(domain));
-    }
-
-private:
-    friend class Detail::PointElementDefault;
-    using PointElementDefault::PointElementDefault;
-};
+using TerminalDefault = Detail::DomainPointElementDefault<API_MEPTerminalDefault>;
+using AccessoryDefault = Detail::DomainPointElementDefault<API_MEPAccessoryDefault>;
+using FittingDefault = Detail::DomainPointElementDefault<API_MEPFittingDefault>;
 
 // Equipment belongs to no domain.
 class EquipmentDefault : public Detail::PointElementDefault {
