@@ -7,6 +7,7 @@ import copy
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_GENERAL, ERR_NOTFOUND, HOST_VERSION, SampleHostTestCase, failed
+from test_opening_creation import eid, error, xyz
 
 ERR_BADELEMENTTYPE = -2130312311  # 0x81060389
 ERR_REFUSED = -2130313013  # 0x810600CB
@@ -19,18 +20,6 @@ COPPER_TABLE = "ECC3A09C-CBDE-4350-A81C-C9A630148E8D"
 DUCT_TABLE = "23D80CA2-FC94-43B9-9C1E-1C6EBEA84B3E"
 WALL = "AEB8D3F1-CF79-5719-9DE5-258A6324E1B3"
 UNKNOWN = "0D1E2F30-4152-6374-8596-A7B8C9DAEBFC"
-
-
-def eid(guid):
-    return {"guid": guid}
-
-
-def xyz(x, y, z):
-    return {"x": x, "y": y, "z": z}
-
-
-def error(code, message):
-    return {"error": {"code": code, "message": message}}
 
 
 @unittest.skipIf(HOST_VERSION == 27, "the Archicad 27 host offers no MEP interface")
