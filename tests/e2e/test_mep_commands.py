@@ -229,6 +229,27 @@ class ListingTest(MEPTestCase):
             with self.subTest(filters=filters):
                 self.assertEqual(self.listed(**filters), expected)
 
+    def test_every_kind_and_domain_is_listed_under_its_word(self):
+        kinds = [("RigidSegment", "Ventilation"), ("Elbow", "Piping"), ("Transition", "CableCarrier"), ("Branch", "Piping"),
+                 ("Terminal", "Ventilation"), ("Accessory", "Piping"), ("Equipment", None), ("Fitting", "CableCarrier"),
+                 ("FlexibleSegment", "Ventilation"), ("TakeOff", "Piping")]
+        guids = ["33333333-0000-4000-8000-0000000000%02d" % n for n in range(len(kinds))]
+
+        def every_kind(project):
+            for guid, (kind, domain) in zip(guids, kinds):
+                members = {"kind": kind} if domain is None else {"kind": kind, "domain": domain}
+                project["elements"].append({"type": "ExternalElem", "guid": guid, "floorInd": 0, "layer": 1, "mep": members})
+        self.load(every_kind)
+        route = self.route("CableCarrier", (0, 0, 0), (1, 0, 0))
+        for guid, (kind, domain) in [(route, ("RoutingElement", "CableCarrier"))] + list(zip(guids, kinds)):
+            with self.subTest(kind=kind):
+                self.assertEqual(self.listed(elementTypes=[kind]), [(guid, kind, domain or "")])
+        by_domain = {domain: self.listed(domains=[domain]) for domain in ("Ventilation", "Piping", "CableCarrier")}
+        self.assertEqual({domain: [kind for _, kind, _ in listed] for domain, listed in by_domain.items()},
+                         {"Ventilation": ["RigidSegment", "Terminal", "FlexibleSegment"],
+                          "Piping": ["Elbow", "Branch", "Accessory", "TakeOff"],
+                          "CableCarrier": ["Transition", "Fitting", "RoutingElement"]})
+
     def test_a_project_without_mep_elements_lists_none(self):
         self.assertEqual(self.vexal("GetMEPElements"), {"elements": []})
 
