@@ -226,6 +226,8 @@ public:
     std::optional<PrimitiveStreamBreak> primitiveStreamBreak;
     // The library part parameter session open for one element, while one is.
     std::optional<HostModel::ParameterSession> parameterSession;
+    // The MEP defaults the add-on made and the modifications it has begun.
+    HostModel::MEPSession mepSession;
     // Prints, rebuilds and IFC file operations asked for, oldest first.
     std::vector<PrintJob> printJobs;
     std::vector<ViewRebuild> viewRebuilds;

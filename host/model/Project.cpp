@@ -366,6 +366,9 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
             element.memo.parameters = part->parameters;
     if (!ProjectSettingsFromJson(document, result.settings, result.teamwork, error))
         return false;
+    if (!MEPIdentifiersAreUnique(result, error) ||
+        (document.contains("mep") && !MEPSettingsFromJson(document["mep"], result.mep, error)))
+        return false;
     if (const Json* hidden = top.Array("hiddenIn3D")) {
         for (const Json& name : *hidden) {
             const API_ElemTypeID type = name.is_string() ? ElementTypeFromName(name.get<std::string>()) : API_ZombieElemID;
@@ -501,6 +504,7 @@ Json ProjectToJson(const Project& project)
     document["classifications"] = ClassificationsToJson(project.classifications);
     document["libraryParts"] = LibraryPartsToJson(project.libraryParts);
     ProjectSettingsToJson(project.settings, project.teamwork, document);
+    document["mep"] = MEPSettingsToJson(project.mep);
     return document;
 }
 

@@ -15,6 +15,7 @@
 #include "model/Favorites.hpp"
 #include "model/Ifc.hpp"
 #include "model/LibraryParts.hpp"
+#include "model/MEP.hpp"
 #include "model/Navigator.hpp"
 #include "model/ProjectSettings.hpp"
 #include "model/ToolDefaults.hpp"
@@ -102,6 +103,8 @@ struct Project {
     // a project shared through the teamwork server.
     ProjectSettings settings;
     Teamwork teamwork;
+    // The MEP defaults of each domain and the segment preference tables.
+    MEPSettings mep;
     // How each renovation filter shows the renovation statuses; the selection, highlight and
     // redraws of the views (not written to the project file).
     std::map<API_Guid, RenovationRule> renovationRules;

@@ -19,6 +19,7 @@
 #include "Records/Elements.hpp"
 #include "Records/Ifc.hpp"
 #include "Records/LibraryParts.hpp"
+#include "Records/MEP.hpp"
 #include "Records/Menus.hpp"
 #include "Records/Model3D.hpp"
 #include "Records/Navigator.hpp"
