@@ -5,9 +5,9 @@
 // take elements, layers for those that take layers, ...) is made beforehand with the creation
 // commands themselves, as many as the case has items, and put back before every run.
 //
-// The run ends with a table: time per item at each size, the ratio of the largest size's to the
-// smallest's, and how far the process's resident memory rose while the largest request ran. A ratio above 3
-// is marked, unless the command's cost is its own (noted in the table).
+// The run ends with a table: processor time per item at each size, the ratio of the largest
+// size's to the smallest's, and how far the process's resident memory rose while the largest
+// request ran. A ratio above 3 is marked, unless the command's cost is its own (noted in the table).
 //
 //   bench_batch_scale                              every case
 //   bench_batch_scale --benchmark_filter=Walls     the cases of one name
@@ -20,10 +20,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -514,14 +514,20 @@ void MakePool(const std::string& name, std::size_t count, Pools& pools)
     if (name == "views" || name == "layout" || name == "layoutDrawings") {
         std::vector<std::string>& views = pools["views"];
         std::vector<std::string>& layout = pools["layout"];
-        std::vector<std::string>& drawings = pools["layoutDrawings"];
-        const Json dump = HostModel::ProjectToJson(host.project);
-        for (const Json& view : dump["modelViews"])
-            views.push_back(view["navigatorItemId"]);
-        for (const Json& database : dump["databases"])
-            if (database["type"] == "Layout" && layout.empty())
-                layout.push_back(database["guid"]);
-        // Copies of a drawing of that layout, as many as the case has items.
+        if (views.empty()) {
+            const Json dump = HostModel::ProjectToJson(host.project);
+            for (const Json& view : dump["modelViews"])
+                views.push_back(view["navigatorItemId"]);
+            for (const Json& database : dump["databases"])
+                if (database["type"] == "Layout" && layout.empty())
+                    layout.push_back(database["guid"]);
+        }
+        if (views.empty())
+            throw std::runtime_error("the sample project has no views");
+        if (name != "layoutDrawings")
+            return;
+        // Copies of a drawing of that layout, as many as the case has items (only for the cases
+        // that take drawings: each copy carries its drawing's content).
         const HostModel::Element* model = nullptr;
         for (const HostModel::Element& element : host.project.elements.All())
             if (element.record.header.typeID == API_DrawingID && model == nullptr)
@@ -529,6 +535,7 @@ void MakePool(const std::string& name, std::size_t count, Pools& pools)
         if (model == nullptr)
             throw std::runtime_error("the sample project has no drawing");
         const HostModel::Element drawing = *model;
+        std::vector<std::string>& drawings = pools["layoutDrawings"];
         drawings.push_back(APIGuidToString(drawing.record.header.guid).ToUtf8());
         for (std::size_t i = 1; i < count; ++i) {
             HostModel::Element copy = drawing;
@@ -536,8 +543,6 @@ void MakePool(const std::string& name, std::size_t count, Pools& pools)
             drawings.push_back(APIGuidToString(copy.record.header.guid).ToUtf8());
             host.project.elements.Add(std::move(copy));
         }
-        if (views.empty())
-            throw std::runtime_error("the sample project has no views");
         return;
     }
     if (name == "shared") {
@@ -682,9 +687,11 @@ void BM_Batch(benchmark::State& state, const BatchCase& c)
         host.ReplaceProject(prepared->project);
         ResetPeak();
         const double before = ResidentMegabytes().now;
-        const auto start = std::chrono::steady_clock::now();
+        // The processor time the request took: on a machine that others share, the time on the
+        // clock grows with their load as well.
+        const std::clock_t start = std::clock();
         const std::string answer = DevHost::HandleRequestText(host, prepared->request);
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         measured.grewMegabytes = std::max(measured.grewMegabytes, ResidentMegabytes().peak - before);
         state.SetIterationTime(seconds);
         if (answer.find("\"succeeded\":true") == std::string::npos) {
@@ -724,7 +731,7 @@ int Check()
 void PrintTable(const std::vector<BatchCase>& cases)
 {
     const std::size_t sizes[] = {100, 1000, 10000, 100000};
-    std::printf("\n%-38s %11s %11s %11s %11s %8s  %s\n", "time per item (us)", "10^2", "10^3", "10^4", "10^5", "ratio", "note");
+    std::printf("\n%-38s %11s %11s %11s %11s %8s  %s\n", "processor time per item (us)", "10^2", "10^3", "10^4", "10^5", "ratio", "note");
     for (const BatchCase& c : cases) {
         const auto found = Results().find(c.name);
         if (found == Results().end())

@@ -1,8 +1,9 @@
 // The host's stores that find their entries through indexes: attributes by name and identifier,
-// solid links by their elements. Whatever is added, renamed, removed or copied, a look-up finds
+// solid links by their elements, classification systems and items by identifier. Whatever is added, renamed, removed or copied, a look-up finds
 // what a walk over the entries would, and the entries keep their order.
 
 #include "model/Attributes.hpp"
+#include "model/Classifications.hpp"
 #include "model/SolidLinks.hpp"
 
 #include "Records/ElementEditing.hpp"
@@ -134,6 +135,60 @@ TEST(HostStoreLookupsTest, SolidLinksKeepTheirOrderThroughRemovals)
         EXPECT_NE(link.operatorElement, operators[5]);
     EXPECT_TRUE(links.TargetsOf(operators[5]).empty());
     EXPECT_FALSE(links.OperatorsOf(targets[1]).empty());
+}
+
+std::string TreeText(const HostModel::ClassificationItems& items)
+{
+    std::string text;
+    for (const HostModel::ClassificationItem& item : items)
+        text += (text.empty() ? "" : " ") + item.id + (item.children.empty() ? "" : "(" + TreeText(item.children) + ")");
+    return text;
+}
+
+// A copy's indexes lead into the copy's own trees: what is added, removed or classified in one
+// store leaves the other as it was.
+TEST(HostStoreLookupsTest, ClassificationCopiesFindTheirOwnItems)
+{
+    HostModel::ClassificationStore store;
+    HostModel::ClassificationSystem made;
+    made.guid = NewGuid();
+    made.name = "System";
+    made.version = "1";
+    HostModel::ClassificationSystem& system = store.AddSystem(made);
+    const auto add = [&](HostModel::ClassificationStore& in, HostModel::ClassificationItems& siblings, const std::string& id,
+                         HostModel::ClassificationItems::iterator before) {
+        HostModel::ClassificationSystem& owner = *in.FindSystem(system.guid);
+        return in.AddItem(owner, siblings, before, {NewGuid(), id, "", "", {}}).guid;
+    };
+    const API_Guid a = add(store, system.items, "A", system.items.end());
+    const API_Guid c = add(store, system.items, "C", system.items.end());
+    const API_Guid b = add(store, system.items, "B", store.FindItem(c).at);
+    const API_Guid a1 = add(store, store.FindItem(a).Item().children, "A1", store.FindItem(a).Item().children.end());
+    const API_Guid element = NewGuid();
+    store.SetItemOfElement(element, a1);
+
+    HostModel::ClassificationStore copy = store;
+    HostModel::ClassificationStore assigned;
+    assigned = copy;
+    EXPECT_TRUE(copy.RemoveItem(a));
+    add(copy, copy.FindSystem(system.guid)->items, "D", copy.FindItem(b).at);
+
+    EXPECT_EQ(TreeText(copy.FindSystem(system.guid)->items), "D B C");
+    EXPECT_EQ(copy.FindItem(a1).system, nullptr) << "the subtree went with its item";
+    EXPECT_EQ(copy.ItemOfElement(element, system.guid), APINULLGuid);
+    EXPECT_FALSE(copy.HasItemId(*copy.FindSystem(system.guid), "A1"));
+    for (HostModel::ClassificationStore* kept : {&store, &assigned}) {
+        EXPECT_EQ(TreeText(kept->FindSystem(system.guid)->items), "A(A1) B C");
+        EXPECT_EQ(kept->FindItem(a1).Item().id, "A1");
+        EXPECT_EQ(kept->FindItem(a1).system, kept->FindSystem(system.guid));
+        EXPECT_EQ(kept->ItemOfElement(element, system.guid), a1);
+        EXPECT_TRUE(kept->HasItemId(*kept->FindSystem(system.guid), "A1"));
+        EXPECT_FALSE(kept->HasItemId(*kept->FindSystem(system.guid), "D"));
+        EXPECT_NE(kept->FindSystemNamed("System", "1"), nullptr);
+    }
+    EXPECT_TRUE(store.RemoveSystem(made.guid));
+    EXPECT_EQ(store.FindSystemNamed("System", "1"), nullptr);
+    EXPECT_EQ(assigned.FindItem(b).Item().id, "B");
 }
 
 }  // namespace
