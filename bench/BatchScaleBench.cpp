@@ -11,6 +11,7 @@
 //
 //   bench_batch_scale                              every case
 //   bench_batch_scale --benchmark_filter=Walls     the cases of one name
+//   bench_batch_scale --items=1000,100000          those sizes in place of the case's own
 //   bench_batch_scale --check                      each case once with three items, printing the
 //                                                  answers that hold a failed item
 
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -783,14 +785,34 @@ void PrintTable(const std::vector<BatchCase>& cases)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i)
+    std::vector<std::int64_t> givenSizes;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--check") == 0)
             return Check();
+        if (std::strncmp(argv[i], "--items=", 8) != 0) {
+            argv[kept++] = argv[i];  // for the benchmark library
+            continue;
+        }
+        for (const char* at = argv[i] + 8; *at != '\0';) {
+            char* end = nullptr;
+            const long long size = std::strtoll(at, &end, 10);
+            if (end == at || size <= 0) {
+                std::fprintf(stderr, "--items takes sizes such as 100,1000\n");
+                return 2;
+            }
+            givenSizes.push_back(size);
+            at = *end == ',' ? end + 1 : end;
+        }
+    }
+    argc = kept;
     static const std::vector<BatchCase> cases = TheCases();
     for (const BatchCase& c : cases) {
         std::vector<std::int64_t> sizes = {100, 1000, 10000};
         if (c.cheap)
             sizes.push_back(100000);
+        if (!givenSizes.empty())
+            sizes = givenSizes;
         for (const std::int64_t size : sizes) {
             // The small sizes run a few times, so that their time per item is the least of several.
             const std::int64_t runs = size <= 100 ? 10 : size <= 1000 ? 3 : 1;
