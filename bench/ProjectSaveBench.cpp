@@ -1,7 +1,7 @@
 // Saving a project of 10^3 to 10^5 elements, through the control interface ("Host.SaveProject")
 // and through the add-on's command ("SaveProject"), against what a save cannot do without:
 // building the file's text and writing its bytes. A save should cost those two and grow with the
-// project as they do; the run ends with a table of each save over their sum.
+// project as they do; the run ends with a table of each save over their sum, in processor time.
 
 #include "Host.hpp"
 #include "IO/WholeFile.hpp"
@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -98,12 +98,13 @@ void Timed(benchmark::State& state, const char* what, Work work)
     saving.Open(static_cast<std::size_t>(state.range(0)));
     double best = 0.0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+        // Processor time: on a shared machine the clock's time grows with the others' load too.
+        const std::clock_t start = std::clock();
         if (!work(saving.host)) {
             state.SkipWithError("the save failed");
             return;
         }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double seconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
         state.SetIterationTime(seconds);
         best = best == 0.0 ? seconds : std::min(best, seconds);
     }
