@@ -254,6 +254,9 @@ public:
     // Whether the open project differs from what it was when it was last opened, loaded or saved.
     bool ProjectModified() const;
     void MarkProjectSaved();
+    // Writes the open project to its file at path, which is then what it was last saved as; the
+    // file's text is made once for both.
+    bool SaveProject(const std::string& path, std::string& error);
 
     AddOnLibrary* AddOn() { return addOn_.get(); }
     API_Token Token() const;

@@ -530,9 +530,18 @@ bool LoadProjectFile(const std::string& path, Project& project, std::string& err
     return true;
 }
 
+std::string ProjectFileText(const Project& project)
+{
+    return ProjectToJson(project).dump(2) + '\n';
+}
+
 bool SaveProjectFile(const Project& project, const std::string& path, std::string& error)
 {
-    const std::string text = ProjectToJson(project).dump(2) + '\n';
+    return WriteProjectFile(ProjectFileText(project), path, error);
+}
+
+bool WriteProjectFile(const std::string& text, const std::string& path, std::string& error)
+{
     if (IO::WriteWholeFile(path, text.data(), text.size()) != NoError) {
         error = "Cannot write the project file " + path + ".";
         return false;

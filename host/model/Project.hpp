@@ -128,8 +128,12 @@ bool ProjectFromJson(const nlohmann::ordered_json& document, Project& project, s
 nlohmann::ordered_json ProjectToJson(const Project& project);
 
 bool LoadProjectFile(const std::string& path, Project& project, std::string& error);
+// The text of the project file: the document indented by two, and a closing line break.
+std::string ProjectFileText(const Project& project);
 // Writes a temporary file beside the target and renames it over the old one.
 bool SaveProjectFile(const Project& project, const std::string& path, std::string& error);
+// The same with the text already made (ProjectFileText).
+bool WriteProjectFile(const std::string& text, const std::string& path, std::string& error);
 
 // The built-in sample project, a small apartment building.
 Project SampleProject();
