@@ -228,7 +228,8 @@ GSErrCode HostDesignOptionGet(API_Token, const API_Guid* addOnGuid, const API_Gu
         return APIERR_NOTFOUND;
     *name = Text(found->name);
     *id = Text(found->id);
-    *ownerSetName = Text(viewOptions.FindDesignOptionSet(found->ownerSet)->name);
+    const HostModel::DesignOptionSet* ownerSet = viewOptions.FindDesignOptionSet(found->ownerSet);
+    *ownerSetName = ownerSet != nullptr ? Text(ownerSet->name) : GS::UniString();
     return NoError;
 }
 

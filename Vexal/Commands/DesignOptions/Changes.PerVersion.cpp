@@ -76,12 +76,6 @@ GS::ObjectState ChangeEachItem(const ChangeCommand& command, const GS::Array<Ite
     return GS::ObjectState(command.answerMember, entries);
 }
 
-// The item's "activeDesignOptions" as a list of objects; false when it is missing or is none.
-bool GetActiveDesignOptionEntries(const GS::ObjectState& item, GS::Array<GS::ObjectState>& entries)
-{
-    return item.Get("activeDesignOptions", entries);
-}
-
 const ChangeCommand kCreateSets{"Create Design Option Sets", "designOptionSets", "executionResults", "Unable to create design option sets.",
                                 "Failed to create design option set.", true};
 const ChangeCommand kCreateOptions{"Create Design Options", "designOptions", "designOptionIdsOrErrors", "Unable to create design options.",
@@ -94,9 +88,6 @@ const ChangeCommand kMoveElements{"Move Elements to Design Options", "elementDes
                                   "Unable to modify design options.", "Failed to move element to design option.", true};
 const ChangeCommand kMoveOptions{"Move Design Options to Another Set", "designOptionAndSetPairs", "executionResults",
                                  "Unable to modify design options.", "Failed to move design option.", true};
-
-// A change the library refuses after a combination was made keeps the combination.
-const char* const kActiveOptionsRefused = "Failed to set active design options in combination.";
 
 }  // namespace
 
@@ -151,7 +142,7 @@ GS::ObjectState CreateDesignOptionCombinationsCommand::Execute(const GS::ObjectS
         if (!item.Get("name", name))
             return CreateErrorResponse(APIERR_BADPARS, "Missing 'name' parameter");
         GS::Array<GS::ObjectState> entries;
-        if (!GetActiveDesignOptionEntries(item, entries))
+        if (!item.Get("activeDesignOptions", entries))
             return CreateErrorResponse(APIERR_BADPARS, "Missing 'activeDesignOptions' parameter");
         std::vector<DO::DesignOption> active;
         if (GS::Optional<GS::UniString> notFound = ResolveActiveDesignOptions(entries, options.Unwrap(), active))
@@ -159,8 +150,9 @@ GS::ObjectState CreateDesignOptionCombinationsCommand::Execute(const GS::ObjectS
         const ACAPI::Result<DO::DesignOptionCombination> created = manager->CreateDesignOptionCombination(name);
         if (created.IsErr())
             return ItemFailure(kCreateCombinations, created.UnwrapErr());
+        // A refusal of its active options keeps the combination made.
         if (const ACAPI::Result<void> set = manager->SetActiveOptionsInCombination(created.Unwrap(), active); set.IsErr())
-            return CreateLibraryErrorResponse(set.UnwrapErr(), kActiveOptionsRefused);
+            return CreateLibraryErrorResponse(set.UnwrapErr(), kSetActiveOptions.itemFailure);
         return CreateIdObjectState("designOptionCombinationId", created.Unwrap().GetGuid());
     });
 }
@@ -188,7 +180,7 @@ GS::ObjectState SetActiveDesignOptionsInCombinationsCommand::Execute(const GS::O
         if (combination == nullptr)
             return CreateFailedExecutionResult(APIERR_NOTFOUND, "Not found design option combination with the given 'designOptionCombinationId' parameter");
         GS::Array<GS::ObjectState> entries;
-        if (!GetActiveDesignOptionEntries(item, entries))
+        if (!item.Get("activeDesignOptions", entries))
             return CreateFailedExecutionResult(APIERR_BADPARS, "Missing or invalid 'activeDesignOptions' parameter");
         std::vector<DO::DesignOption> active;
         if (GS::Optional<GS::UniString> notFound = ResolveActiveDesignOptions(entries, options.Unwrap(), active))
