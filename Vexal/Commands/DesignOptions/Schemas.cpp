@@ -144,40 +144,33 @@ GS::Optional<GS::UniString> GetDesignOptionForElementsCommand::GetInputSchema() 
 // An entry whose element's design option cannot be read is an error object.
 GS::Optional<GS::UniString> GetDesignOptionForElementsCommand::GetDocumentedResponseSchema() const
 {
-    return ItemListSchema("designOptionForElements", R"({
-                "oneOf": [
-                    {
-                        "type": "object",
-                        "properties": {
-                            "elementId": {
-                                "$ref": "#/ElementId",
-                                "description": "The identifier of the element."
-                            },
-                            "type": {
-                                "type": "string",
-                                "description": "The type of the associated design option.",
-                                "enum": [
-                                    "NotExistingElement",
-                                    "MissingDesignOption",
-                                    "NotLinkedToAnyDesignOption",
-                                    "LinkedToDesignOption"
-                                ]
-                            },
-                            "designOption": {
-                                "$ref": "#/DesignOptionDetails"
-                            }
-                        },
-                        "additionalProperties": false,
-                        "required": [
-                            "elementId",
-                            "type"
+    return ItemListSchema("designOptionForElements", OrErrorSchema(R"({
+                "type": "object",
+                "properties": {
+                    "elementId": {
+                        "$ref": "#/ElementId",
+                        "description": "The identifier of the element."
+                    },
+                    "type": {
+                        "type": "string",
+                        "description": "The type of the associated design option.",
+                        "enum": [
+                            "NotExistingElement",
+                            "MissingDesignOption",
+                            "NotLinkedToAnyDesignOption",
+                            "LinkedToDesignOption"
                         ]
                     },
-                    {
-                        "$ref": "#/ErrorItem"
+                    "designOption": {
+                        "$ref": "#/DesignOptionDetails"
                     }
+                },
+                "additionalProperties": false,
+                "required": [
+                    "elementId",
+                    "type"
                 ]
-            })");
+            })"));
 }
 
 CreateDesignOptionSetsCommand::CreateDesignOptionSetsCommand() : CommandBase(kUsesCommonSchema) {}

@@ -43,9 +43,10 @@ private:
     API_Guid addOnGuid_;
 };
 
-class Combination {
+// A value the host names by an identifier and a name: a combination, a set.
+class NamedValue {
 public:
-    Combination(const API_Guid& guid, GS::UniString name) : guid_(guid), name_(std::move(name)) {}
+    NamedValue(const API_Guid& guid, GS::UniString name) : guid_(guid), name_(std::move(name)) {}
     const API_Guid& GetGuid() const { return guid_; }
     const GS::UniString& GetName() const { return name_; }
 
@@ -53,6 +54,30 @@ private:
     API_Guid guid_;
     GS::UniString name_;
 };
+
+class Combination : public NamedValue {
+public:
+    using NamedValue::NamedValue;
+};
+
+// The values a list operation answers, in its order, each with the name its name operation reads.
+template <typename Value, typename ListOperation, typename NameOperation>
+Result<std::vector<Value>> ListNamedValues(const API_Guid& addOnGuid, const ListOperation& list, const NameOperation& nameOf,
+                                           const char* listFailure, const char* readFailure)
+{
+    GS::Array<API_Guid> guids;
+    if (const GSErrCode err = list(&addOnGuid, &guids); err != NoError)
+        return Result<std::vector<Value>>::Err(Error{err, GS::UniString(listFailure)});
+    std::vector<Value> values;
+    values.reserve(guids.GetSize());
+    for (const API_Guid& guid : guids) {
+        GS::UniString name;
+        if (const GSErrCode err = nameOf(&addOnGuid, &guid, &name); err != NoError)
+            return Result<std::vector<Value>>::Err(Error{err, GS::UniString(readFailure)});
+        values.emplace_back(guid, std::move(name));
+    }
+    return Result<std::vector<Value>>::Ok(std::move(values));
+}
 
 // The design option settings of one view, as read.
 class ViewSettingsBase {
@@ -158,18 +183,9 @@ protected:
 
     Result<std::vector<Combination>> ListCombinations() const
     {
-        GS::Array<API_Guid> guids;
-        if (const GSErrCode err = HostDesignOptionCombinationList(&addOnGuid_, &guids); err != NoError)
-            return Result<std::vector<Combination>>::Err(Error{err, GS::UniString("The design option combinations could not be listed.")});
-        std::vector<Combination> combinations;
-        combinations.reserve(guids.GetSize());
-        for (const API_Guid& guid : guids) {
-            GS::UniString name;
-            if (const GSErrCode err = HostDesignOptionCombinationNameGet(&addOnGuid_, &guid, &name); err != NoError)
-                return Result<std::vector<Combination>>::Err(Error{err, GS::UniString("A design option combination could not be read.")});
-            combinations.emplace_back(guid, std::move(name));
-        }
-        return Result<std::vector<Combination>>::Ok(std::move(combinations));
+        return ListNamedValues<Combination>(addOnGuid_, HostDesignOptionCombinationList, HostDesignOptionCombinationNameGet,
+                                            "The design option combinations could not be listed.",
+                                            "A design option combination could not be read.");
     }
 
     Result<ViewSettings> SettingsOf(const NavigatorItemView& view) const
@@ -199,15 +215,9 @@ namespace ACAPI::DesignOptions {
 using DesignOptionCombination = Detail::Combination;
 using DesignOptionCombinationViewSettings = Detail::ImmediateViewSettings;
 
-class DesignOptionSet {
+class DesignOptionSet : public Detail::NamedValue {
 public:
-    DesignOptionSet(const API_Guid& guid, GS::UniString name) : guid_(guid), name_(std::move(name)) {}
-    const API_Guid& GetGuid() const { return guid_; }
-    const GS::UniString& GetName() const { return name_; }
-
-private:
-    API_Guid guid_;
-    GS::UniString name_;
+    using NamedValue::NamedValue;
 };
 
 class DesignOption {
@@ -250,19 +260,8 @@ public:
 
     Result<std::vector<DesignOptionSet>> GetDesignOptionSets() const
     {
-        using Sets = std::vector<DesignOptionSet>;
-        GS::Array<API_Guid> guids;
-        if (const GSErrCode err = HostDesignOptionSetList(&AddOnGuid(), &guids); err != NoError)
-            return Result<Sets>::Err(Error{err, GS::UniString("The design option sets could not be listed.")});
-        Sets sets;
-        sets.reserve(guids.GetSize());
-        for (const API_Guid& guid : guids) {
-            GS::UniString name;
-            if (const GSErrCode err = HostDesignOptionSetNameGet(&AddOnGuid(), &guid, &name); err != NoError)
-                return Result<Sets>::Err(Error{err, GS::UniString("A design option set could not be read.")});
-            sets.emplace_back(guid, std::move(name));
-        }
-        return Result<Sets>::Ok(std::move(sets));
+        return Detail::ListNamedValues<DesignOptionSet>(AddOnGuid(), HostDesignOptionSetList, HostDesignOptionSetNameGet,
+                                                        "The design option sets could not be listed.", "A design option set could not be read.");
     }
     Result<std::vector<DesignOption>> GetAllDesignOptions() const { return ListOptions(nullptr); }
     Result<std::vector<DesignOption>> GetDesignOptionsOfSet(const DesignOptionSet& set) const { return ListOptions(&set.GetGuid()); }
