@@ -130,6 +130,25 @@ Json NamedItemsJson(const std::vector<NamedItem>& items)
     return out;
 }
 
+// One design option of the list "where" names; its owner set is the member "set", or ownerSet
+// when the option is listed inside its set.
+bool ReadDesignOption(const Json& item, const std::string& where, const API_Guid* ownerSet, ViewOptions& options, std::string& error)
+{
+    ItemReader reader(item, where, error);
+    DesignOption option;
+    option.guid = reader.Guid("guid");
+    option.name = reader.Text("name");
+    option.id = reader.Text("id");
+    option.ownerSet = ownerSet != nullptr ? *ownerSet : reader.Guid("set");
+    if (reader.Ok() && options.FindDesignOptionSet(option.ownerSet) == nullptr)
+        reader.Fail("belongs to a set the project does not have");
+    if (reader.Ok() && options.FindDesignOption(option.guid) != nullptr)
+        reader.Fail("repeats an identifier");
+    if (reader.Ok())
+        options.designOptions.push_back(std::move(option));
+    return reader.Ok();
+}
+
 bool ReadDesignOptions(const Json& document, Project& project, ViewOptions& options, std::string& error)
 {
     if (!document.contains("designOptions"))
@@ -137,7 +156,8 @@ bool ReadDesignOptions(const Json& document, Project& project, ViewOptions& opti
     ItemReader top(document["designOptions"], "The project's design options", error);
     if (const Json* sets = top.List("sets")) {
         for (std::size_t i = 0; i < sets->size(); ++i) {
-            ItemReader reader((*sets)[i], "Design option set " + std::to_string(i + 1), error);
+            const std::string where = "Design option set " + std::to_string(i + 1);
+            ItemReader reader((*sets)[i], where, error);
             DesignOptionSet set;
             set.guid = reader.Guid("guid");
             set.name = reader.Text("name");
@@ -145,25 +165,21 @@ bool ReadDesignOptions(const Json& document, Project& project, ViewOptions& opti
                 reader.Fail("repeats an identifier");
             if (!reader.Ok())
                 return false;
-            options.designOptionSets.push_back(std::move(set));
+            options.designOptionSets.push_back(set);
+            // Project files written before options were listed on their own keep them in their set.
+            if (const Json* nested = reader.List("options")) {
+                for (std::size_t j = 0; j < nested->size(); ++j)
+                    if (!ReadDesignOption((*nested)[j], where + ", option " + std::to_string(j + 1), &set.guid, options, error))
+                        return false;
+            }
+            if (!reader.Ok())
+                return false;
         }
     }
     if (const Json* list = top.List("options")) {
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            ItemReader reader((*list)[i], "Design option " + std::to_string(i + 1), error);
-            DesignOption option;
-            option.guid = reader.Guid("guid");
-            option.name = reader.Text("name");
-            option.id = reader.Text("id");
-            option.ownerSet = reader.Guid("set");
-            if (reader.Ok() && options.FindDesignOptionSet(option.ownerSet) == nullptr)
-                reader.Fail("belongs to a set the project does not have");
-            if (reader.Ok() && options.FindDesignOption(option.guid) != nullptr)
-                reader.Fail("repeats an identifier");
-            if (!reader.Ok())
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (!ReadDesignOption((*list)[i], "Design option " + std::to_string(i + 1), nullptr, options, error))
                 return false;
-            options.designOptions.push_back(std::move(option));
-        }
     }
     if (const Json* combinations = top.List("combinations")) {
         for (std::size_t i = 0; i < combinations->size(); ++i) {

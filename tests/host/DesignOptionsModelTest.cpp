@@ -166,6 +166,29 @@ TEST_F(DesignOptionsModelTest, TheProjectFileKeepsDanglingOptionsAndDropsElement
     EXPECT_EQ(APIGuid2GSGuid(belongsTo.option).ToString().ToStdString(), kUnknown);
 }
 
+TEST_F(DesignOptionsModelTest, AProjectFileListingOptionsInsideTheirSetsKeepsThem)
+{
+    // The earlier form of the file: each set lists its own options, which have no "set".
+    Json document = HostModel::ProjectToJson(host->project);
+    Json& design = document["designOptions"];
+    const Json options = design["options"];
+    for (Json& set : design["sets"]) {
+        set["options"] = Json::array();
+        for (const Json& option : options)
+            if (option["set"] == set["guid"])
+                set["options"].push_back({{"guid", option["guid"]}, {"name", option["name"]}, {"id", option["id"]}});
+    }
+    design.erase("options");
+    HostModel::Project project;
+    std::string error;
+    ASSERT_TRUE(HostModel::ProjectFromJson(document, project, error)) << error;
+    EXPECT_EQ(HostModel::ProjectToJson(project)["designOptions"], DesignOptionsInFile());
+
+    design["sets"][0]["options"].push_back(design["sets"][0]["options"][0]);
+    EXPECT_NE(ProjectFileRefusal(document).find("Design option set 1, option 3 repeats an identifier"), std::string::npos)
+        << ProjectFileRefusal(document);
+}
+
 TEST_F(DesignOptionsModelTest, ReadingRefusesDesignOptionsTheProjectCannotHold)
 {
     const Json sample = HostModel::ProjectToJson(host->project);
