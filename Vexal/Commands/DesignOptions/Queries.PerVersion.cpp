@@ -42,6 +42,20 @@ GS::ObjectState AnswerListQuery(const char* member, const GS::UniString& failure
     return GS::ObjectState(member, entries);
 }
 
+// {idMember: {"guid"}, "name", optionsMember: [{"designOptionId"}, ...]} of a set or a combination,
+// or the error of the query of its options.
+template <typename Value>
+ACAPI::Result<GS::ObjectState> NamedEntryWithOptions(const char* idMember, const Value& value, const char* optionsMember,
+                                                     const ACAPI::Result<std::vector<DO::DesignOption>>& options)
+{
+    if (options.IsErr())
+        return ACAPI::Result<GS::ObjectState>::Err(options.UnwrapErr());
+    GS::ObjectState entry = CreateIdObjectState(idMember, value.GetGuid());
+    entry.Add("name", value.GetName());
+    entry.Add(optionsMember, CreateDesignOptionIdList(options.Unwrap()));
+    return ACAPI::Result<GS::ObjectState>::Ok(std::move(entry));
+}
+
 // The entry of one element: its type word and, for an option, the option's details; an error
 // object when the library cannot say where the element belongs.
 GS::ObjectState DesignOptionOfElement(const DO::DesignOptionManager& manager, const API_Guid& element)
@@ -80,13 +94,7 @@ GS::ObjectState GetDesignOptionSetsCommand::Execute(const GS::ObjectState& /*par
 {
     return AnswerListQuery("designOptionSets", "Unable to retrieve design option sets.", &DO::DesignOptionManager::GetDesignOptionSets,
                            [](const DO::DesignOptionManager& manager, const DO::DesignOptionSet& set) {
-                               const ACAPI::Result<std::vector<DO::DesignOption>> options = manager.GetDesignOptionsOfSet(set);
-                               if (options.IsErr())
-                                   return ACAPI::Result<GS::ObjectState>::Err(options.UnwrapErr());
-                               GS::ObjectState entry = CreateIdObjectState("designOptionSetId", set.GetGuid());
-                               entry.Add("name", set.GetName());
-                               entry.Add("designOptions", CreateDesignOptionIdList(options.Unwrap()));
-                               return ACAPI::Result<GS::ObjectState>::Ok(std::move(entry));
+                               return NamedEntryWithOptions("designOptionSetId", set, "designOptions", manager.GetDesignOptionsOfSet(set));
                            });
 }
 
@@ -95,13 +103,8 @@ GS::ObjectState GetDesignOptionCombinationsCommand::Execute(const GS::ObjectStat
     return AnswerListQuery("designOptionCombinations", "Unable to get design option combinations.",
                            &DO::DesignOptionManager::GetDesignOptionCombinations,
                            [](const DO::DesignOptionManager& manager, const DO::DesignOptionCombination& combination) {
-                               const ACAPI::Result<std::vector<DO::DesignOption>> active = manager.GetActiveDesignOptionsOfCombination(combination);
-                               if (active.IsErr())
-                                   return ACAPI::Result<GS::ObjectState>::Err(active.UnwrapErr());
-                               GS::ObjectState entry = CreateIdObjectState("designOptionCombinationId", combination.GetGuid());
-                               entry.Add("name", combination.GetName());
-                               entry.Add("activeDesignOptions", CreateDesignOptionIdList(active.Unwrap()));
-                               return ACAPI::Result<GS::ObjectState>::Ok(std::move(entry));
+                               return NamedEntryWithOptions("designOptionCombinationId", combination, "activeDesignOptions",
+                                                            manager.GetActiveDesignOptionsOfCombination(combination));
                            });
 }
 
