@@ -485,7 +485,7 @@ Json ProjectToJson(const Project& project)
     document["hiddenIn3D"] = hidden;
     document["currentStory"] = project.currentStory;
     Views3DToJson(project, document);
-    ViewOptionsToJson(project.viewOptions, document);
+    ViewOptionsToJson(project, document);
     NavigatorToJson(project.navigator, document);
     Json elements = Json::array();
     for (const Element& element : project.elements.All())
