@@ -76,9 +76,9 @@ class KeynoteCommandsTest : public ProjectCommandsTest {
 protected:
     void SetUp() override
     {
+        ProjectCommandsTest::SetUp();
         if (!kKeynotesOffered)
             GTEST_SKIP() << "Archicad 27 has no keynote interface";
-        ProjectCommandsTest::SetUp();
     }
 
     std::size_t LabelCount()
