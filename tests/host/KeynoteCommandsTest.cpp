@@ -148,7 +148,8 @@ TEST_F(KeynoteCommandsTest, TheProjectFileKeepsTheTreeAsMade)
     EXPECT_EQ(made.autoTextTokens, HostModel::DefaultKeynoteTokens(made.guid)) << "the tokens the host gave it";
 }
 
-TEST_F(KeynoteCommandsTest, AMalformedKeynoteTreeIsRefusedWithTheReason)
+// The project file keeps a keynote tree in every build, whether its host offers keynotes or not.
+TEST(KeynoteProjectFileTest, AMalformedKeynoteTreeIsRefusedWithTheReason)
 {
     const Json sample = HostModel::ProjectToJson(HostModel::SampleProject());
     const struct {
