@@ -358,6 +358,8 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         return false;
     if (document.contains("classifications") && !ClassificationsFromJson(document["classifications"], result.classifications, error))
         return false;
+    if (document.contains("keynotes") && !KeynotesFromJson(document["keynotes"], result.keynotes, error))
+        return false;
     if (document.contains("libraryParts") && !LibraryPartsFromJson(document["libraryParts"], result.libraryParts, error))
         return false;
     // An element placed from a part that carries no parameters of its own has the part's defaults.
@@ -502,6 +504,7 @@ Json ProjectToJson(const Project& project)
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
     document["classifications"] = ClassificationsToJson(project.classifications);
+    document["keynotes"] = KeynotesToJson(project.keynotes);
     document["libraryParts"] = LibraryPartsToJson(project.libraryParts);
     ProjectSettingsToJson(project.settings, project.teamwork, document);
     document["mep"] = MEPSettingsToJson(project.mep);

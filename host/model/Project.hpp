@@ -14,6 +14,7 @@
 #include "model/Elements.hpp"
 #include "model/Favorites.hpp"
 #include "model/Ifc.hpp"
+#include "model/Keynotes.hpp"
 #include "model/LibraryParts.hpp"
 #include "model/MEP.hpp"
 #include "model/Navigator.hpp"
@@ -97,6 +98,8 @@ struct Project {
     IfcData ifc;
     // Classification systems with their items, and which items classify which elements.
     ClassificationStore classifications;
+    // The keynote folders and items under the technical root folder.
+    KeynoteTree keynotes;
     // The parts of the loaded libraries, with their default parameters.
     LibraryPartCatalogue libraryParts;
     // Project information fields, survey point, calculation units and hotlinks; the state of

@@ -190,7 +190,10 @@ Refusal TakeText(const API_TextType& text, const API_ElementMemo& memo, HostMode
         return "the text's place or size is not usable";
     if (memo.textContent == nullptr)
         return "the memo holds no text";
-    const Int32 length = static_cast<Int32>(memo.textContent->GetLength());
+    // Paragraphs and runs count the text in characters, or in bytes of the default character
+    // code (keynote labels do): neither may reach past the text's bytes, never fewer than its
+    // characters.
+    const Int32 length = static_cast<Int32>(memo.textContent->ToCStr(CC_Default).size());
     taken.textContent = memo.textContent->ToU16String();
     if (!text.paragraphsInMemo)
         return {};

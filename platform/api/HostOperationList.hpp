@@ -18,6 +18,7 @@
 #include "Records/Favorites.hpp"
 #include "Records/Elements.hpp"
 #include "Records/Ifc.hpp"
+#include "Records/Keynotes.hpp"
 #include "Records/LibraryParts.hpp"
 #include "Records/MEP.hpp"
 #include "Records/Menus.hpp"
