@@ -17,6 +17,7 @@
 #include "model/LibraryParts.hpp"
 #include "model/Navigator.hpp"
 #include "model/ProjectSettings.hpp"
+#include "model/Properties.hpp"
 #include "model/ToolDefaults.hpp"
 #include "model/View3D.hpp"
 #include "model/ViewOptions.hpp"
@@ -96,6 +97,8 @@ struct Project {
     IfcData ifc;
     // Classification systems with their items, and which items classify which elements.
     ClassificationStore classifications;
+    // Property groups and definitions, and the values elements and attributes hold.
+    PropertyStore properties;
     // The parts of the loaded libraries, with their default parameters.
     LibraryPartCatalogue libraryParts;
     // Project information fields, survey point, calculation units and hotlinks; the state of
