@@ -274,6 +274,8 @@ class PropertyCommandsTest(unittest.TestCase):
              "defaultValue/basicDefaultValue/value[2]/enumValueId/displayValue is missing or invalid"),
             (enum_default({"enumValueId": {"type": "nonLocalizedValue", "nonLocalizedValue": "Quiet"}}),
              "defaultValue/basicDefaultValue/value[0]/enumValueId/nonLocalizedValue is missing or invalid"),
+            (enum_default({"enumValueId": {"type": "%s%T", "%s%T": "Nothing"}}),
+             "defaultValue/basicDefaultValue/value[0]/enumValueId/%s%T is missing or invalid"),
         ]
         answer = self.create([item for item, _ in cases], host=host)
         self.assertEqual(answer, [error(ERR_BADPARS, message) for _, message in cases])
