@@ -405,13 +405,17 @@ OwnerProperty PropertyOfOwner(const std::map<API_Guid, PropertyValue>* held, con
     return property;
 }
 
-std::optional<OwnerProperty> PropertyStore::ElementProperty(const API_Guid& element, const std::vector<API_Guid>& classificationItems,
+std::optional<OwnerProperty> PropertyStore::ElementProperty(const API_Guid& element, const ClassificationStore& classifications,
                                                             const API_Guid& definition) const
 {
     const PropertyDefinition* found = FindDefinition(definition);
     if (found == nullptr)
         return std::nullopt;
-    return PropertyOfOwner(HeldBy(elementValues_, element), *found, IsAvailableFor(*found, classificationItems));
+    static const std::vector<API_Guid> unclassified;
+    const std::vector<ElementClassifications>& classified = classifications.Elements();
+    const auto entry = std::find_if(classified.begin(), classified.end(), [&](const ElementClassifications& e) { return e.element == element; });
+    const std::vector<API_Guid>& items = entry == classified.end() ? unclassified : entry->items;
+    return PropertyOfOwner(HeldBy(elementValues_, element), *found, IsAvailableFor(*found, items));
 }
 
 std::optional<OwnerProperty> PropertyStore::AttributeProperty(const API_Guid& attribute, const API_Guid& definition) const

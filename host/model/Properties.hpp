@@ -10,6 +10,7 @@
 
 #include "ApiTypes.hpp"
 #include "Records/Properties.hpp"
+#include "model/Classifications.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -115,8 +116,9 @@ public:
     // Removes the definition and the values owners hold of it.
     bool RemoveDefinition(const API_Guid& guid);
 
-    // The property of an element classified with those items; none for an unknown definition.
-    std::optional<OwnerProperty> ElementProperty(const API_Guid& element, const std::vector<API_Guid>& classificationItems,
+    // The property of an element, available by the element's classifications; none for an
+    // unknown definition.
+    std::optional<OwnerProperty> ElementProperty(const API_Guid& element, const ClassificationStore& classifications,
                                                  const API_Guid& definition) const;
     std::optional<OwnerProperty> AttributeProperty(const API_Guid& attribute, const API_Guid& definition) const;
     // A value of the owner's own, or (none) back to the definition's default.

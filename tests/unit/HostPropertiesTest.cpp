@@ -171,6 +171,58 @@ TEST_F(HostPropertiesTest, ADeletedDefinitionOrGroupLeavesNoValueBehind)
     }
 }
 
+// What the sample's owners hold: availability by the element's classification, the owner's own
+// value or the definition's default, and no value for a computed one.
+TEST_F(HostPropertiesTest, OwnersHoldTheirOwnValuesOrTheDefaultsOfWhatIsAvailableForThem)
+{
+    const HostModel::Project& project = host->project;
+    const API_Guid externalWall = APIGuidFromString("AEB8D3F1-CF79-5719-9DE5-258A6324E1B3");  // classified as an external wall
+    const API_Guid livingZone = APIGuidFromString("21901303-E8C2-5489-AFA5-DCE439E445AB");    // classified as living space
+    const API_Guid unclassified = APIGuidFromString("21D85739-75C6-54F9-A06E-CF874E9FA1B5");
+    const char* kHeight = "7B000000-0000-4000-8000-000000000021";
+    const char* kElementId = "7B000000-0000-4000-8000-000000000011";
+    struct Case {
+        const char* what;
+        API_Guid element;
+        const char* definition;
+        API_PropertyStatus status;
+        bool isDefault;
+    };
+    const Case cases[] = {
+        {"a custom value of its own", externalWall, kFireRating, API_Property_HasValue, false},
+        {"a built-in value of its own", externalWall, kHeight, API_Property_HasValue, false},
+        {"a built-in default", externalWall, kElementId, API_Property_HasValue, true},
+        {"a custom one for other items", externalWall, kSunlightHours, API_Property_NotAvailable, true},
+        {"a custom default", livingZone, kSunlightHours, API_Property_HasValue, true},
+        {"a computed one", livingZone, kWinterSunlight, API_Property_NotEvaluated, true},
+        {"a custom one without classification", unclassified, kFireRating, API_Property_NotAvailable, true},
+        {"a built-in one without classification", unclassified, kElementId, API_Property_HasValue, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<HostModel::OwnerProperty> property =
+            project.properties.ElementProperty(c.element, project.classifications, APIGuidFromString(c.definition));
+        ASSERT_TRUE(property.has_value());
+        EXPECT_EQ(property->status, c.status);
+        EXPECT_EQ(property->isDefault, c.isDefault);
+    }
+    const auto value = [&](const API_Guid& element, const char* definition) {
+        return project.properties.ElementProperty(element, project.classifications, APIGuidFromString(definition))->value;
+    };
+    EXPECT_EQ(value(externalWall, kFireRating).variants.at(0).text, "REI 60");
+    EXPECT_EQ(value(livingZone, kSunlightHours).variants.at(0).real, 6.5);
+    EXPECT_FALSE(project.properties.ElementProperty(externalWall, project.classifications, APIGuidFromString(kUnknown)).has_value());
+
+    // Attributes have every definition; a value of their own until it is put back to the default.
+    const API_Guid concrete = APIGuidFromString("CB00DD7B-82FD-5AEE-B216-CBAEBCEF33ED");
+    HostModel::PropertyStore& store = host->project.properties;
+    EXPECT_EQ(store.AttributeProperty(concrete, APIGuidFromString(kFireRating))->value.variants.at(0).text, "REI 120");
+    EXPECT_EQ(store.AttributeProperty(concrete, APIGuidFromString(kSunlightHours))->status, API_Property_HasValue);
+    store.SetAttributeValue(concrete, APIGuidFromString(kFireRating), std::nullopt);
+    EXPECT_TRUE(store.AttributeProperty(concrete, APIGuidFromString(kFireRating))->isDefault);
+    EXPECT_TRUE(store.AttributeValues().empty());
+}
+
 TEST_F(HostPropertiesTest, ChangesOutsideAnUndoStepAndOfBuiltInsAreRefused)
 {
     API_PropertyGroup group{};
