@@ -5,7 +5,8 @@ held, the answers to malformed items (with the host's input check off), and the 
 import copy
 import unittest
 
-from hostharness import ERR_BADPARS, ERR_GENERAL, ERR_NOTFOUND, ERR_REFUSED, RunningHost, failed
+from hostharness import ERR_BADPARS, ERR_GENERAL, ERR_NOTFOUND, ERR_REFUSED, failed
+from owncommands import OwnCommandTestCase
 
 SUCCESS = {"success": True}
 NULL_GUID = "00000000-0000-0000-0000-000000000000"
@@ -46,23 +47,7 @@ def enum_values(*values):
     return listed
 
 
-class PropertyCommandsTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.host = RunningHost()
-        cls.unchecked = RunningHost("--no-input-check")
-        cls.sample = cls.host.control("DumpProject")["project"]
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.host.stop()
-        cls.unchecked.stop()
-
-    def setUp(self):
-        for host in (self.host, self.unchecked):
-            host.control("LoadProject", {"project": self.sample})
-            host.log("undo", clear=True)
-
+class PropertyCommandsTest(OwnCommandTestCase):
     def vexal(self, name, parameters=None, host=None):
         return (host or self.host).execute("OmbravoVexal", name, parameters)
 

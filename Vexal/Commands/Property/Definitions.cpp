@@ -430,8 +430,7 @@ GS::String GetAllPropertiesCommand::GetCommandName() const
 
 GS::Optional<GS::UniString> GetAllPropertiesCommand::GetDocumentedResponseSchema() const
 {
-    // The host's refusal to list its groups or their definitions answers an error object instead.
-    return OrErrorSchema(OneRequiredMemberSchema("properties", ListSchema("PropertyDetails", "A list of property identifiers.")));
+    return OneRequiredMemberSchema("properties", ListSchema("PropertyDetails", "A list of property identifiers."));
 }
 
 GS::ObjectState GetAllPropertiesCommand::Execute(const GS::ObjectState& /*parameters*/, GS::ProcessControl& /*processControl*/) const
