@@ -1,5 +1,7 @@
 #include "model/Classifications.hpp"
 
+#include "model/JsonText.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -24,16 +26,6 @@ bool ReadGuid(const Json& object, const char* member, API_Guid& guid)
     if (!parsed.ConvertFromString(object[member].get<std::string>().c_str()) || parsed.IsNull())
         return false;
     guid = GSGuid2APIGuid(parsed);
-    return true;
-}
-
-bool ReadText(const Json& object, const char* member, std::string& text)
-{
-    if (!object.contains(member))
-        return true;
-    if (!object[member].is_string())
-        return false;
-    text = object[member].get<std::string>();
     return true;
 }
 
@@ -73,7 +65,7 @@ public:
             const std::string here = where + ", item " + std::to_string(i + 1);
             ClassificationItem item;
             if (!entry.is_object() || !ReadGuid(entry, "guid", item.guid) || !entry.contains("id") || !entry["id"].is_string() ||
-                !ReadText(entry, "name", item.name) || !ReadText(entry, "description", item.description))
+                !ReadOptionalText(entry, "name", item.name) || !ReadOptionalText(entry, "description", item.description))
                 return Fail(here + " needs a \"guid\" and the texts \"id\", \"name\" and \"description\".");
             item.id = entry["id"].get<std::string>();
             if (item.id.empty() || !ids_.insert(item.id).second)
@@ -90,8 +82,8 @@ public:
     bool System(const Json& entry, const std::string& where, ClassificationSystem& system)
     {
         if (!entry.is_object() || !ReadGuid(entry, "guid", system.guid) || !entry.contains("name") || !entry["name"].is_string() ||
-            !ReadText(entry, "description", system.description) || !ReadText(entry, "source", system.source) ||
-            !ReadText(entry, "version", system.version))
+            !ReadOptionalText(entry, "description", system.description) || !ReadOptionalText(entry, "source", system.source) ||
+            !ReadOptionalText(entry, "version", system.version))
             return Fail(where + " needs a \"guid\" and the texts \"name\", \"description\", \"source\" and \"version\".");
         system.name = entry["name"].get<std::string>();
         if (!guids_.insert(system.guid).second)

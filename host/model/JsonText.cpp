@@ -399,6 +399,16 @@ bool ParseJsonText(std::string_view text, Json& document, std::string& reason)
     return false;
 }
 
+bool ReadOptionalText(const Json& object, const char* member, std::string& text)
+{
+    if (!object.contains(member))
+        return true;
+    if (!object[member].is_string())
+        return false;
+    text = object[member].get<std::string>();
+    return true;
+}
+
 std::string PlainJsonError(const Json::exception& exception)
 {
     const std::string message = Untagged(exception.what());

@@ -60,6 +60,10 @@ private:
     std::vector<Entry> entries_;
 };
 
+// The text member of a record into text when the record has it (text untouched otherwise); false
+// when the member is there but no text.
+bool ReadOptionalText(const nlohmann::ordered_json& object, const char* member, std::string& text);
+
 // What a failure of the JSON library while reading a parsed document means, as a phrase: a value
 // of the wrong kind, a missing member, a list too short.
 std::string PlainJsonError(const nlohmann::ordered_json::exception& exception);

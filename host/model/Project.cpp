@@ -341,9 +341,13 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
     }
     if (!ElementModelFromJson(document, result, error))
         return false;
-    if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.toolDefaults, error))
+    // Properties come before the tool defaults and favourites, whose property values are values of
+    // the project's definitions.
+    if (document.contains("properties") && !PropertiesFromJson(document["properties"], result.properties, error))
         return false;
-    if (document.contains("favorites") && !FavoritesFromJson(document["favorites"], result.favorites, error))
+    if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.properties, result.toolDefaults, error))
+        return false;
+    if (document.contains("favorites") && !FavoritesFromJson(document["favorites"], result.properties, result.favorites, error))
         return false;
     if (document.contains("autoTextFlag")) {
         if (!document["autoTextFlag"].is_boolean()) {
@@ -498,13 +502,16 @@ Json ProjectToJson(const Project& project)
     ElementRelationsToJson(project.elements.relations, document);
     SolidLinksToJson(project.elements.solidLinks, document);
     RenovationRulesToJson(project.renovationRules, document);
-    document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults);
-    document["favorites"] = FavoritesToJson(project.favorites);
+    document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults, project.properties);
+    document["favorites"] = FavoritesToJson(project.favorites, project.properties);
     document["autoTextFlag"] = project.autoTextFlag;
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
     document["classifications"] = ClassificationsToJson(project.classifications);
     document["keynotes"] = KeynotesToJson(project.keynotes);
+    document["properties"] = PropertiesToJson(
+        project.properties, [&](const API_Guid& element) { return project.elements.Contains(element); },
+        [&](const API_Guid& attribute) { return project.attributes.FindByGuid(attribute) != nullptr; });
     document["libraryParts"] = LibraryPartsToJson(project.libraryParts);
     ProjectSettingsToJson(project.settings, project.teamwork, document);
     document["mep"] = MEPSettingsToJson(project.mep);

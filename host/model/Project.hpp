@@ -19,6 +19,7 @@
 #include "model/MEP.hpp"
 #include "model/Navigator.hpp"
 #include "model/ProjectSettings.hpp"
+#include "model/Properties.hpp"
 #include "model/ToolDefaults.hpp"
 #include "model/View3D.hpp"
 #include "model/ViewOptions.hpp"
@@ -100,6 +101,8 @@ struct Project {
     ClassificationStore classifications;
     // The keynote folders and items under the technical root folder.
     KeynoteTree keynotes;
+    // Property groups and definitions, and the values elements and attributes hold.
+    PropertyStore properties;
     // The parts of the loaded libraries, with their default parameters.
     LibraryPartCatalogue libraryParts;
     // Project information fields, survey point, calculation units and hotlinks; the state of

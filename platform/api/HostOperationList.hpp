@@ -28,6 +28,7 @@
 #include "Records/Previews.hpp"
 #include "Records/Place.hpp"
 #include "Records/Primitives.hpp"
+#include "Records/Properties.hpp"
 #include "Records/ProjectFiles.hpp"
 #include "Records/ProjectInfo.hpp"
 #include "Records/ProjectSettings.hpp"
