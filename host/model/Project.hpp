@@ -14,6 +14,7 @@
 #include "model/Elements.hpp"
 #include "model/Favorites.hpp"
 #include "model/Ifc.hpp"
+#include "model/LayoutBook.hpp"
 #include "model/LibraryParts.hpp"
 #include "model/Navigator.hpp"
 #include "model/ProjectSettings.hpp"
@@ -91,6 +92,8 @@ struct Project {
     ViewOptions viewOptions;
     // The navigator's items and the views they open.
     Navigator navigator;
+    // The settings of layouts and master layouts, and the subsets' numbering.
+    LayoutBook layoutBook;
     // What add-ons keep in the project, and its IFC translators and element properties.
     AddOnObjectStore addOnObjects;
     IfcData ifc;

@@ -21,6 +21,7 @@
 #include "Records/LibraryParts.hpp"
 #include "Records/Menus.hpp"
 #include "Records/Model3D.hpp"
+#include "Records/LayoutBook.hpp"
 #include "Records/Navigator.hpp"
 #include "Records/Palettes.hpp"
 #include "Records/Previews.hpp"
