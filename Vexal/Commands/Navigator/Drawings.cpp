@@ -179,8 +179,9 @@ struct StartingDatabase {
 // Drawing goes to the current database.
 GS::ObjectState CreateDrawingOnLayout(const GS::ObjectState& item, const StartingDatabase& start)
 {
-    if (start.saved && item.Contains("layoutDatabaseId")) {
-        if (const GSErrCode err = ActivateDatabase(GetGuidFromField(item, "layoutDatabaseId")); err != NoError)
+    GS::ObjectState layout;
+    if (start.saved && GetOptionalObject(item, "layoutDatabaseId", layout)) {
+        if (const GSErrCode err = ActivateDatabase(GetGuidFromObjectState(layout)); err != NoError)
             return CreateErrorResponse(err, "Failed to activate the layout database.");
     }
     return CreateDrawingFromParameters(item);
@@ -191,11 +192,15 @@ GS::ObjectState CreateDrawingOnLayout(const GS::ObjectState& item, const Startin
 // its middle and has the tool's other settings.
 GS::ObjectState RelinkDrawing(const GS::ObjectState& item, const StartingDatabase& start)
 {
-    if (!item.Contains("elementId") || !item.Contains("navigatorItemId") || !item.Contains("layoutDatabaseId"))
+    GS::ObjectState element;
+    GS::ObjectState navigatorItem;
+    GS::ObjectState layout;
+    if (!GetOptionalObject(item, "elementId", element) || !GetOptionalObject(item, "navigatorItemId", navigatorItem) ||
+        !GetOptionalObject(item, "layoutDatabaseId", layout))
         return CreateErrorResponse(APIERR_BADPARS, "elementId, navigatorItemId and layoutDatabaseId are all required.");
     API_Element old;
     ZeroFill(old);
-    old.header.guid = GetGuidFromField(item, "elementId");
+    old.header.guid = GetGuidFromObjectState(element);
     if (const GSErrCode err = HostElementGet(&old, 0); err != NoError)
         return CreateErrorResponse(err, "Failed to find the Drawing to relink.");
     if (old.header.typeID != API_DrawingID)
@@ -209,11 +214,9 @@ GS::ObjectState RelinkDrawing(const GS::ObjectState& item, const StartingDatabas
     clip.Get("clipPolygon", clipPoints);
 
     if (start.saved) {
-        if (const GSErrCode err = ActivateDatabase(GetGuidFromField(item, "layoutDatabaseId")); err != NoError)
+        if (const GSErrCode err = ActivateDatabase(GetGuidFromObjectState(layout)); err != NoError)
             return CreateErrorResponse(err, "Failed to activate the layout database.");
     }
-    GS::ObjectState navigatorItem;
-    item.Get("navigatorItemId", navigatorItem);
     GS::ObjectState relinked;
     relinked.Add("navigatorItemId", navigatorItem);
     relinked.Add("name", GS::UniString(drawing.name, CC_Default));

@@ -23,8 +23,8 @@ namespace {
 // is named, else the master layout of the name, made when the project has none of it.
 GS::Optional<GS::ObjectState> FindOrCreateMasterLayout(const GS::ObjectState& item, API_DatabaseInfo& master)
 {
-    if (item.Contains("masterNavigatorItemId")) {
-        const API_Guid guid = GetGuidFromField(item, "masterNavigatorItemId");
+    if (GS::ObjectState masterItem; GetOptionalObject(item, "masterNavigatorItemId", masterItem)) {
+        const API_Guid guid = GetGuidFromObjectState(masterItem);
         API_NavigatorItem navigatorItem;
         ZeroFill(navigatorItem);
         if (const GSErrCode err = HostNavigatorItemGet(&guid, &navigatorItem); err != NoError)
@@ -153,8 +153,10 @@ GS::ObjectState CreateLayoutSubset(const GS::ObjectState& item)
     item.Get("continueNumbering", subset.continueNumbering);
     item.Get("useUpperPrefix", subset.useUpperPrefix);
     // A member that is there names the parent even when its identifier is null.
-    const API_Guid parent = GetGuidFromField(item, "parentNavigatorItemId");
-    if (const GSErrCode err = HostLayoutSubsetCreate(&subset, item.Contains("parentNavigatorItemId") ? &parent : nullptr); err != NoError)
+    GS::ObjectState parentItem;
+    const bool hasParent = GetOptionalObject(item, "parentNavigatorItemId", parentItem);
+    const API_Guid parent = GetGuidFromObjectState(parentItem);
+    if (const GSErrCode err = HostLayoutSubsetCreate(&subset, hasParent ? &parent : nullptr); err != NoError)
         return CreateErrorResponse(err, "Failed to create subset.");
     return CreateSuccessfulExecutionResult();
 }
