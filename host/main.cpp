@@ -47,7 +47,7 @@ void PrintUsage()
         "options:\n"
         "  --addon PATH          add-on build to load (default: the build beside this program)\n"
         "  --project FILE        project file to open (default: the built-in sample project)\n"
-        "  --port N              port on 127.0.0.1 (default %d)\n"
+        "  --port N              port on 127.0.0.1 (default %d; 0: a free port, printed at start)\n"
         "  --log FILE            append the report and the debug output to FILE\n"
         "  --home DIR            the host application's own folders (default: a folder of this run, removed at exit)\n"
         "  --control             serve the control interface (commands \"Host.*\")\n"
@@ -203,9 +203,11 @@ int Serve(Host& host, const CommandLine& line)
     }
     std::printf("Ombravo development host for Archicad %d: %s loaded, project \"%s\".\n", HostMajorVersion(),
                 host.AddOn()->Path().c_str(), host.project.name.c_str());
-    std::printf("Serving the JSON interface on http://127.0.0.1:%d/%s. Try:\n", line.port,
+    // The port bound, which --port 0 leaves to the system.
+    const int port = server.Port();
+    std::printf("Serving the JSON interface on http://127.0.0.1:%d/%s. Try:\n", port,
                 host.options.control ? " (with the control interface)" : "");
-    std::printf("  curl -s -X POST http://127.0.0.1:%d/ -d '{\"command\": \"API.GetProductInfo\"}'\n", line.port);
+    std::printf("  curl -s -X POST http://127.0.0.1:%d/ -d '{\"command\": \"API.GetProductInfo\"}'\n", port);
     std::printf("Stop with Ctrl+C.\n");
     std::fflush(stdout);
 

@@ -27,3 +27,7 @@ struct CommandCatalogGroup {
 extern std::vector<CommandCatalogGroup> CommandCatalog;
 
 void AddGroupToCommandCatalog(const CommandCatalogGroup& group);
+
+// Lends the host the means to read the catalogue out when a client asks for it. What the host
+// answers is of no consequence to the add-on: a host that cannot take it simply has no view.
+void OfferCommandCatalogToHost();

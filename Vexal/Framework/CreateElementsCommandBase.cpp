@@ -251,16 +251,19 @@ GS::ObjectState CreateElementsCommandBase::Execute(const GS::ObjectState& parame
             work.header.typeID = elementTypeId;
             HostElementDefaultsGet(&work, &workMemo);
 
+            // A flag that cannot be read is left alone: setting it back could switch a user's flag off.
             bool autoText = false;
-            HostAutoTextFlagGet(&autoText);
-            HostAutoTextFlagSet(false);
+            const bool autoTextRead = HostAutoTextFlagGet(&autoText) == NoError;
+            if (autoTextRead)
+                HostAutoTextFlagSet(false);
 
             bool anyFavoriteGiven = false;
             for (const std::optional<GS::ObjectState>& item : items)
                 anyFavoriteGiven = anyFavoriteGiven || (item.has_value() && !GetFavoriteName(*item).IsEmpty());
             SavedToolDefaults saved(elementTypeId);
-            if (anyFavoriteGiven)
-                saved.Save();
+            // Defaults that could not be saved could not be put back after a favourite: no
+            // favourite is applied then, and its items fail with the code of the failed read.
+            const GSErrCode saveFailure = anyFavoriteGiven ? saved.Save() : NoError;
             bool defaultsChangedByFavorite = false;
             const auto restoreDefaults = [&] {
                 if (const GSErrCode err = saved.Restore(); err != NoError)
@@ -279,6 +282,14 @@ GS::ObjectState CreateElementsCommandBase::Execute(const GS::ObjectState& parame
                 if (anyFavoriteGiven) {
                     const GS::UniString favorite = GetFavoriteName(item);
                     if (!favorite.IsEmpty()) {
+                        if (saveFailure != NoError) {
+                            elements.Push(CreateErrorResponse(saveFailure, createFailed));
+                            continue;
+                        }
+                        // Each favourite starts from the user's defaults, so that nothing of an
+                        // earlier item's favourite stays where this one sets nothing.
+                        if (defaultsChangedByFavorite)
+                            restoreDefaults();
                         if (const GSErrCode err = ApplyFavoriteToDefaults(favorite, elementTypeId, &saved); err != NoError) {
                             elements.Push(CreateErrorResponse(err, GS::UniString("Failed to apply favoriteName '") + favorite + "' to the " +
                                                                        typeName + " defaults."));
@@ -312,7 +323,8 @@ GS::ObjectState CreateElementsCommandBase::Execute(const GS::ObjectState& parame
             }
             if (defaultsChangedByFavorite)
                 restoreDefaults();
-            HostAutoTextFlagSet(autoText);
+            if (autoTextRead)
+                HostAutoTextFlagSet(autoText);
         },
         [&](UIndex /*index*/, GSErrCode code) { return CreateErrorResponse(code, createFailed); });
     NotificationBatchEnd();

@@ -71,9 +71,28 @@ bool PenOverride(const GS::ObjectState& item, const char* member, Record& record
     return true;
 }
 
+// The index of the attribute of the type that the identifier names, or the message for one that
+// names none (index untouched).
+GS::UniString FindReferencedAttribute(const API_Guid& guid, API_AttrTypeID type, const char* what, API_AttributeIndex& index)
+{
+    const API_AttributeIndex found = GetAttributeIndexFromGuid(type, guid);
+    if (found < 0)
+        return GS::UniString("Not found ") + what + " with guid '" + APIGuidToString(guid) + "'";
+    index = found;
+    return {};
+}
+
+// A fill object's "fillId" into index, when given.
+void ReadFillId(const GS::ObjectState& fillObject, API_AttributeIndex& index, GS::UniString& notFound)
+{
+    GS::ObjectState reference;
+    if (fillObject.Get("fillId", reference))
+        notFound = FindReferencedAttribute(GetGuidFromObjectState(reference), API_FilltypeID, "fill", index);
+}
+
 // The cover fill object: each given member written; all eight fields marked.
 template <typename Record>
-bool CoverFill(const GS::ObjectState& item, Record& record, Record& mask)
+bool CoverFill(const GS::ObjectState& item, Record& record, Record& mask, GS::UniString& notFound)
 {
     GS::ObjectState given;
     if (!item.Get("coverFill", given))
@@ -82,9 +101,7 @@ bool CoverFill(const GS::ObjectState& item, Record& record, Record& mask)
     given.Get("use", fill.useCoverFill);
     given.Get("useFromSurface", fill.useCoverFillFromSurface);
     given.Get("orientationComesFrom3D", fill.coverFillOrientationComesFrom3D);
-    GS::ObjectState reference;
-    if (given.Get("fillId", reference))
-        fill.coverFillType = GetAttributeIndexFromGuid(API_FilltypeID, GetGuidFromObjectState(reference));
+    ReadFillId(given, fill.coverFillType, notFound);
     GetInt16FromField(given, "foregroundPen", fill.coverFillForegroundPen);
     GetInt16FromField(given, "backgroundPen", fill.coverFillBackgroundPen);
     GS::UniString type;
@@ -144,11 +161,10 @@ GS::UniString ApplyStructureWithoutProfiles(Record& record, Record* mask, const 
 
 // The segments of the memo part rewritten with the given cross section.
 template <typename Segment>
-bool ApplySectionToSegments(const API_Guid& element, const GS::ObjectState& item, UInt64 part, Segment** API_ElementMemo::*member,
+bool ApplySectionToSegments(const API_Guid& element, const SegmentSection& section, UInt64 part, Segment** API_ElementMemo::*member,
                             bool column)
 {
-    SegmentSection section;
-    if (!ReadSegmentSection(item, column, section))
+    if (!section.AnyGiven())
         return true;
     API_ElementMemo memo;
     ZeroFill(memo);
@@ -175,10 +191,11 @@ bool ReadSegmentSection(const GS::ObjectState& item, bool column, SegmentSection
     section.hasMaterial = item.Contains("buildingMaterialId");
     section.hasProfile = item.Contains("profileId");
     if (section.hasProfile)
-        section.profile = GetAttributeIndexFromGuid(API_ProfileID, GetGuidFromField(item, "profileId"));
-    if (section.hasMaterial)
-        section.buildingMaterial = GetAttributeIndexFromGuid(API_BuildingMaterialID, GetGuidFromField(item, "buildingMaterialId"));
-    return section.hasWidth || section.hasHeight || section.hasLinked || section.hasCircle || section.hasMaterial || section.hasProfile;
+        section.notFound = FindReferencedAttribute(GetGuidFromField(item, "profileId"), API_ProfileID, "profile", section.profile);
+    else if (section.hasMaterial)
+        section.notFound = FindReferencedAttribute(GetGuidFromField(item, "buildingMaterialId"), API_BuildingMaterialID, "building material",
+                                                   section.buildingMaterial);
+    return section.AnyGiven();
 }
 
 void ApplySegmentSection(const SegmentSection& section, bool column, API_AssemblySegmentData& data)
@@ -284,7 +301,7 @@ GS::UniString ApplyWallStructure(API_WallType& wall, API_WallType* mask, const G
     return {};
 }
 
-bool ParseBeamDetails(API_BeamType& beam, API_BeamType& mask, const GS::ObjectState& item)
+bool ParseBeamDetails(API_BeamType& beam, API_BeamType& mask, const GS::ObjectState& item, GS::UniString& notFound)
 {
     bool any = Coordinate(item, "begCoordinate", beam, &mask, &API_BeamType::begC);
     any = Coordinate(item, "endCoordinate", beam, &mask, &API_BeamType::endC) || any;
@@ -307,16 +324,17 @@ bool ParseBeamDetails(API_BeamType& beam, API_BeamType& mask, const GS::ObjectSt
     }
     any = PenOverride(item, "cutFillPen", beam, &mask, &API_BeamType::cutFillPen) || any;
     any = PenOverride(item, "cutFillBackgroundPen", beam, &mask, &API_BeamType::cutFillBackgroundPen) || any;
-    any = CoverFill(item, beam, mask) || any;
+    any = CoverFill(item, beam, mask, notFound) || any;
     return any;
 }
 
-bool ApplyBeamSectionToMemo(const API_Guid& beam, const GS::ObjectState& item)
+bool ApplyBeamSectionToMemo(const API_Guid& beam, const SegmentSection& section)
 {
-    return ApplySectionToSegments(beam, item, APIMemoMask_BeamSegment, &API_ElementMemo::beamSegments, false);
+    return ApplySectionToSegments(beam, section, APIMemoMask_BeamSegment, &API_ElementMemo::beamSegments, false);
 }
 
-bool ParseColumnDetails(API_ColumnType& column, API_ColumnType& mask, const GS::ObjectState& item, const StoryMap& stories)
+bool ParseColumnDetails(API_ColumnType& column, API_ColumnType& mask, const GS::ObjectState& item, const StoryMap& stories,
+                        GS::UniString& notFound)
 {
     bool any = Coordinate(item, "origin", column, &mask, &API_ColumnType::origoPos);
     double elevation = 0.0;
@@ -351,16 +369,17 @@ bool ParseColumnDetails(API_ColumnType& column, API_ColumnType& mask, const GS::
     }
     any = PenOverride(item, "cutFillPen", column, &mask, &API_ColumnType::cutFillPen) || any;
     any = PenOverride(item, "cutFillBackgroundPen", column, &mask, &API_ColumnType::cutFillBackgroundPen) || any;
-    any = CoverFill(item, column, mask) || any;
+    any = CoverFill(item, column, mask, notFound) || any;
     return any;
 }
 
-bool ApplyColumnSectionToMemo(const API_Guid& column, const GS::ObjectState& item)
+bool ApplyColumnSectionToMemo(const API_Guid& column, const SegmentSection& section)
 {
-    return ApplySectionToSegments(column, item, APIMemoMask_ColumnSegment, &API_ElementMemo::columnSegments, true);
+    return ApplySectionToSegments(column, section, APIMemoMask_ColumnSegment, &API_ElementMemo::columnSegments, true);
 }
 
-bool ParseSlabDetails(API_SlabType& slab, API_SlabType& mask, const GS::ObjectState& item, const StoryMap& stories)
+bool ParseSlabDetails(API_SlabType& slab, API_SlabType& mask, const GS::ObjectState& item, const StoryMap& stories,
+                      GS::UniString& notFound)
 {
     bool any = Number(item, "thickness", slab, &mask, &API_SlabType::thickness);
     double elevation = 0.0;
@@ -385,9 +404,7 @@ bool ParseSlabDetails(API_SlabType& slab, API_SlabType& mask, const GS::ObjectSt
         floorFill.Get("use", slab.useFloorFill);
         GetInt16FromField(floorFill, "foregroundPen", slab.floorFillPen);
         GetInt16FromField(floorFill, "backgroundPen", slab.floorFillBGPen);
-        GS::ObjectState reference;
-        if (floorFill.Get("fillId", reference))
-            slab.floorFillInd = GetAttributeIndexFromGuid(API_FilltypeID, GetGuidFromObjectState(reference));
+        ReadFillId(floorFill, slab.floorFillInd, notFound);
         floorFill.Get("use3DHatching", slab.use3DHatching);
         GS::ObjectState orientation;
         if (floorFill.Get("orientation", orientation))

@@ -18,31 +18,42 @@
 bool ParseWallDetails(API_WallType& wall, API_WallType& mask, const GS::ObjectState& item);
 GS::UniString ApplyWallStructure(API_WallType& wall, API_WallType* mask, const GS::ObjectState& item, bool& changed);
 
+// An attribute identifier that names no attribute of its type is not written as an index: the
+// reader gives the message the item fails with, "Not found profile with guid '...'", answered
+// with APIERR_NOTFOUND (0x81060065) before anything of the element changes, on creation and
+// modification alike.
+
 // The cross section a beam or column item gives for all its segments: "width", "height" (a
 // column's "depth"), "isWidthAndHeightLinked", a column's "circleBased", "buildingMaterialId"
-// and "profileId" (the profile wins over the material). An identifier that names no attribute
-// of its type reads as the index -1.
+// and "profileId" (the profile wins over the material, whose identifier is then not looked at).
 struct SegmentSection {
     bool hasWidth = false, hasHeight = false, hasLinked = false, hasCircle = false, hasMaterial = false, hasProfile = false;
     double width = 0.0, height = 0.0;
     bool linked = false, circleBased = false;
     API_AttributeIndex buildingMaterial = 0, profile = 0;
+    GS::UniString notFound;  // the profile or building material that names no attribute
+
+    bool AnyGiven() const { return hasWidth || hasHeight || hasLinked || hasCircle || hasMaterial || hasProfile; }
 };
 // False when the item gives no part of it.
 bool ReadSegmentSection(const GS::ObjectState& item, bool column, SegmentSection& section);
 // Writes what the section gives into one segment; a profile clears a column's circle-based flag.
 void ApplySegmentSection(const SegmentSection& section, bool column, API_AssemblySegmentData& data);
 
-bool ParseBeamDetails(API_BeamType& beam, API_BeamType& mask, const GS::ObjectState& item);
-// The cross section ("width", "height", "isWidthAndHeightLinked", "buildingMaterialId" or
-// "profileId") written into every segment of the beam; true without a change when none is given.
-bool ApplyBeamSectionToMemo(const API_Guid& beam, const GS::ObjectState& item);
+// The detail parsers give the not-found message of "coverFill"'s or "floorFill"'s "fillId" in
+// notFound; the record is then not to be written.
+bool ParseBeamDetails(API_BeamType& beam, API_BeamType& mask, const GS::ObjectState& item, GS::UniString& notFound);
+// The section (read by ReadSegmentSection, found) written into every segment of the beam; true
+// without a change when it gives nothing.
+bool ApplyBeamSectionToMemo(const API_Guid& beam, const SegmentSection& section);
 
-bool ParseColumnDetails(API_ColumnType& column, API_ColumnType& mask, const GS::ObjectState& item, const StoryMap& stories);
-// The same with "depth" and "circleBased" for every segment of the column.
-bool ApplyColumnSectionToMemo(const API_Guid& column, const GS::ObjectState& item);
+bool ParseColumnDetails(API_ColumnType& column, API_ColumnType& mask, const GS::ObjectState& item, const StoryMap& stories,
+                        GS::UniString& notFound);
+// The same for every segment of the column.
+bool ApplyColumnSectionToMemo(const API_Guid& column, const SegmentSection& section);
 
-bool ParseSlabDetails(API_SlabType& slab, API_SlabType& mask, const GS::ObjectState& item, const StoryMap& stories);
+bool ParseSlabDetails(API_SlabType& slab, API_SlabType& mask, const GS::ObjectState& item, const StoryMap& stories,
+                      GS::UniString& notFound);
 GS::UniString ApplySlabStructure(API_SlabType& slab, API_SlabType* mask, const GS::ObjectState& item, bool& changed);
 
 GS::UniString ParseRoofDetails(API_RoofType& roof, API_RoofType* mask, const GS::ObjectState& item, const StoryMap& stories, bool& changed);

@@ -15,6 +15,12 @@ constexpr const char* kOutlineTooShort = "'polygonOutline' must contain at least
 constexpr const char* kMeshOutlineTooShort = "'polygonCoordinates' must contain at least 3 coordinates.";
 constexpr const char* kHoleTooShort = "Every hole must contain at least 3 coordinates.";
 
+// A closed contour of n points: its arcs may end on its closing point, position n.
+bool ClosedContourArcsFit(const GS::Array<GS::ObjectState>& points, const GS::Array<GS::ObjectState>& arcs)
+{
+    return ArcsWithinContour(arcs, static_cast<Int32>(points.GetSize()));
+}
+
 // One contour of a request: its points (the closing repetition dropped) and its arcs.
 struct Contour {
     GS::Array<GS::ObjectState> points;
@@ -32,6 +38,8 @@ GS::Optional<GS::UniString> ReadContours(const GS::Array<GS::ObjectState>& outli
     Contour first{outline, outlineArcs};
     if (IsSame2DCoordinateObjectState(first.points[0], first.points[first.points.GetSize() - 1]))
         first.points.DeleteLast();
+    if (!ClosedContourArcsFit(first.points, first.arcs))
+        return GS::UniString(kArcIndexOutOfRange);
     contours.push_back(std::move(first));
     for (const GS::ObjectState& hole : holes) {
         Contour contour;
@@ -40,6 +48,8 @@ GS::Optional<GS::UniString> ReadContours(const GS::Array<GS::ObjectState>& outli
         // A hole of fewer points would be written as a contour that is no polygon.
         if (contour.points.GetSize() < 3)
             return GS::UniString(kHoleTooShort);
+        if (!ClosedContourArcsFit(contour.points, contour.arcs))
+            return GS::UniString(kArcIndexOutOfRange);
         contours.push_back(std::move(contour));
     }
     return {};
@@ -134,17 +144,33 @@ GS::Optional<GS::UniString> FillRoofPolygon(API_RoofType& roof, API_ElementMemo&
     return {};
 }
 
+// The indices and angle of an arc; false for an arc lacking one of them, which is skipped.
+bool ReadPolyArc(const GS::ObjectState& arc, API_PolyArc& read)
+{
+    return arc.Get("begIndex", read.begIndex) && arc.Get("endIndex", read.endIndex) && arc.Get("arcAngle", read.arcAngle);
+}
+
 }  // namespace
+
+const char* const kArcIndexOutOfRange = "An arc references a vertex index that is out of range.";
+
+bool ArcsWithinContour(const GS::Array<GS::ObjectState>& arcs, Int32 lastIndex)
+{
+    for (const GS::ObjectState& arc : arcs) {
+        API_PolyArc read{};
+        if (ReadPolyArc(arc, read) && (read.begIndex < 0 || read.begIndex > lastIndex || read.endIndex < 0 || read.endIndex > lastIndex))
+            return false;
+    }
+    return true;
+}
 
 GS::Array<API_PolyArc> GetPolyArcsFromObjectStates(const GS::Array<GS::ObjectState>& arcs, Int32 offset)
 {
     GS::Array<API_PolyArc> result;
     for (const GS::ObjectState& arc : arcs) {
-        Int32 begIndex = 0;
-        Int32 endIndex = 0;
-        double arcAngle = 0.0;
-        if (arc.Get("begIndex", begIndex) && arc.Get("endIndex", endIndex) && arc.Get("arcAngle", arcAngle))
-            result.Push(API_PolyArc{begIndex + offset, endIndex + offset, arcAngle});
+        API_PolyArc read{};
+        if (ReadPolyArc(arc, read))
+            result.Push(API_PolyArc{read.begIndex + offset, read.endIndex + offset, read.arcAngle});
     }
     return result;
 }
@@ -212,24 +238,27 @@ void AppendContourToMemo(const GS::Array<GS::ObjectState>& coordinates, const GS
     AppendContourWithVertexData(coordinates, arcs, cursor, polygonOnly, {}, {}, false);
 }
 
-void FillPolylineMemo(const GS::Array<GS::ObjectState>& coordinates, const GS::Array<GS::ObjectState>& arcs, API_Polygon& counts,
-                      API_ElementMemo& memo)
+GS::Optional<GS::UniString> FillPolylineMemo(const GS::Array<GS::ObjectState>& coordinates, const GS::Array<GS::ObjectState>& arcs,
+                                             API_Polygon& counts, API_ElementMemo& memo)
 {
-    const GS::Array<API_PolyArc> polyArcs = GetPolyArcsFromObjectStates(arcs, 1);
     const auto n = static_cast<Int32>(coordinates.GetSize());
+    if (!ArcsWithinContour(arcs, n - 1))
+        return GS::UniString(kArcIndexOutOfRange);
+    const GS::Array<API_PolyArc> polyArcs = GetPolyArcsFromObjectStates(arcs, 1);
     counts = API_Polygon{n, 1, static_cast<Int32>(polyArcs.GetSize())};
     ReleaseMemoHandle(memo.coords);
     ReleaseMemoHandle(memo.pends);
     ReleaseMemoHandle(memo.parcs);
     if (!SizeHandle(memo.coords, n + 1) || !SizeHandle(memo.pends, 2) ||
         (!polyArcs.IsEmpty() && !SizeHandle(memo.parcs, static_cast<Int32>(polyArcs.GetSize()))))
-        return;  // the host refuses the short memo
+        return {};  // the host refuses the short memo
     for (Int32 i = 0; i < n; ++i)
         (*memo.coords)[i + 1] = Get2DCoordinateFromObjectState(coordinates[static_cast<UIndex>(i)]);
     (*memo.pends)[0] = 0;
     (*memo.pends)[1] = n;
     for (UIndex a = 0; a < polyArcs.GetSize(); ++a)
         (*memo.parcs)[a] = polyArcs[a];
+    return {};
 }
 
 GS::Optional<GS::UniString> FillSlabPolygonMemo(API_SlabType& slab, API_ElementMemo& memo, const GS::Array<GS::ObjectState>& outline,
@@ -325,6 +354,15 @@ GS::Optional<GS::UniString> ApplySlabPolygonChange(API_ElementMemo& memo, const 
     GS::Array<GS::ObjectState> points = outline;
     if (IsSame2DCoordinateObjectState(points[0], points[points.GetSize() - 1]))
         points.DeleteLast();
+    // Every arc is checked before the memo's first edit: a refusal leaves the slab as it was.
+    if (!ClosedContourArcsFit(points, outlineArcs))
+        return GS::UniString(kArcIndexOutOfRange);
+    for (const GS::ObjectState& hole : holes) {
+        GS::Array<GS::ObjectState> holePoints;
+        GS::Array<GS::ObjectState> holeArcs;
+        if (GetPolygonFromObjectState(hole, holePoints, holeArcs) && holePoints.GetSize() >= 3 && !ClosedContourArcsFit(holePoints, holeArcs))
+            return GS::UniString(kArcIndexOutOfRange);
+    }
     if (memo.coords == nullptr || memo.pends == nullptr || MemoHandleEntries(memo.pends) < 2)
         return GS::UniString("Slab has no polygon data to modify.");
 

@@ -49,8 +49,18 @@ T** AllocateMemoHandle(Int32 entries)
 }
 
 // The arcs whose "begIndex" and "endIndex" read as integers and "arcAngle" as a number, their
-// indices raised by the offset; the others are skipped.
+// indices raised by the offset; the others are skipped. The indices must have passed
+// ArcsWithinContour.
 GS::Array<API_PolyArc> GetPolyArcsFromObjectStates(const GS::Array<GS::ObjectState>& arcs, Int32 offset);
+
+// Whether every arc that GetPolyArcsFromObjectStates would take names positions 0 to lastIndex of
+// its own contour: for a closed contour of n points lastIndex is n (its closing point), for an
+// open polyline n - 1. An index outside would be raised past its contour into the next one, or
+// past the range of the memo's indices.
+bool ArcsWithinContour(const GS::Array<GS::ObjectState>& arcs, Int32 lastIndex);
+
+// The message for an arc that fails ArcsWithinContour.
+extern const char* const kArcIndexOutOfRange;
 
 // Where the next contour goes, carried from one contour to the next.
 struct ContourCursor {
@@ -73,8 +83,9 @@ void AppendContourToMemo(const GS::Array<GS::ObjectState>& coordinates, const GS
                          ContourCursor& cursor, API_ElementMemo& memo);
 
 // An open polyline: n points in slots 1 to n (not closed), one contour ending at n, the arcs
-// raised by 1; the counts become (n, 1, arcs). New handles replace the memo's.
-void FillPolylineMemo(const GS::Array<GS::ObjectState>& coordinates, const GS::Array<GS::ObjectState>& arcs, API_Polygon& counts,
+// raised by 1; the counts become (n, 1, arcs). New handles replace the memo's. An arc outside
+// the points answers kArcIndexOutOfRange before the memo is touched.
+GS::Optional<GS::UniString> FillPolylineMemo(const GS::Array<GS::ObjectState>& coordinates, const GS::Array<GS::ObjectState>& arcs, API_Polygon& counts,
                       API_ElementMemo& memo);
 
 // A slab's outline and holes, with edge trims of side type 0, the slab's side surface on every

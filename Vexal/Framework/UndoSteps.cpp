@@ -11,6 +11,14 @@ GSErrCode RunUndoStep(const GS::UniString& title, const std::function<void()>& b
     return HostUndoableCommandRun(&title, &step);
 }
 
+GSErrCode RunOneResultUndoStep(const GS::UniString& title, const std::function<GSErrCode()>& body)
+{
+    // A failure until the body has answered, so that a step that never ran never answers success.
+    GSErrCode result = APIERR_GENERAL;
+    const GSErrCode step = RunUndoStep(title, [&] { result = body(); });
+    return step != NoError ? step : result;
+}
+
 void RunItemsInUndoStep(const GS::UniString& title, USize itemCount, GS::Array<GS::ObjectState>& results,
                         const std::function<void()>& body, const std::function<GS::ObjectState(UIndex, GSErrCode)>& failure)
 {

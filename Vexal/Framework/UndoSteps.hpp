@@ -15,6 +15,10 @@
 // Runs the body as one undo step; answers the host's code for the step itself.
 GSErrCode RunUndoStep(const GS::UniString& title, const std::function<void()>& body);
 
+// Runs the body, whose code is the one result of a command, as one undo step; answers that code,
+// or the host's when it refuses the step itself (the body then never ran).
+GSErrCode RunOneResultUndoStep(const GS::UniString& title, const std::function<GSErrCode()>& body);
+
 // Runs the body as one undo step; the body appends one answer per item to results. When the
 // host refuses the step, results holds failure(index, code) for each of the itemCount items.
 void RunItemsInUndoStep(const GS::UniString& title, USize itemCount, GS::Array<GS::ObjectState>& results,

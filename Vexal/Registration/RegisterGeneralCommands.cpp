@@ -19,6 +19,7 @@ GSErrCode RegisterRow(CommandCatalogGroup& group, const char* version, const cha
 
 GSErrCode RegisterGeneralCommands()
 {
+    OfferCommandCatalogToHost();
     GSErrCode combined = NoError;
     std::optional<CommandCatalogGroup> group;
     auto closeGroup = [&group] {

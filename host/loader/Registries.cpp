@@ -43,6 +43,7 @@ void Registries::Clear()
     DeleteCommands();
     menus.clear();
     palettes.clear();
+    commandCatalogReader = nullptr;
 }
 
 }  // namespace DevHost

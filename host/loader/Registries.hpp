@@ -43,6 +43,8 @@ class Registries {
 public:
     std::vector<MenuEntry> menus;
     std::vector<PaletteEntry> palettes;
+    // What the add-on lent to read its command catalogue out; none until it offers one.
+    API_CommandCatalogReader commandCatalogReader = nullptr;
 
     MenuEntry* FindMenu(Int16 resourceId);
     API_AddOnCommand* FindCommand(const std::string& commandNamespace, const std::string& name) const;

@@ -11,6 +11,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <utility>
 
 namespace DevHost {
@@ -516,6 +518,20 @@ bool ReadPens(const nlohmann::ordered_json& item, Attribute& attribute)
     });
 }
 
+// Why the pens are not numbered 1, 2, 3, ... in list order, at most 255 of them; nothing when they are.
+std::optional<std::string> PenNumberingProblem(const std::vector<API_Pen>& pens)
+{
+    constexpr std::size_t kMostPens = 255;
+    if (pens.size() > kMostPens)
+        return "has " + std::to_string(pens.size()) + " pens; a pen table holds pens 1 to 255 in order.";
+    for (std::size_t position = 0; position < pens.size(); ++position) {
+        if (pens[position].index != static_cast<Int16>(position + 1))
+            return "has pen " + std::to_string(pens[position].index) + " in place of pen " + std::to_string(position + 1) +
+                   "; a pen table holds pens 1 to 255 in order.";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 void ClearRecordPointers(API_Attribute& record)
@@ -800,6 +816,13 @@ bool AttributesFromJson(const nlohmann::ordered_json& document, AttributeStore& 
             if (list.type == API_PenTableID && !ReadPens(item, attribute)) {
                 error = where + " has unreadable \"pens\" (an \"index\", a \"color\", a \"width\" and a \"description\" of at most 127 bytes each).";
                 return false;
+            }
+            if (list.type == API_PenTableID) {
+                // The pen table commands find pen n at position n - 1 of the list.
+                if (const std::optional<std::string> problem = PenNumberingProblem(attribute.pens)) {
+                    error = "The pen table \"" + attribute.name + "\" (" + where + ") " + *problem;
+                    return false;
+                }
             }
             if (list.type == API_ProfileID) {
                 std::string drawingError;

@@ -560,6 +560,12 @@ double StoryLevel(const Project& project, Int16 storyIndex)
     return 0.0;
 }
 
+bool OpeningCentreOnWall(const API_WallType& wall, double location)
+{
+    constexpr double tolerance = 1e-9;
+    return location >= -tolerance && location <= std::hypot(wall.endC.x - wall.begC.x, wall.endC.y - wall.begC.y) + tolerance;
+}
+
 double OpeningAnchorShare(Int32 anchor)
 {
     return anchor >= 0 && anchor <= 2 ? 1.0 : anchor >= 3 && anchor <= 5 ? 0.5 : 0.0;

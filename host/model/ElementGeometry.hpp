@@ -32,6 +32,10 @@ double StoryLevel(const Project& project, Int16 storyIndex);
 // How far across a wall (to the left of its reference line, from begC towards endC) its
 // reference side face and its opposite side face lie.
 std::pair<double, double> WallFaceOffsets(const API_WallType& wall);
+// Whether a window or door whose centre lies at location along the wall's reference line, from
+// its begin point, stands in the wall: the centre within the line's length in plan, so that some
+// of its width cuts the wall.
+bool OpeningCentreOnWall(const API_WallType& wall, double location);
 // How far up its profile an opening's anchor stands, as a share of the profile's height: all of
 // it for the top row of anchors (0 to 2), half for the middle row (3 to 5), none for the bottom.
 double OpeningAnchorShare(Int32 anchor);

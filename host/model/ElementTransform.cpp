@@ -84,7 +84,52 @@ bool MoveElementGeometry(API_Element& record, ElementMemo& memo, const PlanMotio
             MovePolygon(memo, motion);
             record.mesh.level += lift;
             return true;
-        case API_HatchID: MovePolygon(memo, motion); return true;
+        case API_HatchID:
+        case API_PolyLineID:
+        case API_SplineID: MovePolygon(memo, motion); return true;
+        case API_LineID: MoveLine(record.line, motion); return true;
+        case API_ArcID:
+        case API_CircleID:
+            // This host keeps an arc's begin and end angles as directions in plan, as its axis.
+            record.arc.origC = motion.Apply(record.arc.origC);
+            record.arc.angle += motion.angle;
+            record.arc.begAng += motion.angle;
+            record.arc.endAng += motion.angle;
+            return true;
+        case API_HotspotID:
+            record.hotspot.pos = motion.Apply(record.hotspot.pos);
+            record.hotspot.height += lift;
+            return true;
+        case API_LabelID: {
+            API_LabelType& label = record.label;
+            for (API_Coord* point : {&label.begC, &label.midC, &label.endC, &label.text.loc})
+                *point = motion.Apply(*point);
+            label.text.angle += motion.angle;
+            return true;
+        }
+        case API_DetailID:
+        case API_WorksheetID:
+            record.detail.pos = motion.Apply(record.detail.pos);
+            record.detail.angle += motion.angle;
+            MovePolygon(memo, motion);  // the clip polygon
+            return true;
+        case API_MorphID: {
+            // The placement turns about the centre's vertical and shifts, the body stays as it is.
+            double* m = record.morph.tranmat;
+            const double c = std::cos(motion.angle);
+            const double s = std::sin(motion.angle);
+            for (int column = 0; column < 3; ++column) {
+                const double x = m[column];
+                const double y = m[4 + column];
+                m[column] = c * x - s * y;
+                m[4 + column] = s * x + c * y;
+            }
+            const API_Coord3D origin = motion.Apply(API_Coord3D{m[3], m[7], m[11]});
+            m[3] = origin.x;
+            m[7] = origin.y;
+            m[11] = origin.z;
+            return true;
+        }
         case API_TextID:
             record.text.loc = motion.Apply(record.text.loc);
             record.text.angle += motion.angle;

@@ -521,7 +521,11 @@ bool LoadProjectFile(const std::string& path, Project& project, std::string& err
         error = "The project file " + path + " " + reason + ".";
         return false;
     }
-    return ProjectFromJson(document, project, error);
+    if (!ProjectFromJson(document, project, error)) {
+        error = "The project file " + path + " is refused. " + error;
+        return false;
+    }
+    return true;
 }
 
 bool SaveProjectFile(const Project& project, const std::string& path, std::string& error)

@@ -52,6 +52,14 @@ GSErrCode HostCommandInstall(API_Token, API_AddOnCommand* ownedCommand)
     return TheHost().registries.AddCommand(std::move(command)) ? NoError : APIERR_NAMEALREADYUSED;
 }
 
+GSErrCode HostCommandCatalogReaderInstall(API_Token, API_CommandCatalogReader reader)
+{
+    if (reader == nullptr)
+        return APIERR_BADPARS;
+    TheHost().registries.commandCatalogReader = reader;
+    return NoError;
+}
+
 GSErrCode HostPaletteRegister(API_Token, Int32 referenceId, API_PaletteControlCallback callback, UInt32 flags,
                               const API_Guid* paletteGuid)
 {

@@ -2,6 +2,7 @@
 // handed to a memo as a finished mesh body; and memo parts changed in place.
 
 #include "Host.hpp"
+#include "ops/ElementChecks.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "ops/MemoHandles.hpp"
 
@@ -188,35 +189,55 @@ GSErrCode HostElementMemoChange(API_Token token, const API_Guid* guid, UInt64 ma
         if (type != (beam ? API_BeamID : API_ColumnID))
             return APIERR_BADPARS;
         const API_ElemTypeID segmentType = beam ? API_BeamSegmentID : API_ColumnSegmentID;
-        std::vector<const API_Element*> segments;
-        for (const API_Element* part : host.project.elements.PartRecordsOf(*guid))
-            if (part->header.typeID == segmentType)
-                segments.push_back(part);
+        // The parts as the new segments leave them, in the store's order.
+        std::vector<API_Element> parts;
+        std::size_t segmentCount = 0;
+        for (const API_Element* part : host.project.elements.PartRecordsOf(*guid)) {
+            parts.push_back(*part);
+            segmentCount += part->header.typeID == segmentType ? 1 : 0;
+        }
         const std::size_t given = beam ? ItemsIn(memo->beamSegments) : ItemsIn(memo->columnSegments);
-        if (given != segments.size())
+        if (given != segmentCount)
             return APIERR_BADPARS;  // segments are changed, never added or removed here
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            HostModel::Element* part = host.project.elements.Find(segments[i]->header.guid);
+        std::size_t next = 0;
+        for (API_Element& part : parts)
+            if (part.header.typeID == segmentType) {
+                part.beamSegment.assemblySegmentData =
+                    beam ? (*memo->beamSegments)[next].assemblySegmentData : (*memo->columnSegments)[next].assemblySegmentData;
+                ++next;
+            }
+        // The element as they leave it must be one the host would make.
+        std::vector<const API_Element*> partsToCheck;
+        for (const API_Element& part : parts)
+            partsToCheck.push_back(&part);
+        if (const GSErrCode refused = RefusalOfElement(host.project, found->record, found->memo, partsToCheck, "HostElementMemoChange");
+            refused != NoError)
+            return refused;
+        for (const API_Element& changed : parts) {
+            if (changed.header.typeID != segmentType)
+                continue;
+            HostModel::Element* part = host.project.elements.Find(changed.header.guid);
             if (part == nullptr)
                 return APIERR_GENERAL;
-            API_Element changed = part->record;
-            changed.beamSegment.assemblySegmentData =
-                beam ? (*memo->beamSegments)[i].assemblySegmentData : (*memo->columnSegments)[i].assemblySegmentData;
             host.project.elements.ReplaceRecord(*part, changed);
         }
         return NoError;
     }
     if ((mask & ~(APIMemoMask_MorphBody | APIMemoMask_MorphMaterialMap)) == 0 && type == API_MorphID) {
+        HostModel::ElementMemo changed = found->memo;
         if ((mask & APIMemoMask_MorphBody) != 0) {
             if (memo->morphBody == nullptr)
                 return APIERR_BADPARS;
-            found->memo.morphBody = *memo->morphBody;
+            changed.morphBody = *memo->morphBody;
         }
         if ((mask & APIMemoMask_MorphMaterialMap) != 0) {
             const std::size_t count = ItemsIn(memo->morphMaterialMapTable);
-            found->memo.morphMaterials.assign(count > 0 ? *memo->morphMaterialMapTable : nullptr,
-                                              count > 0 ? *memo->morphMaterialMapTable + count : nullptr);
+            changed.morphMaterials.assign(count > 0 ? *memo->morphMaterialMapTable : nullptr,
+                                          count > 0 ? *memo->morphMaterialMapTable + count : nullptr);
         }
+        if (const GSErrCode refused = RefusalOfElement(host.project, found->record, changed, {}, "HostElementMemoChange"); refused != NoError)
+            return refused;
+        found->memo = std::move(changed);
         found->record.header.hasMemo = true;
         return NoError;
     }

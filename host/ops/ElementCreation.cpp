@@ -6,6 +6,7 @@
 #include "model/ElementGeometry.hpp"
 #include "model/RecordFields.hpp"
 #include "model/Viewpoints.hpp"
+#include "ops/ElementChecks.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "ops/MemoHandles.hpp"
 #include "ops/ParameterLists.hpp"
@@ -597,6 +598,8 @@ Refusal TakeWallOpening(const HostModel::Project& project, const API_Element& re
         return "a polygonal wall takes no doors or windows";
     if (!Positive(opening.width) || !Positive(opening.height) || !InModel(opening.objLoc) || !InModel(opening.lower))
         return "the opening has no usable size or place in its wall";
+    if (!HostModel::OpeningCentreOnWall(owner->record.wall, opening.objLoc))
+        return "the opening's centre does not lie within its wall's length";
     const API_LibTypeID kind = record.header.typeID == API_DoorID ? APILib_DoorID : APILib_WindowID;
     const HostModel::LibraryPart* part = project.libraryParts.Find(opening.libInd);
     if (part == nullptr || part->type != kind)
@@ -715,6 +718,26 @@ Refusal TakeBuildingElement(const HostModel::Project& project, const API_Element
         case API_OpeningID: return TakeOpening(project, record.opening);
         default: return {};
     }
+}
+
+// Everything the host checks in an element of the record's type, its memo's parts copied out.
+Refusal TakeWholeElement(const HostModel::Project& project, const API_Element& record, const API_ElementMemo* memo,
+                         HostModel::ElementMemo& taken)
+{
+    API_ElementMemo noMemo;
+    ZeroFill(noMemo);
+    Refusal refusal = TakeElement(project, record, memo, taken);
+    if (refusal.empty())
+        refusal = TakeBuildingElement(project, record, memo != nullptr ? *memo : noMemo, taken);
+    return refusal;
+}
+
+GSErrCode LoggedRefusal(const Refusal& refusal, const char* operation, API_ElemTypeID type)
+{
+    if (refusal.empty())
+        return NoError;
+    TheHost().logs.Debug(std::string(operation) + " refused a " + HostModel::ElementTypeName(type) + ": " + refusal.why + ".");
+    return refusal.code;
 }
 
 void Extend(API_Box& box, bool& empty, double x, double y)
@@ -948,16 +971,10 @@ GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::
         return APIERR_REFUSEDCMD;
     HostModel::Element created;
     created.record = *element;
-    API_ElementMemo noMemo;
-    ZeroFill(noMemo);
-    Refusal refusal = TakeElement(host.project, *element, memo, created.memo);
-    if (refusal.empty())
-        refusal = TakeBuildingElement(host.project, *element, memo != nullptr ? *memo : noMemo, created.memo);
-    if (!refusal.empty()) {
-        host.logs.Debug(std::string("HostElementCreate refused a ") + HostModel::ElementTypeName(element->header.typeID) + ": " +
-                        refusal.why + ".");
-        return refusal.code;
-    }
+    if (const GSErrCode refused =
+            LoggedRefusal(TakeWholeElement(host.project, *element, memo, created.memo), "HostElementCreate", element->header.typeID);
+        refused != NoError)
+        return refused;
     created.memo.markers = std::move(markers);
     // A door or window stands on its wall's story.
     if (const API_ElemTypeID type = element->header.typeID; type == API_DoorID || type == API_WindowID)
@@ -1024,6 +1041,57 @@ bool OutlineBox(const Geometry::CustomPolygon2D& outline, API_Box& box)
 
 }  // namespace
 
+GSErrCode RefusalOfElement(const HostModel::Project& project, const API_Element& record, const HostModel::ElementMemo& memo,
+                           const std::vector<const API_Element*>& parts, const char* operation)
+{
+    API_ElementMemo handed;
+    ZeroFill(handed);
+    if (const GSErrCode err = HandOutMemo(memo, parts, APIMemoMask_All, handed); err != NoError)
+        return err;
+    HostModel::ElementMemo taken;
+    const Refusal refusal = TakeWholeElement(project, record, &handed, taken);
+    ReleaseMemoHandles(handed);
+    return LoggedRefusal(refusal, operation, record.header.typeID);
+}
+
+namespace {
+
+// The frame of an opening placed in the owner: in a wall or beam the tool's frame turned with the
+// owner's line (the profile along the line, upright, cut through the thickness); in a slab, roof
+// or mesh a horizontal profile cut vertically through it; in any other owner the tool's frame.
+void ChooseOpeningFrame(const API_Element& owner, API_OpeningType& opening)
+{
+    const API_Coord3D up{0, 0, 1};
+    switch (owner.header.typeID) {
+        case API_WallID:
+        case API_BeamID: {
+            const API_Coord& begin = owner.header.typeID == API_WallID ? owner.wall.begC : owner.beam.begC;
+            const API_Coord& end = owner.header.typeID == API_WallID ? owner.wall.endC : owner.beam.endC;
+            const double length = std::hypot(end.x - begin.x, end.y - begin.y);
+            if (!(length > 0.0))
+                return;
+            const double dx = (end.x - begin.x) / length;
+            const double dy = (end.y - begin.y) / length;
+            // The tool's frame belongs to a line along +x: its x runs back along the line, its
+            // depth to the line's left.
+            opening.axisX = API_Coord3D{-dx, -dy, 0};
+            opening.axisY = up;
+            opening.axisZ = API_Coord3D{-dy, dx, 0};
+            return;
+        }
+        case API_SlabID:
+        case API_RoofID:
+        case API_MeshID:
+            opening.axisX = API_Coord3D{1, 0, 0};
+            opening.axisY = API_Coord3D{0, 1, 0};
+            opening.axisZ = up;
+            return;
+        default: return;
+    }
+}
+
+}  // namespace
+
 GSErrCode HostOpeningDefaultCreate(API_Token, const API_Guid* addOnGuid, GS::UniString* errorText)
 {
     if (addOnGuid == nullptr || *addOnGuid == APINULLGuid)
@@ -1031,10 +1099,10 @@ GSErrCode HostOpeningDefaultCreate(API_Token, const API_Guid* addOnGuid, GS::Uni
     return NoError;
 }
 
-// A new opening from the opening tool's defaults: its frame's axes those of the defaults, its
-// profile the outline's extent, placed so that the outline's origin is at the base point (the
-// anchor altitude follows for the placement modes that keep one); its home story the owner's.
-// Like every new element, only inside an undo step.
+// A new opening from the opening tool's defaults: its frame chosen from the owner, its profile
+// the outline's extent, placed so that the outline's origin is at the base point (the anchor
+// altitude follows for the placement modes that keep one); its home story the owner's. Like
+// every new element, only inside an undo step.
 GSErrCode HostOpeningPlacePolygonal(API_Token, const API_Guid* addOnGuid, const API_Guid* owner, const API_Coord3D* basePoint,
                                     const Geometry::CustomPolygon2D* outline, API_Guid* placed, GS::UniString* errorText)
 {
@@ -1058,6 +1126,7 @@ GSErrCode HostOpeningPlacePolygonal(API_Token, const API_Guid* addOnGuid, const 
     API_OpeningType& opening = element.opening;
     opening.head.floorInd = ownerElement->record.header.floorInd;
     opening.owner = *owner;
+    ChooseOpeningFrame(ownerElement->record, opening);
     opening.width = extent.xMax - extent.xMin;
     opening.height = extent.yMax - extent.yMin;
     opening.origin = API_Coord3D{basePoint->x + extent.xMin * opening.axisX.x + extent.yMin * opening.axisY.x,

@@ -3,6 +3,7 @@
 // moves and rotations.
 
 #include "Host.hpp"
+#include "ops/ElementChecks.hpp"
 #include "ops/HostOperationImplementations.hpp"
 #include "Records/DrawOrder.hpp"
 #include "model/ElementTransform.hpp"
@@ -259,6 +260,12 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
     } else if (API_Polygon* counts = HostModel::PolygonCountsOf(changed)) {
         *counts = *HostModel::PolygonCountsOf(found->record);  // the counts always describe the memo
     }
+    // What the host would not make it does not keep either; a part is checked with its owner.
+    if (!HostModel::IsSubElementType(changed.header.typeID))
+        if (const GSErrCode refused = RefusalOfElement(host.project, changed, newMemo, host.project.elements.PartRecordsOf(changed.header.guid),
+                                                       "HostElementChange");
+            refused != NoError)
+            return refused;
     host.project.elements.ReplaceRecord(*found, changed);
     found->memo = std::move(newMemo);
     *element = changed;

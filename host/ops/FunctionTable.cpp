@@ -37,6 +37,7 @@ constexpr bool WorksWithoutProject(HostOpId operation)
         case HostOpId::HostAddOnGuidGet:
         case HostOpId::HostOwnLocationGet:
         case HostOpId::HostCommandInstall:
+        case HostOpId::HostCommandCatalogReaderInstall:
         case HostOpId::HostPaletteRegister:
         case HostOpId::HostReportWrite:
         case HostOpId::HostAddOnCommandCall:

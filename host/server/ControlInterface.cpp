@@ -6,6 +6,7 @@
 #include "server/JsonInterface.hpp"
 
 #include "GSRoot/MemoryHandles.hpp"
+#include "JSONConversion/NlohmannBridge.hpp"
 
 #include <functional>
 #include <map>
@@ -282,6 +283,24 @@ Json GetCommands(Host& host, const Json&)
     return {{"commands", commands}};
 }
 
+// The add-on's command catalogue as it recorded it: {"groups": [{"name", "commands": [{"name",
+// "description", "version", "inputSchema", "responseSchema"}]}]}, in registration order, the
+// schemas as their texts (null where a command gives none). An add-on that offered no catalogue
+// has recorded nothing.
+Json GetCommandCatalog(Host& host, const Json&)
+{
+    const API_CommandCatalogReader reader = host.registries.commandCatalogReader;
+    if (reader == nullptr)
+        return {{"groups", Json::array()}};
+    GS::ObjectState catalog;
+    if (const GSErrCode result = reader(&catalog); result != NoError)
+        throw ControlError{"The add-on could not read out its command catalogue (" + std::to_string(result) + ")."};
+    Json answer = JSON::ToJson(catalog);
+    if (!answer.contains("groups") || !answer["groups"].is_array())
+        throw ControlError{"The add-on's command catalogue has no list \"groups\"."};
+    return answer;
+}
+
 // The next primitive decomposition stops after "after" primitives and answers "code".
 Json BreakPrimitiveStream(Host& host, const Json& parameters)
 {
@@ -395,6 +414,7 @@ const std::map<std::string, ControlCommand>& ControlCommands()
         {"Host.DumpProject", DumpProject},     {"Host.LoadProject", LoadProject},
         {"Host.SaveProject", SaveProject},     {"Host.ChooseMenuItem", ChooseMenuItem},
         {"Host.GetMenus", GetMenus},           {"Host.GetCommands", GetCommands},
+        {"Host.GetCommandCatalog", GetCommandCatalog},
         {"Host.Palette", Palette},
         {"Host.BreakPrimitiveStream", BreakPrimitiveStream},
         {"Host.AnswerAlert", AnswerAlert},     {"Host.GetAlerts", GetAlerts},
@@ -416,6 +436,9 @@ const std::map<std::string, ControlCommand>& ControlCommands()
 
 Json HandleControlCommand(Host& host, const std::string& name, const Json& parameters)
 {
+    if (!host.options.control)
+        return FailedAnswer(APIERR_NOTFOUND, "Unknown command \"" + name +
+                                                 "\". The control interface (the commands \"Host.*\") is served only by a host started with --control.");
     const auto found = ControlCommands().find(name);
     if (found == ControlCommands().end())
         return FailedAnswer(APIERR_NOTFOUND, "Unknown command \"" + name + "\".");

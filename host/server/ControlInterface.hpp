@@ -9,6 +9,8 @@
 
 namespace DevHost {
 
+// Every "Host." request comes here; without --control it answers the unknown-command error with
+// the hint where the control interface is served.
 nlohmann::ordered_json HandleControlCommand(Host& host, const std::string& name, const nlohmann::ordered_json& parameters);
 
 }  // namespace DevHost

@@ -136,7 +136,7 @@ void HandleRequest(Host& host, const Json& request, Reply& reply)
     if (parameters == nullptr)
         return;
     const std::string& name = command->get_ref<const std::string&>();
-    if (name.rfind("Host.", 0) == 0 && host.options.control) {
+    if (name.rfind("Host.", 0) == 0) {
         reply.answer = HandleControlCommand(host, name, *parameters);
         return;
     }

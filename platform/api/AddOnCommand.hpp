@@ -25,3 +25,7 @@ public:
     // Called by the host when an answer broke the checked response schema.
     virtual void ReportSchemaViolation(const GS::ObjectState& response) const = 0;
 };
+
+// Fills the tree with what the add-on recorded of its commands (the development host's view of
+// the add-on's command catalogue); answers a host error code, 0 for success.
+using API_CommandCatalogReader = GSErrCode (*)(GS::ObjectState* catalog);

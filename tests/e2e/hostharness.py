@@ -2,6 +2,10 @@
 
 The variant comes from the environment that ctest sets: OMBRAVO_HOST_PROGRAM (the host
 program), OMBRAVO_HOST_VERSION (27 to 30) and OMBRAVO_ADDON_PATH (its add-on build).
+
+Every successful answer of a general command that a test receives, through any of the calls
+below, is held against the command's documented response schema (responseschemas.py); a
+departure fails the test with the place and the reason.
 """
 import http.client
 import json
@@ -11,6 +15,8 @@ import subprocess
 import tempfile
 import time
 import unittest
+
+from responseschemas import GENERAL_NAMESPACE, SchemaBook, read_definitions
 
 HOST_PROGRAM = os.environ.get("OMBRAVO_HOST_PROGRAM", "")
 HOST_VERSION = int(os.environ.get("OMBRAVO_HOST_VERSION", "29"))
@@ -27,13 +33,56 @@ def free_port():
         return s.getsockname()[1]
 
 
+# The documented response schemas of the variant's add-on, read from its catalogue once per test
+# program, when the first general command answers.
+_schema_book = None
+
+
+def schema_book(host=None):
+    """The schemas from the host's own catalogue when it serves the control interface, else from
+    a host of the variant started for the purpose (every host of a variant loads the same add-on
+    sources, the Windows build under wine included)."""
+    global _schema_book
+    if _schema_book is None:
+        if host is not None and host.control_interface:
+            catalogue = host.control("GetCommandCatalog")
+        else:
+            with RunningHost(control=True) as source:
+                catalogue = source.control("GetCommandCatalog")
+        _schema_book = SchemaBook(catalogue, read_definitions(), HOST_VERSION)
+    return _schema_book
+
+
+def general_command_response(request, answer):
+    """(command name, its answer) when the request ran a general command that answered; else None."""
+    if not isinstance(answer, dict) or answer.get("succeeded") is not True:
+        return None
+    result = answer.get("result")
+    if not isinstance(result, dict) or "addOnCommandResponse" not in result:
+        return None
+    if isinstance(request, (bytes, bytearray, str)):
+        try:
+            request = json.loads(request)
+        except ValueError:
+            return None
+    try:
+        command_id = request["parameters"]["addOnCommandId"]
+        if request["command"] != "API.ExecuteAddOnCommand" or command_id["commandNamespace"] != GENERAL_NAMESPACE:
+            return None
+        return command_id["commandName"], result["addOnCommandResponse"]
+    except (KeyError, TypeError):
+        return None
+
+
 class RunningHost:
     """One ombravo-host process serving on a free port; use as a context manager."""
 
-    def __init__(self, *options, control=True, port=None, program=None, launcher=(), host_path=lambda path: path):
+    def __init__(self, *options, control=True, port=None, program=None, launcher=(), host_path=lambda path: path, cwd=None):
         """program: another host program than the variant's; launcher: what runs it (wine for a
-        Windows host); host_path: a local path as that host spells it."""
-        self.port = port or free_port()
+        Windows host); host_path: a local path as that host spells it; cwd: the folder it runs in."""
+        self.control_interface = control
+        # Port 0: the host takes a free port and prints it, read below.
+        self.port = free_port() if port is None else port
         self.workdir = tempfile.TemporaryDirectory(prefix="ombravo-e2e-")
         self.log_path = os.path.join(self.workdir.name, "host.log")
         # The host application's own folders stay inside the test's folder.
@@ -43,9 +92,21 @@ class RunningHost:
         if control:
             arguments.append("--control")
         arguments += list(options)
-        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        self.process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, cwd=cwd)
         self._connection = None
+        self.greeting = []
+        if self.port == 0:
+            self.port = self._read_served_port()
         self._wait_until_alive()
+
+    def _read_served_port(self):
+        """The port of the line "Serving the JSON interface on http://127.0.0.1:PORT/..."."""
+        for line in self.process.stdout:
+            self.greeting.append(line)
+            if line.startswith("Serving the JSON interface on http://127.0.0.1:"):
+                return int(line.split("http://127.0.0.1:", 1)[1].split("/", 1)[0])
+        out, err = self.process.communicate()
+        raise RuntimeError(f"ombravo-host printed no port and exited with {self.process.returncode}: {err}{''.join(self.greeting)}{out}")
 
     def _wait_until_alive(self):
         deadline = time.monotonic() + 20
@@ -75,7 +136,11 @@ class RunningHost:
         if response.getheader("Connection", "").lower() == "close":
             self._connection.close()
             self._connection = None
-        return response.status, json.loads(data)
+        answer = json.loads(data)
+        ran = general_command_response(body, answer)
+        if ran is not None:
+            schema_book(self).check_answer(*ran)
+        return response.status, answer
 
     def _send(self, body, method, path, content_type):
         if self._connection is None:
@@ -167,4 +232,18 @@ def failed(code, message):
 
 def run_host(*arguments, timeout=60):
     """Runs ombravo-host to its end (the one-shot mode, refused start-ups)."""
-    return subprocess.run([HOST_PROGRAM, *arguments], capture_output=True, text=True, timeout=timeout)
+    result = subprocess.run([HOST_PROGRAM, *arguments], capture_output=True, text=True, timeout=timeout)
+    if "call" in arguments:
+        at = arguments.index("call")
+        if at + 2 < len(arguments):
+            try:
+                answer = json.loads(result.stdout)
+            except ValueError:
+                answer = None
+            request = {"command": "API.ExecuteAddOnCommand",
+                       "parameters": {"addOnCommandId": {"commandNamespace": arguments[at + 1],
+                                                         "commandName": arguments[at + 2]}}}
+            ran = general_command_response(request, answer)
+            if ran is not None:
+                schema_book().check_answer(*ran)
+    return result

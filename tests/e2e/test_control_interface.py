@@ -64,16 +64,43 @@ class ControlInterfaceTest(unittest.TestCase):
                 self.assertEqual(reopened.control("DumpProject")["project"], self.host.control("DumpProject")["project"])
         self.host.control("LoadProject", {"project": original})
 
-    def test_unreadable_project_file_is_a_clear_start_up_error(self):
-        with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as file:
-            file.write("{broken")
-        try:
-            result = run_host("--project", file.name, "call", "Ombravo", "GetPlace")
-        finally:
-            os.unlink(file.name)
-        self.assertEqual(result.returncode, 2)
-        self.assertIn("is not valid JSON", result.stderr)
+    def test_command_catalogue_lists_the_general_commands_as_registered(self):
+        groups = self.host.control("GetCommandCatalog")["groups"]
+        self.assertEqual(len(groups), 18)
+        self.assertEqual((groups[0]["name"], groups[-1]["name"]), ("Application Commands", "Solid Element Operation Commands"))
+        entries = [entry for group in groups for entry in group["commands"]]
+        installed = [c["commandName"] for c in self.host.control("GetCommands")["commands"]
+                     if c["commandNamespace"] == "OmbravoVexal"]
+        self.assertEqual([entry["name"] for entry in entries], installed, "registration order")
+        version = groups[0]["commands"][0]
+        self.assertEqual({key: version[key] for key in ("name", "version", "description", "inputSchema")},
+                         {"name": "GetAddOnVersion", "version": "0.1.0", "inputSchema": None,
+                          "description": "Retrieves the version of the Vexal Additional JSON Commands Add-On."})
+        self.assertEqual(json.loads(version["responseSchema"])["required"], ["version"])
+        for entry in entries:
+            for schema in (entry["inputSchema"], entry["responseSchema"]):
+                if schema is not None:
+                    self.assertIsInstance(json.loads(schema), dict, entry["name"])
 
+    def test_a_refused_project_file_is_a_clear_start_up_error(self):
+        sample = self.host.control("DumpProject")["project"]
+        gapped = json.loads(json.dumps(sample))
+        table = gapped["attributes"]["penTables"][0]
+        table["pens"] = [dict(table["pens"][0], index=index) for index in (1, 5, 9)]
+        cases = [
+            ("{broken", "is not valid JSON"),
+            (json.dumps(gapped), f"is refused. The pen table \"{table['name']}\" (Attribute 1 of \"penTables\") has pen 5 in "
+                                 "place of pen 2; a pen table holds pens 1 to 255 in order."),
+        ]
+        for text, reason in cases:
+            with self.subTest(reason), tempfile.TemporaryDirectory() as folder:
+                path = os.path.join(folder, "project.json")
+                with open(path, "w") as file:
+                    file.write(text)
+                result = run_host("--project", path, "call", "Ombravo", "GetPlace")
+                self.assertEqual(result.returncode, 2, "the host does not start")
+                self.assertEqual(result.stdout, "")
+                self.assertIn(f"The project file {path} {reason}", result.stderr)
 
 if __name__ == "__main__":
     unittest.main()

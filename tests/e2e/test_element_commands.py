@@ -253,6 +253,55 @@ class ElementCommandsOverHttpTest(SampleHostTestCase):
         self.assertEqual(len(copied_openings), 5)
         self.assertEqual(len([e for e in after["elements"] if e["type"] in ("Window", "Door")]), openings_before + 5)
 
+    def test_drafting_elements_labels_markers_and_morphs_move_and_turn(self):
+        # The points each kind places, as the project file keeps them.
+        def line(r):
+            return [r["begC"], r["endC"]]
+
+        def memo(r):
+            return [{"x": x, "y": y} for x, y in r["memo"]["coords"]]
+
+        def morph(r):
+            return [{"x": r["tranmat3"], "y": r["tranmat7"]}]
+
+        kinds = {"LINE-DET": line, "PL-DET": memo, "ARC-DET": lambda r: [r["origC"]], "CIRC-DET": lambda r: [r["origC"]],
+                 "SPL-DET": memo, "HS-DET": lambda r: [r["pos"]], "LBL-DET": lambda r: [r["begC"], r["midC"], r["endC"]],
+                 "DTL-DET": lambda r: [r["pos"]] + memo(r), "WS-DET": lambda r: [r["pos"]] + memo(r), "MORPH-DET": morph}
+        guids = {kind: self.guid(kind) for kind in kinds}
+        before = self.dump()
+        answer = self.run_command("MoveElements", {"elementsWithMoveVectors": [
+            {"elementId": {"guid": g}, "moveVector": {"x": 1.0, "y": -2.0, "z": 0.5}} for g in guids.values()]})
+        self.assertEqual(answer["executionResults"], [{"success": True}] * len(kinds))
+        moved = self.dump()
+        # A quarter turn about the origin: (x, y) goes to (-y, x).
+        answer = self.run_command("RotateElements", {"elementsWithRotations": [{"elementId": {"guid": g}, "rotation": {
+            "origin": {"x": 0.0, "y": 0.0}, "beginPoint": {"x": 1.0, "y": 0.0}, "endPoint": {"x": 0.0, "y": 1.0}}} for g in guids.values()]})
+        self.assertEqual(answer["executionResults"], [{"success": True}] * len(kinds))
+        turned = self.dump()
+        for kind, points in kinds.items():
+            with self.subTest(kind=kind):
+                start = points(self.element(before, kind))
+                self.assertGreater(len(start), 0)
+                for p, q, r in zip(start, points(self.element(moved, kind)), points(self.element(turned, kind))):
+                    self.assertAlmostEqual(q["x"], p["x"] + 1.0)
+                    self.assertAlmostEqual(q["y"], p["y"] - 2.0)
+                    self.assertAlmostEqual(r["x"], -q["y"])
+                    self.assertAlmostEqual(r["y"], q["x"])
+        # What stands in height rises with the move; what has a direction turns with the turn.
+        self.assertAlmostEqual(self.element(moved, "HS-DET")["height"], self.element(before, "HS-DET")["height"] + 0.5)
+        self.assertAlmostEqual(self.element(moved, "MORPH-DET")["tranmat11"], self.element(before, "MORPH-DET")["tranmat11"] + 0.5)
+        arc_before, arc_after = self.element(before, "ARC-DET"), self.element(turned, "ARC-DET")
+        for member in ("angle", "begAng", "endAng"):
+            self.assertAlmostEqual(arc_after[member], arc_before[member] + math.pi / 2)
+        self.assertAlmostEqual(self.element(turned, "DTL-DET")["angle"], self.element(before, "DTL-DET")["angle"] + math.pi / 2)
+        m0, m1 = self.element(before, "MORPH-DET"), self.element(turned, "MORPH-DET")
+        self.assertAlmostEqual(m1["tranmat0"], -m0["tranmat4"])
+        self.assertAlmostEqual(m1["tranmat4"], m0["tranmat0"])
+        box = self.run_command("Get3DBoundingBoxes", {"elements": items([guids["MORPH-DET"]])})["boundingBoxes3D"][0]["boundingBox3D"]
+        # The 2 m box placed at y - 2 after the move stands on x = -(y - 2) after the turn, its body's y axis along -x.
+        self.assertAlmostEqual(box["xMax"], -(m0["tranmat7"] - 2.0))
+        self.assertAlmostEqual(box["xMin"], -(m0["tranmat7"] - 2.0) - 2.0)
+
     def test_moving_a_curtain_wall_takes_its_parts_along(self):
         answer = self.run_command("MoveElements", {"elementsWithMoveVectors": [
             {"elementId": {"guid": self.guid("CW-0-1")}, "moveVector": {"x": 0.0, "y": 1.0, "z": 0.0}},
@@ -300,11 +349,13 @@ class ElementCommandsOverHttpTest(SampleHostTestCase):
 
     def test_connected_and_sub_elements_of_the_curtain_wall_and_stair(self):
         cw, stair = self.guid("CW-0-1"), self.guid("ST-0-1")
-        answer = self.run_command("GetConnectedElements", {"elements": items([cw, stair, self.guid("W-0-S"), "11111111-2222-3333-4444-555555555555"]),
+        answer = self.run_command("GetConnectedElements", {"elements": items([cw, stair, self.guid("W-0-S")]),
                                                            "connectedElementType": "CurtainWallFrame"})
-        self.assertEqual(answer["connectedElements"][:3], [{"elements": items(self.part_guids("CW-0-1", "cWallFrames"))},
-                                                           {"elements": []}, {"elements": []}])
-        self.assertEqual(answer["connectedElements"][3]["error"]["code"], ERR_NOTFOUND, "an owner the host does not know is an error")
+        self.assertEqual(answer["connectedElements"], [{"elements": items(self.part_guids("CW-0-1", "cWallFrames"))},
+                                                       {"elements": []}, {"elements": []}])
+        unknown = self.run_command("GetConnectedElements", {"elements": items([cw, "11111111-2222-3333-4444-555555555555"]),
+                                                            "connectedElementType": "CurtainWallFrame"})
+        self.assertEqual(unknown["error"]["code"], ERR_NOTFOUND, "an owner the host does not know fails the request")
         treads = self.run_command("GetConnectedElements", {"elements": items([stair]), "connectedElementType": "Tread"})
         self.assertEqual(treads, {"connectedElements": [{"elements": items(self.part_guids("ST-0-1", "stairTreads"))}]})
 
@@ -383,14 +434,15 @@ class ElementCommandsOverHttpTest(SampleHostTestCase):
         def refuse_next_step():
             self.host.control("FailOperation", {"operation": "HostUndoableCommandRun", "code": ERR_REFUSED})
 
-        refuse_next_step()
-        self.assertEqual(self.run_command("DeleteElements", {"elements": items([wall])}),
-                         {"error": {"code": ERR_GENERAL, "message": "Failed to delete elements."}, "success": False})
-        refuse_next_step()
-        self.assertEqual(self.run_command("LockElements", {"elements": items([wall])})["success"], False)
-        refuse_next_step()
-        self.assertEqual(self.run_command("UnlockElements", {"elements": items([wall])})["success"], False)
-        self.assertFalse(self.element(self.dump(), "W-0-S")["locked"])
+        # The commands that answer one result for the whole list answer the host's code too.
+        for command, verb in (("DeleteElements", "delete"), ("LockElements", "lock"), ("UnlockElements", "unlock")):
+            with self.subTest(command=command):
+                refuse_next_step()
+                self.assertEqual(self.run_command(command, {"elements": items([wall])}),
+                                 {"error": {"code": ERR_REFUSED, "message": f"Failed to {verb} elements."}, "success": False})
+        project = self.dump()
+        self.assertFalse(self.element(project, "W-0-S")["locked"])
+        self.assertEqual(len(project["elements"]), len(self.sample["elements"]))
 
         refused = lambda verb, guid: {"error": {"code": ERR_REFUSED, "message": f"Failed to {verb} element with guid {guid}!"}, "success": False}
         refuse_next_step()

@@ -114,6 +114,15 @@ class FrameworkTest(CreationTestCase):
                 calls = [c for c in self.host.log("calls") if c.startswith("HostAutoTextFlag")]
                 self.assertEqual(calls, ["HostAutoTextFlagGet", "HostAutoTextFlagSet", "HostAutoTextFlagSet"])
 
+    def test_an_autotext_flag_that_cannot_be_read_is_left_alone(self):
+        self.load(lambda p: p.update(autoTextFlag=True))
+        self.host.log("calls", clear=True)
+        self.host.control("FailOperation", {"operation": "HostAutoTextFlagGet", "code": ERR_GENERAL})
+        answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0)]})
+        self.assertEqual(len(self.new_guids(answer)), 1)
+        self.assertEqual(self.project()["autoTextFlag"], True)
+        self.assertEqual([c for c in self.host.log("calls") if c.startswith("HostAutoTextFlag")], ["HostAutoTextFlagGet"])
+
     def test_defaults_that_cannot_be_read_fail_each_item(self):
         self.host.control("FailOperation", {"operation": "HostElementDefaultsGet", "code": ERR_GENERAL, "skip": 1})
         answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0), wall(10.0)]})
@@ -157,6 +166,39 @@ class FavoriteTest(CreationTestCase):
         self.assertEqual(self.classification_of(b["guid"], project), [PARTY_WALLS])
         self.assertEqual(self.classification_of(c["guid"], project), [PARTY_WALLS])
         self.assertEqual(project["toolDefaults"], self.defaults_before)
+
+    def test_each_favourite_starts_from_the_users_defaults(self):
+        # A with F, then C with G right after it: G sets no classification, so C has the user's,
+        # not F's.
+        self.host.log("calls", clear=True)
+        answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0, favoriteName="F"), wall(10.0, favoriteName="G")]})
+        project = self.project()
+        a, c = (self.element(g, project) for g in self.new_guids(answer))
+        self.assertEqual([e["contPen"] for e in (a, c)], [5, 7])
+        self.assertEqual(self.classification_of(a["guid"], project), [EXTERNAL_WALLS])
+        self.assertEqual(self.classification_of(c["guid"], project), [PARTY_WALLS])
+        self.assertEqual(project["toolDefaults"], self.defaults_before)
+        # Between reading F and reading G the defaults take F and are put back whole.
+        calls = self.host.log("calls")
+        reads = [i for i, c in enumerate(calls) if c == "HostFavoriteGet"]
+        self.assertEqual(len(reads), 2)
+        self.assertEqual(calls[reads[0]:reads[1]].count("HostElementDefaultsChange"), 2)
+
+    def test_defaults_that_cannot_be_saved_apply_no_favourite(self):
+        # Any of the reads that save the defaults: the tool's record (the second read of the
+        # request), its classifications or its category values.
+        reads = [("HostElementDefaultsGet", 1), ("HostDefaultsClassificationsGet", 0), ("HostDefaultsCategoryValuesGet", 0)]
+        for operation, skip in reads:
+            with self.subTest(operation=operation):
+                self.host.control("LoadProject", {"project": self.project_before})
+                self.host.control("FailOperation", {"operation": operation, "code": ERR_REFUSED, "skip": skip})
+                answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0, favoriteName="F"), wall(10.0)]})
+                self.assertEqual(answer["elements"][0], error(ERR_REFUSED, "Failed to create new Wall"))
+                project = self.project()
+                plain = self.element(self.new_guids(answer)[0], project)
+                self.assertEqual(plain["contPen"], 2)
+                self.assertEqual(self.classification_of(plain["guid"], project), [PARTY_WALLS])
+                self.assertEqual(project["toolDefaults"], self.defaults_before)
 
     def test_a_favourite_brings_its_memo(self):
         segment = {"modelElemStructureType": 0, "buildingMaterial": 2, "profileAttr": 0, "nominalWidth": 0.6, "nominalHeight": 0.7,
@@ -258,6 +300,25 @@ class WallTest(CreationTestCase):
         self.assertEqual((c["referenceLineLocation"], c["offset"], c["angle"]), (5, 0.1, 0.5))
         self.assertEqual((a["height"], a["thickness"], a["wallType"], a["relativeTopStory"], a["modelElemStructureType"]),
                          (2.5, 0.2, 0, 0, 0))
+
+    def test_a_given_height_unlinks_a_favourites_top(self):
+        def add(project):
+            project["favorites"] = [{"name": "Linked", "element": wall_tool(height=3.0, relativeTopStory=1)}]
+        project = self.load(add)
+        answer = self.vexal("CreateWalls", {"wallsData": [wall(0.0, favoriteName="Linked", height=2.0)]})
+        given = self.element(self.new_guids(answer)[0])
+        self.assertEqual((given["height"], given["relativeTopStory"]), (2.0, 0))
+        box = self.vexal("Get3DBoundingBoxes", {"elements": [{"elementId": {"guid": given["guid"]}}]})["boundingBoxes3D"][0]
+        self.assertAlmostEqual(box["boundingBox3D"]["zMax"] - box["boundingBox3D"]["zMin"], 2.0)
+        # The input schema asks for a height; past it, an item without one keeps the favourite's.
+        from hostharness import RunningHost
+        with RunningHost("--no-input-check") as host:
+            host.control("LoadProject", {"project": project})
+            without_height = wall(10.0, favoriteName="Linked")
+            del without_height["height"]
+            guid = host.execute("OmbravoVexal", "CreateWalls", {"wallsData": [without_height]})["elements"][0]["elementId"]["guid"]
+            linked = next(e for e in host.control("DumpProject")["project"]["elements"] if e["guid"] == guid)
+            self.assertEqual((linked["height"], linked["relativeTopStory"]), (3.0, 1))
 
     def test_structures_and_refusals(self):
         answer = self.vexal("CreateWalls", {"wallsData": [

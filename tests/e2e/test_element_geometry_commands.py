@@ -147,7 +147,7 @@ class ElementGeometryCommandsOverHttpTest(SampleHostTestCase):
         moved = self.element(self.host.control("DumpProject")["project"], "Z-0.02")
         self.assertAlmostEqual(moved["pos"]["x"], (12.075 + 23.7) / 2)
         self.host.control("FailOperation", {"operation": "HostUndoableCommandRun", "code": ERR_BADPARS})
-        self.assertEqual(self.run_command("UpdateZones"), {"error": {"code": ERR_GENERAL, "message": "Failed to update zones."}, "success": False})
+        self.assertEqual(self.run_command("UpdateZones"), {"error": {"code": ERR_BADPARS, "message": "Failed to update zones."}, "success": False})
 
     def test_preview_and_room_images_decode_as_png_and_jpeg_on_one_line(self):
         preview = self.run_command("GetElementPreviewImage", {"elementId": {"guid": self.guid("W-0-PARTY")}})["previewImage"]

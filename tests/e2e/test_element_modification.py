@@ -3,9 +3,12 @@ the members an item gives change (read back through "Host.DumpProject" and
 "GetDetailsOfElements"), memo parts (beam holes, slab and mesh polygons, level lines, morph
 bodies, roof outlines) are replaced when given, and every refusal is the item's own result."""
 import math
+import os
+import tempfile
 import unittest
 
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, SampleHostTestCase, failed
+from modelfile import read_model_file
 
 ERR_GENERAL = -2130313215  # 0x81060001
 ERR_NOTOFFERED = -2130312313  # 0x81060387
@@ -172,6 +175,61 @@ class StructuralModificationTest(ModificationTestCase):
         self.assertEqual(memo["coords"][:5], [[0, 0], [10, 0], [10, 10], [0, 10], [0, 0]])
         self.assertEqual(slab["sideMat"], {"overridden": True, "attributeIndex": 2})
         self.assertEqual({tuple(m) for m in memo["sideMaterials"]}, {(True, 2)})
+
+
+class RefusedChangeTest(ModificationTestCase):
+    """Items the add-on or the host refuses leave the element exactly as it was."""
+
+    def assertRefusedAndUnchanged(self, command, member, item, result):
+        before = self.host.control("DumpProject")["project"]["elements"]
+        self.assertEqual(self.vexal(command, {member: [item]}), {"executionResults": [result]})
+        self.assertEqual(self.host.control("DumpProject")["project"]["elements"], before)
+
+    def test_an_unknown_attribute_fails_the_item(self):
+        unknown = eid(UNKNOWN)
+        beam_cover = dict(self.details(BEAM)["coverFill"], fillId=unknown)
+        column_cover = dict(self.details(COLUMN)["coverFill"], fillId=unknown)
+        floor_fill = dict(self.details(SLAB)["floorFill"], fillId=unknown)
+        cases = [
+            ("ModifyBeams", "beamsWithDetails", {"elementId": eid(BEAM), "level": 1.5, "profileId": unknown}, "profile"),
+            ("ModifyBeams", "beamsWithDetails", {"elementId": eid(BEAM), "width": 0.5, "buildingMaterialId": unknown}, "building material"),
+            ("ModifyBeams", "beamsWithDetails", {"elementId": eid(BEAM), "level": 1.5, "coverFill": beam_cover}, "fill"),
+            ("ModifyColumns", "columnsWithDetails", {"elementId": eid(COLUMN), "height": 2.0, "profileId": unknown}, "profile"),
+            ("ModifyColumns", "columnsWithDetails", {"elementId": eid(COLUMN), "buildingMaterialId": unknown}, "building material"),
+            ("ModifyColumns", "columnsWithDetails", {"elementId": eid(COLUMN), "coverFill": column_cover}, "fill"),
+            ("ModifySlabs", "slabsWithDetails", {"elementId": eid(SLAB), "thickness": 0.5, "floorFill": floor_fill}, "fill"),
+        ]
+        for command, member, item, what in cases:
+            with self.subTest(command=command, item=item):
+                self.assertRefusedAndUnchanged(command, member, item, failed(ERR_NOTFOUND, f"Not found {what} with guid '{UNKNOWN}'"))
+
+    def test_the_host_refuses_what_it_would_not_make(self):
+        # A story index beyond 16 bits arrives as -25536; a layer index of -1e15 names no layer.
+        cases = [
+            ("SetDetailsOfElements", "elementsWithDetails", {"elementId": eid(WALL), "details": {"floorIndex": 40000}},
+             "Failed to change element"),
+            ("SetDetailsOfElements", "elementsWithDetails", {"elementId": eid(SLAB), "details": {"layerIndex": -1e15}},
+             "Failed to change element"),
+            ("ModifyMeshes", "meshesData", {"elementId": eid(MESH), "meshData": {"floorIndex": 99}}, "Failed to modify mesh"),
+            ("ModifyMorphs", "morphsWithDetails", {"elementId": eid(MORPH), "translation": xyz(1e300, 0, 0)}, "Failed to modify morph."),
+            ("ModifyWalls", "wallsWithDetails", {"elementId": eid(WALL), "begCoordinate": xy(5, 5), "endCoordinate": xy(5, 5)},
+             "Failed to modify wall."),
+            ("ModifyDoors", "doorsWithDetails", {"elementId": eid(DOOR), "centerOffset": 100}, "Failed to modify door."),
+        ]
+        for command, member, item, message in cases:
+            with self.subTest(command=command, item=item):
+                self.assertRefusedAndUnchanged(command, member, item, failed(ERR_BADPARS, message))
+        # The elements still stand in the model and in its export.
+        standing = (WALL, SLAB, MESH, MORPH, DOOR)
+        boxes = self.vexal("Get3DBoundingBoxes", {"elements": [{"elementId": eid(g)} for g in standing]})
+        for box in boxes["boundingBoxes3D"]:
+            self.assertIn("boundingBox3D", box, box)
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "model.bin")
+            self.assertTrue(self.host.execute("Ombravo", "ExportModel", {"path": path})["success"])
+            written = {e["guid"]: e for e in read_model_file(path).elements}
+        for guid in standing:
+            self.assertGreater(len(written[guid]["triangles"]), 0, guid)
 
 
 class MeshModificationTest(ModificationTestCase):

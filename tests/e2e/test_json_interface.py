@@ -240,11 +240,23 @@ class SlowClientTest(unittest.TestCase):
 
 
 class StartUpTest(unittest.TestCase):
-    def test_control_interface_is_absent_without_the_option(self):
+    def test_control_interface_is_absent_without_the_option_and_the_refusal_says_where_it_is(self):
         with RunningHost(control=False) as host:
-            answer = host.command("Host.GetLog", {"log": "calls"})
-            self.assertFalse(answer["succeeded"])
-            self.assertEqual(answer["error"]["code"], ERR_NOTFOUND)
+            for name in ("Host.GetLog", "Host.NoSuchCall"):
+                with self.subTest(name):
+                    answer = host.command(name, {"log": "calls"})
+                    self.assertEqual(answer, {"succeeded": False, "error": {"code": ERR_NOTFOUND, "message":
+                        f"Unknown command \"{name}\". The control interface (the commands \"Host.*\") is served only by a host "
+                        "started with --control."}})
+        with RunningHost(control=True) as host:
+            answer = host.command("Host.NoSuchCall")
+            self.assertEqual(answer["error"], {"code": ERR_NOTFOUND, "message": "Unknown command \"Host.NoSuchCall\"."})
+
+    def test_port_0_serves_on_a_free_port_and_prints_it(self):
+        with RunningHost(control=False, port=0) as host:
+            self.assertNotEqual(host.port, 0)
+            self.assertTrue(host.command("API.IsAlive")["succeeded"], "the printed port is the one served")
+            self.assertIn(f"  curl -s -X POST http://127.0.0.1:{host.port}/ ", host.process.stdout.readline())
 
     def test_port_in_use_is_a_clear_start_up_error(self):
         with socket.socket() as taken:

@@ -217,6 +217,40 @@ class OpeningTest(OpeningCreationTestCase):
         # The opening interface puts it on its owner's story; a classic record keeps the tool's.
         self.assertEqual((details["type"], details["floorIndex"]), ("Opening", 1 if HOST_VERSION >= 29 else 0))
 
+    def test_an_opening_lies_inside_its_owner_whatever_the_owners_direction(self):
+        answer = self.vexal("CreateOpenings", {"openingsData": [
+            {"ownerElementId": eid(owner), "basePoint": point, "width": 1.0, "height": 1.0}
+            for owner, point in ((WALL_FIRST_SOUTH, xyz(6, 0, 3.5)), (WALL_FIRST_EAST, xyz(24, 6, 3.5)),
+                                 (SLAB_GROUND, xyz(3, 4, 0)))]})["elements"]
+        south, east, in_slab = self.records(answer)
+        owners = (WALL_FIRST_SOUTH, WALL_FIRST_EAST, SLAB_GROUND)
+        boxes = [(self.box_of(r["guid"]), self.box_of(o)) for r, o in zip((south, east, in_slab), owners)]
+        if HOST_VERSION < 29:
+            # The classic record takes one frame whatever the owner: in the wall along y the
+            # profile stands across the wall and the cut runs along its whole length.
+            for record in (south, east, in_slab):
+                self.assertEqual((record["axisX"], record["axisY"], record["axisZ"]), (xyz(-1, 0, 0), xyz(0, 0, 1), xyz(0, 1, 0)))
+            box, wall = boxes[1]
+            self.assertAlmostEqual(box["yMin"], wall["yMin"])
+            self.assertAlmostEqual(box["yMax"], wall["yMax"])
+            return
+        # The frame follows the owner: along the wall with the cut through its thickness, or level
+        # in the slab with the cut down through it.
+        self.assertEqual((east["axisX"], east["axisY"], east["axisZ"]), (xyz(0, -1, 0), xyz(0, 0, 1), xyz(-1, 0, 0)))
+        self.assertEqual((in_slab["axisX"], in_slab["axisY"], in_slab["axisZ"]), (xyz(1, 0, 0), xyz(0, 1, 0), xyz(0, 0, 1)))
+        spans = [((5, 6), None, (3.5, 4.5)), (None, (5, 6), (3.5, 4.5)), ((3, 4), (4, 5), None)]
+        for (box, owner), span in zip(boxes, spans):
+            for axis, expected in zip("xyz", span):
+                low, high = box[axis + "Min"], box[axis + "Max"]
+                if expected is None:  # the cut's depth: all of the owner's
+                    self.assertAlmostEqual(low, owner[axis + "Min"])
+                    self.assertAlmostEqual(high, owner[axis + "Max"])
+                else:
+                    self.assertAlmostEqual(low, expected[0])
+                    self.assertAlmostEqual(high, expected[1])
+                self.assertGreaterEqual(low, owner[axis + "Min"] - 1e-9)
+                self.assertLessEqual(high, owner[axis + "Max"] + 1e-9)
+
     def test_a_middle_anchor_stands_at_half_the_height_above_the_base_point_in_walls_of_any_direction(self):
         def opening_tool(project):
             project["toolDefaults"] = [{"type": "Opening", "floorInd": 1, "layer": 1, "width": 1.0, "height": 1.0,
@@ -230,7 +264,7 @@ class OpeningTest(OpeningCreationTestCase):
         south, east = self.records(answer)
         for record in (south, east):
             self.assertAlmostEqual(record["anchorAltitude"], 2.0)
-            self.assertEqual((record["axisX"], record["axisY"], record["axisZ"]), (xyz(-1, 0, 0), xyz(0, 0, 1), xyz(0, 1, 0)))
+            self.assertEqual(record["axisY"], xyz(0, 0, 1))
         box = self.box_of(south["guid"])
         self.assertAlmostEqual(box["zMin"], 4.2)
         self.assertAlmostEqual(box["zMax"], 6.2)

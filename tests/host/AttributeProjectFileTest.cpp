@@ -62,6 +62,26 @@ TEST(AttributeProjectFileTest, AttributesReadBackExactly)
     EXPECT_EQ(cornice->parameterNames.size(), 7u);
 }
 
+// The table's pens become copies of its first pen, numbered as given.
+void PenIndices(Json& table, const std::vector<int>& indices)
+{
+    const Json first = table["pens"][0];
+    table["pens"] = Json::array();
+    for (const int index : indices) {
+        Json pen = first;
+        pen["index"] = index;
+        table["pens"].push_back(pen);
+    }
+}
+
+std::vector<int> PensOneTo(int last)
+{
+    std::vector<int> indices;
+    for (int index = 1; index <= last; ++index)
+        indices.push_back(index);
+    return indices;
+}
+
 TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
 {
     const std::string kUnreadableFill =
@@ -93,6 +113,14 @@ TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
          "Attribute 1 of \"composites\" has unreadable \"skins\" or \"separators\"."},
         {"a pen description of 128 bytes", [](Json& p) { p["attributes"]["penTables"][0]["pens"][0]["description"] = std::string(128, 'a'); },
          "Attribute 1 of \"penTables\" has unreadable \"pens\" (an \"index\", a \"color\", a \"width\" and a \"description\" of at most 127 bytes each)."},
+        {"pens 1, 5 and 9", [](Json& p) { PenIndices(p["attributes"]["penTables"][0], {1, 5, 9}); },
+         "The pen table \"Model Pens\" (Attribute 1 of \"penTables\") has pen 5 in place of pen 2; a pen table holds pens 1 to 255 in "
+         "order."},
+        {"pens from 0", [](Json& p) { PenIndices(p["attributes"]["penTables"][2], {0, 1, 2}); },
+         "The pen table \"Shadow Study Pens\" (Attribute 3 of \"penTables\") has pen 0 in place of pen 1; a pen table holds pens 1 to "
+         "255 in order."},
+        {"256 pens", [](Json& p) { PenIndices(p["attributes"]["penTables"][1], PensOneTo(256)); },
+         "The pen table \"Layout Pens\" (Attribute 2 of \"penTables\") has 256 pens; a pen table holds pens 1 to 255 in order."},
         {"a profile polygon that is not closed", [](Json& p) { p["attributes"]["profiles"][0]["drawing"]["hatches"][0]["points"][5]["x"] = 0.1; },
          "Attribute 1 of \"profiles\" has an unreadable drawing: the polygon of the hatch D0F1E2C3-0000-5A00-8B00-00000000000A breaks the "
          "host's polygon convention."},
@@ -111,6 +139,12 @@ TEST(AttributeProjectFileTest, MalformedAttributesAreRefusedWithTheReason)
         Json document = sample;
         c.change(document);
         EXPECT_EQ(ProjectFileRefusal(document), c.message);
+    }
+    // A full table, and one that stops early (the commands complete it), are pens 1 to n in order.
+    for (const int last : {255, 1}) {
+        Json document = sample;
+        PenIndices(document["attributes"]["penTables"][0], PensOneTo(last));
+        EXPECT_EQ(ProjectFileRefusal(document), "") << last << " pens";
     }
 }
 

@@ -97,8 +97,12 @@ TEST_F(ElementRelationsTest, ConnectedElementsOfOwners)
     const Json all = Run("GetConnectedElements", {{"elements", {Item(Guid("CW-0-1")), Json::object()}}});
     EXPECT_EQ(all["connectedElements"][0]["elements"].size(), 7u);
     EXPECT_EQ(all["connectedElements"][1], ErrorObject(APIERR_BADPARS, "elementId of owner element is missing"));
-    const Json unknown = Run("GetConnectedElements", {{"elements", {Item(APIGuidFromString(kUnknownGuid))}}, {"connectedElementType", "Window"}});
-    EXPECT_EQ(unknown, Json({{"connectedElements", {ErrorObject(APIERR_NOTFOUND, "Failed to get the connected elements.")}}}));
+    // An owner the host does not know fails the request, whatever the owners before and after it.
+    host->logs.Calls(true);
+    const Json unknown = Run("GetConnectedElements", {{"elements", {Item(wall), Item(APIGuidFromString(kUnknownGuid)), Item(wall)}},
+                                                      {"connectedElementType", "Window"}});
+    EXPECT_EQ(unknown, ErrorObject(APIERR_NOTFOUND, "Failed to get the connected elements."));
+    EXPECT_EQ(Calls("HostConnectedElementsGet").size(), 2u) << "no owner is asked about after the refusal";
 }
 
 TEST_F(ElementRelationsTest, SubelementListsComeInMemoOrderAndOnlyWhenTheyHoldParts)

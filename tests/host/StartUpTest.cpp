@@ -125,6 +125,17 @@ TEST_F(StartUpTest, OperationMissingFromTheTableAnswersNotOffered)
     EXPECT_TRUE(Calls("HostCommandInstall").empty()) << "no command may be installed after the refusal";
 }
 
+// The catalogue is lent to the host for its own view only: a host that will not take it serves
+// the add-on all the same.
+TEST_F(StartUpTest, RefusedCatalogueReaderChangesNothingInInitialize)
+{
+    host->faults.Fail(HostOpId::HostCommandCatalogReaderInstall, APIERR_GENERAL, 0, 1);
+    LoadAddOn();
+    EXPECT_EQ(host->initializeResult, NoError);
+    EXPECT_EQ(host->registries.commandCatalogReader, nullptr);
+    EXPECT_FALSE(host->registries.CommandOrder().empty());
+}
+
 TEST_F(StartUpTest, RefusedMenuHandlerEndsInitialize)
 {
     OpenAddOn();

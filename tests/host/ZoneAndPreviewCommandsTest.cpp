@@ -132,8 +132,8 @@ TEST_F(ZoneAndPreviewCommandsTest, UpdateZonesFailsWhenTheHostRefusesTheUpdateOr
     EXPECT_EQ(Run("UpdateZones"), FailedResult(kInjected, "Failed to update zones."));
     host->logs.Calls(true);
     Fail(HostOpId::HostUndoableCommandRun);
-    EXPECT_EQ(Run("UpdateZones"), FailedResult(APIERR_GENERAL, "Failed to update zones."))
-        << "a refused step never ran the update, so it cannot answer success";
+    EXPECT_EQ(Run("UpdateZones"), FailedResult(kInjected, "Failed to update zones."))
+        << "a refused step never ran the update: it answers the host's refusal";
     EXPECT_TRUE(Calls("HostZonesUpdateCall").empty());
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -184,11 +185,13 @@ TEST_F(ElementDetailParsersTest, ColumnsOpeningsAndCoverFills)
     ZeroFill(column);
     API_ColumnType columnMask;
     ZeroFill(columnMask);
+    GS::UniString notFound;
     EXPECT_TRUE(ParseColumnDetails(column, columnMask, Parse(R"({"zCoordinate": 4.0, "bottomOffset": 0.25, "slantAngle": 0.3,
-        "coverFill": {"foregroundPen": 5}})"), stories));
+        "coverFill": {"foregroundPen": 5}})"), stories, notFound));
     EXPECT_EQ(std::make_tuple(column.head.floorInd, column.bottomOffset, column.isSlanted), std::make_tuple(Int16(1), 0.25, true));
     EXPECT_EQ(column.coverFill.coverFillForegroundPen, 5);
     EXPECT_TRUE(Marked(columnMask, &API_ColumnType::coverFill)) << "the whole cover fill is written back";
+    EXPECT_TRUE(notFound.IsEmpty());
 
     API_OpeningBaseType opening;
     ZeroFill(opening);
@@ -214,7 +217,9 @@ TEST_F(ElementDetailParsersTest, ColumnSectionGoesIntoEverySegment)
     const GS::UniString title("test");
     bool applied = false;
     const API_UndoableCommandBody body = [&]() -> GSErrCode {
-        applied = ApplyColumnSectionToMemo(guid, Parse(R"({"profileId": {"guid": ")" + profile + R"("}, "circleBased": true, "depth": 0.4})"));
+        SegmentSection section;
+        ReadSegmentSection(Parse(R"({"profileId": {"guid": ")" + profile + R"("}, "circleBased": true, "depth": 0.4})"), true, section);
+        applied = section.notFound.IsEmpty() && ApplyColumnSectionToMemo(guid, section);
         return NoError;
     };
     stepResult = HostUndoableCommandRun(&title, &body);
@@ -224,7 +229,49 @@ TEST_F(ElementDetailParsersTest, ColumnSectionGoesIntoEverySegment)
         const API_AssemblySegmentData& section = part->columnSegment.assemblySegmentData;
         EXPECT_EQ(std::make_tuple(section.modelElemStructureType, section.profileAttr, section.circleBased, section.nominalHeight), std::make_tuple(2, 2, false, 0.4));
     }
-    EXPECT_TRUE(ApplyColumnSectionToMemo(guid, Parse("{}"))) << "nothing given, nothing read";
+    EXPECT_TRUE(ApplyColumnSectionToMemo(guid, SegmentSection{})) << "nothing given, nothing read";
+}
+
+// An identifier that names no attribute of its type is a message, never the index -1; the
+// building material is not looked at beside a profile.
+TEST_F(ElementDetailParsersTest, UnknownAttributeIdentifiersAreNamedNotWritten)
+{
+    const std::string unknown = "0BADF00D-0000-4000-8000-000000000001";
+    const std::string material = AttributeGuid(API_BuildingMaterialID, 1);
+    const std::string profile = AttributeGuid(API_ProfileID, 2);
+    const std::vector<std::pair<std::string, std::string>> sections = {
+        {R"({"profileId": {"guid": ")" + unknown + R"("}})", "Not found profile with guid '" + unknown + "'"},
+        {R"({"buildingMaterialId": {"guid": ")" + unknown + R"("}})", "Not found building material with guid '" + unknown + "'"},
+        {R"({"profileId": {"guid": ")" + profile + R"("}, "buildingMaterialId": {"guid": ")" + unknown + R"("}})", ""},
+        {R"({"buildingMaterialId": {"guid": ")" + material + R"("}})", ""},
+    };
+    for (const auto& [item, message] : sections) {
+        SegmentSection section;
+        EXPECT_TRUE(ReadSegmentSection(Parse(item), false, section)) << item;
+        EXPECT_EQ(section.notFound.ToUtf8(), message) << item;
+        EXPECT_GE(std::min(section.profile, section.buildingMaterial), 0) << item;
+    }
+
+    const StoryMap stories = BuildStoryMap();
+    const std::string fill = R"({"fillId": {"guid": ")" + unknown + R"("}})";
+    API_BeamType beam;
+    ZeroFill(beam);
+    beam.coverFill.coverFillType = 3;
+    API_BeamType beamMask;
+    ZeroFill(beamMask);
+    GS::UniString notFound;
+    ParseBeamDetails(beam, beamMask, Parse(R"({"coverFill": )" + fill + "}"), notFound);
+    EXPECT_EQ(notFound.ToUtf8(), "Not found fill with guid '" + unknown + "'");
+    EXPECT_EQ(beam.coverFill.coverFillType, 3);
+    API_SlabType slab;
+    ZeroFill(slab);
+    slab.floorFillInd = 3;
+    API_SlabType slabMask;
+    ZeroFill(slabMask);
+    notFound.Clear();
+    ParseSlabDetails(slab, slabMask, Parse(R"({"floorFill": )" + fill + "}"), stories, notFound);
+    EXPECT_EQ(notFound.ToUtf8(), "Not found fill with guid '" + unknown + "'");
+    EXPECT_EQ(slab.floorFillInd, 3);
 }
 
 TEST_F(ElementDetailParsersTest, MorphSettingsAnswerTheFirstInvalidOne)

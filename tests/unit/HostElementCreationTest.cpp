@@ -6,6 +6,7 @@
 #include "GSRoot/MemoryHandles.hpp"
 #include "HostOperations.hpp"
 #include "model/ElementGeometry.hpp"
+#include "Model3D/MeshBody.hpp"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,9 @@ TEST_F(HostElementCreationTest, DoorsAndWindowsStandOnlyInStraightOrTrapezoidWal
         {"a slab", API_DoorID, [&](API_OpeningBaseType& o) { o.owner = slab; }, APIERR_BADPARS},
         {"a window part for a door", API_DoorID, [](API_OpeningBaseType& o) { o.libInd = 3; }, APIERR_NOTFOUND},
         {"no width", API_WindowID, [](API_OpeningBaseType& o) { o.width = 0.0; }, APIERR_BADPARS},
+        {"a centre at the wall's end", API_DoorID, [](API_OpeningBaseType& o) { o.objLoc = 24.0; }, NoError},
+        {"a centre past the wall's end", API_DoorID, [](API_OpeningBaseType& o) { o.objLoc = 24.5; }, APIERR_BADPARS},
+        {"a centre before the wall's begin", API_WindowID, [](API_OpeningBaseType& o) { o.objLoc = -0.1; }, APIERR_BADPARS},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,6 +392,54 @@ TEST_F(HostElementCreationTest, RefusesOutlinesWithoutShapeAndPlacesOutsideTheMo
     ZeroFill(memo);
     memo.textContent = new GS::UniString("far");
     EXPECT_EQ(Create(far, memo), APIERR_BADPARS);
+}
+
+// A change keeps nothing the host would not create: segments of an unknown profile, a morph
+// without a body, a door whose centre lies past its wall.
+TEST_F(HostElementCreationTest, ChangesAreRefusedWhereCreationWouldBe)
+{
+    const API_Guid beam = APIGuidFromString("E6E5A366-5E23-5ED4-8F00-1881828CC52A");
+    const API_Guid morph = APIGuidFromString("32F47AEA-248F-5BE7-A166-CBCE0EC048FD");
+    const API_Guid door = APIGuidFromString("BE237B44-4550-5A24-9566-F26B946B679E");
+    const HostModel::Project before = host->project;
+    const auto unchanged = [&](const API_Guid& guid) {
+        const std::vector<const API_Element*> parts = host->project.elements.PartRecordsOf(guid);
+        const std::vector<const API_Element*> partsBefore = before.elements.PartRecordsOf(guid);
+        bool same = parts.size() == partsBefore.size();
+        for (std::size_t i = 0; same && i < parts.size(); ++i)
+            same = std::memcmp(parts[i], partsBefore[i], sizeof(API_Element)) == 0;
+        const API_Element& record = host->project.elements.Find(guid)->record;
+        return same && std::memcmp(&record, &before.elements.Find(guid)->record, sizeof(API_Element)) == 0 &&
+               host->project.elements.Find(guid)->memo.morphBody.has_value() == before.elements.Find(guid)->memo.morphBody.has_value();
+    };
+
+    API_ElementMemo segments;
+    ZeroFill(segments);
+    ASSERT_EQ(HostElementMemoGet(&beam, &segments, APIMemoMask_BeamSegment), NoError);
+    ASSERT_NE(segments.beamSegments, nullptr);
+    (*segments.beamSegments)[0].assemblySegmentData.modelElemStructureType = 2;
+    (*segments.beamSegments)[0].assemblySegmentData.profileAttr = 999;
+    EXPECT_EQ(InUndoStep([&]() { return HostElementMemoChange(&beam, APIMemoMask_BeamSegment, &segments); }), APIERR_NOTFOUND);
+    HostElementMemoDispose(&segments);
+    EXPECT_TRUE(unchanged(beam));
+
+    API_ElementMemo body;
+    ZeroFill(body);
+    body.morphBody = new Modeler::MeshBody();
+    EXPECT_EQ(InUndoStep([&]() { return HostElementMemoChange(&morph, APIMemoMask_MorphBody, &body); }), APIERR_BADPARS);
+    HostElementMemoDispose(&body);
+    EXPECT_TRUE(unchanged(morph));
+
+    API_Element record;
+    ZeroFill(record);
+    record.header.guid = door;
+    ASSERT_EQ(HostElementGet(&record, 0), NoError);
+    record.door.openingBase.objLoc = 100.0;
+    API_Element mask;
+    ZeroFill(mask);
+    std::memset(&mask.door.openingBase.objLoc, 0xFF, sizeof(double));
+    EXPECT_EQ(InUndoStep([&]() { return HostElementChange(&record, &mask, nullptr, 0, true); }), APIERR_BADPARS);
+    EXPECT_TRUE(unchanged(door));
 }
 
 TEST_F(HostElementCreationTest, CreatesOnlyInsideAnUndoStep)

@@ -9,6 +9,7 @@
 #include "Vexal/Framework/CommandSchemas.hpp"
 #include "Vexal/Framework/HostLookups.hpp"
 #include "Vexal/Framework/JsonReaders.hpp"
+#include "Vexal/Framework/MemoPolygonBuilders.hpp"
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
 #include "Vexal/Framework/TextBufferReaders.hpp"
@@ -159,20 +160,13 @@ struct Ring {
 };
 
 // Arcs of a request ring: an arc lacking a member is skipped; false when an index lies outside
-// the ring, which would make the host's polygon point past its contour.
+// the ring's points, which would make the host's polygon point past its contour.
 bool ReadRingArcs(const GS::Array<GS::ObjectState>& arcs, std::size_t pointCount, std::vector<API_PolyArc>& ring)
 {
-    for (const GS::ObjectState& arc : arcs) {
-        Int32 begIndex = 0;
-        Int32 endIndex = 0;
-        double angle = 0.0;
-        if (!arc.Get("begIndex", begIndex) || !arc.Get("endIndex", endIndex) || !arc.Get("arcAngle", angle))
-            continue;
-        if (begIndex < 0 || endIndex < 0 || static_cast<std::size_t>(begIndex) >= pointCount ||
-            static_cast<std::size_t>(endIndex) >= pointCount)
-            return false;
-        ring.push_back({begIndex, endIndex, angle});
-    }
+    if (!ArcsWithinContour(arcs, static_cast<Int32>(pointCount) - 1))
+        return false;
+    for (const API_PolyArc& arc : GetPolyArcsFromObjectStates(arcs, 0))
+        ring.push_back(arc);
     return true;
 }
 
@@ -183,8 +177,6 @@ std::vector<API_Coord> CoordinatesOf(const GS::Array<GS::ObjectState>& points)
         coordinates.push_back(Get2DCoordinateFromObjectState(point));
     return coordinates;
 }
-
-constexpr const char* kArcOutOfRange = "An arc references a vertex index that is out of range.";
 
 // What a type-specific change built: nothing, a polygon memo, or a refusal.
 struct PolygonChange {
@@ -299,7 +291,7 @@ void ReadPolylineSettings(const GS::ObjectState& settings, API_PolyLineType& pol
     if (settings.Get("coordinates", points) && points.GetSize() >= 2) {
         std::vector<API_PolyArc> arcs;
         if (!ReadRingArcs(GetObjectListFromField(settings, "arcs"), points.GetSize(), arcs)) {
-            change.failure = CreateFailedExecutionResult(APIERR_BADPARS, kArcOutOfRange);
+            change.failure = CreateFailedExecutionResult(APIERR_BADPARS, kArcIndexOutOfRange);
             return;
         }
         const std::vector<API_Coord> coordinates = CoordinatesOf(points);
@@ -330,7 +322,7 @@ void ReadHatchSettings(const GS::ObjectState& settings, API_HatchType& hatch, AP
         std::vector<Ring> rings(1);
         rings[0].points = CoordinatesOf(points);
         if (!ReadRingArcs(GetObjectListFromField(settings, "arcs"), rings[0].points.size(), rings[0].arcs)) {
-            change.failure = CreateFailedExecutionResult(APIERR_BADPARS, kArcOutOfRange);
+            change.failure = CreateFailedExecutionResult(APIERR_BADPARS, kArcIndexOutOfRange);
             return;
         }
         for (const GS::ObjectState& hole : GetObjectListFromField(settings, "holes")) {
@@ -341,7 +333,7 @@ void ReadHatchSettings(const GS::ObjectState& settings, API_HatchType& hatch, AP
             Ring ring;
             ring.points = CoordinatesOf(holePoints);
             if (!ReadRingArcs(holeArcs, ring.points.size(), ring.arcs)) {
-                change.failure = CreateFailedExecutionResult(APIERR_BADPARS, kArcOutOfRange);
+                change.failure = CreateFailedExecutionResult(APIERR_BADPARS, kArcIndexOutOfRange);
                 return;
             }
             rings.push_back(std::move(ring));

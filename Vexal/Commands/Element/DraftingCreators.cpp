@@ -302,7 +302,9 @@ std::optional<GS::ObjectState> CreatePolylinesCommand::FillElementFromParameters
         polyline.ltypeInd = lineType;
     GetOptionalDouble(item, "penWeightMm", polyline.penWeight);
     item.Get("roomSeparator", polyline.roomSeparator);
-    FillPolylineMemo(GetObjectListFromField(item, "coordinates"), GetObjectListFromField(item, "arcs"), polyline.poly, memo);
+    if (GS::Optional<GS::UniString> message =
+            FillPolylineMemo(GetObjectListFromField(item, "coordinates"), GetObjectListFromField(item, "arcs"), polyline.poly, memo))
+        return CreateErrorResponse(APIERR_BADPARS, *message);
     return std::nullopt;
 }
 
@@ -425,7 +427,11 @@ std::optional<GS::ObjectState> CreateHatchesCommand::FillElementFromParameters(A
         return error;
 
     const auto n = static_cast<Int32>(points.GetSize());
-    const GS::Array<API_PolyArc> arcs = GetPolyArcsFromObjectStates(GetObjectListFromField(item, "arcs"), 1);
+    const GS::Array<GS::ObjectState> arcItems = GetObjectListFromField(item, "arcs");
+    // The outline closes on its first point again, position n.
+    if (!ArcsWithinContour(arcItems, n))
+        return CreateErrorResponse(APIERR_BADPARS, kArcIndexOutOfRange);
+    const GS::Array<API_PolyArc> arcs = GetPolyArcsFromObjectStates(arcItems, 1);
     ReleaseMemoHandle(memo.coords);
     ReleaseMemoHandle(memo.pends);
     ReleaseMemoHandle(memo.parcs);

@@ -14,6 +14,8 @@
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
 
+#include <optional>
+
 #include "GSRoot/MemoryHandles.hpp"
 
 #include <algorithm>
@@ -327,20 +329,28 @@ GS::ObjectState GetConnectedElementsCommand::Execute(const GS::ObjectState& para
     API_ElemType type;
     if (std::optional<GS::ObjectState> invalid = ReadElementTypeMember(parameters, "connectedElementType", type))
         return std::move(*invalid);
+    // An owner the host refuses (one it does not know) fails the whole request: an empty list in
+    // its place would pass the failure off as an owner without connected elements, and the answer
+    // holds nothing but lists of elements or a single error object.
+    std::optional<GSErrCode> refusal;
+    GS::Array<GS::ObjectState> answers =
+        AnswerEachIdentifiedItem(owners, "elementId", CreateErrorResponse(APIERR_BADPARS, "elementId of owner element is missing"),
+                                 [&type, &refusal](const API_Guid& owner, const GS::ObjectState&) {
+                                     GS::ObjectState item;
+                                     if (refusal.has_value())
+                                         return item;
+                                     GS::Array<API_Guid> hosted;
+                                     if (const GSErrCode err = HostConnectedElementsGet(&owner, &type, &hosted, 0, &APINULLGuid); err != NoError) {
+                                         refusal = err;
+                                         return item;
+                                     }
+                                     item.Add("elements", CreateElementIdList(hosted));
+                                     return item;
+                                 });
+    if (refusal.has_value())
+        return CreateErrorResponse(*refusal, "Failed to get the connected elements.");
     GS::ObjectState response;
-    response.Add("connectedElements",
-                 AnswerEachIdentifiedItem(owners, "elementId", CreateErrorResponse(APIERR_BADPARS, "elementId of owner element is missing"),
-                                          [&type](const API_Guid& owner, const GS::ObjectState&) {
-                                              GS::Array<API_Guid> hosted;
-                                              // A refusal (an owner the host does not know) is answered, not taken
-                                              // for an empty list.
-                                              if (const GSErrCode err = HostConnectedElementsGet(&owner, &type, &hosted, 0, &APINULLGuid);
-                                                  err != NoError)
-                                                  return CreateErrorResponse(err, "Failed to get the connected elements.");
-                                              GS::ObjectState item;
-                                              item.Add("elements", CreateElementIdList(hosted));
-                                              return item;
-                                          }));
+    response.Add("connectedElements", std::move(answers));
     return response;
 }
 

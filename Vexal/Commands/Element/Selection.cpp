@@ -26,18 +26,17 @@ GS::Array<GS::ObjectState> ChangeSelection(const GS::Array<GS::ObjectState>& ite
 }
 
 // The shape of deletion and locking: the whole list, an item without "elementId" as the null
-// identifier, handed to the host in one call inside one undo step; one result for all. The kept
-// code starts as a failure, so that a step the host refuses never answers success.
+// identifier, handed to the host in one call inside one undo step; one result for all, with the
+// host's code when it refuses the step itself.
 GS::ObjectState ExecuteOnWholeList(const GS::ObjectState& parameters, const char* title,
                                    const std::function<GSErrCode(const GS::Array<API_Guid>&)>& operation, const char* failure)
 {
     const GS::Array<GS::ObjectState> items = GetObjectListFromField(parameters, "elements");
-    GSErrCode kept = APIERR_GENERAL;
-    static_cast<void>(RunUndoStep(GS::UniString(title), [&] {
+    const GSErrCode result = RunOneResultUndoStep(GS::UniString(title), [&] {
         const GS::Array<API_Guid> elements = GetGuidsFromObjectStates(items, GetElementGuidFromObjectState);
-        kept = operation(elements);
-    }));
-    return kept == NoError ? CreateSuccessfulExecutionResult() : CreateFailedExecutionResult(kept, failure);
+        return operation(elements);
+    });
+    return result == NoError ? CreateSuccessfulExecutionResult() : CreateFailedExecutionResult(result, failure);
 }
 
 // A colour [r, g, b, a] of 0-255 values as fractions, not clamped; a component the list does

@@ -63,14 +63,8 @@ std::optional<GS::ObjectState> ApplySectionToDefaultSegments(Segment** segments,
     SegmentSection section;
     if (!ReadSegmentSection(item, column, section) || segments == nullptr)
         return std::nullopt;
-    const auto notFound = [&item](const char* what, const char* member) {
-        return CreateErrorResponse(APIERR_NOTFOUND, GS::UniString("Not found ") + what + " with guid '" +
-                                                        APIGuidToString(GetGuidFromField(item, member)) + "'");
-    };
-    if (section.hasProfile && section.profile < 0)
-        return notFound("profile", "profileId");
-    if (!section.hasProfile && section.hasMaterial && section.buildingMaterial < 0)
-        return notFound("building material", "buildingMaterialId");
+    if (!section.notFound.IsEmpty())
+        return CreateErrorResponse(APIERR_NOTFOUND, section.notFound);
     const auto count = static_cast<USize>(BMGetHandleSize(reinterpret_cast<GSConstHandle>(segments)) / static_cast<GSSize>(sizeof(Segment)));
     for (USize i = 0; i < count; ++i)
         ApplySegmentSection(section, column, (*segments)[i].assemblySegmentData);
@@ -216,9 +210,12 @@ std::optional<GS::ObjectState> CreateWallsCommand::FillElementFromParameters(API
     wall.begC = begin;
     wall.endC = end;
     GetOptionalDouble(item, "arcAngle", wall.angle);
-    wall.height = NumberOrZero(item, "height");
-    if (!fromFavorite)
+    // A given height overrides a favourite's linked top; without one the favourite's height and
+    // top link stay.
+    if (item.Contains("height") || !fromFavorite) {
+        wall.height = NumberOrZero(item, "height");
         wall.relativeTopStory = 0;
+    }
     wall.thickness = NumberOrZero(item, "thickness");
 
     GS::UniString referenceLine;

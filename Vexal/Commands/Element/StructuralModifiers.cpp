@@ -45,6 +45,18 @@ bool AnyMemberGiven(const GS::ObjectState& item, std::initializer_list<const cha
     return std::any_of(members.begin(), members.end(), [&item](const char* member) { return item.Contains(member); });
 }
 
+// The item's cross section, or the failed result for the first identifier that names no
+// attribute: one the record's details gave, else one of the section.
+std::optional<GS::ObjectState> ReadFoundSection(const GS::ObjectState& item, bool column, const GS::UniString& detailsNotFound,
+                                                SegmentSection& section)
+{
+    ReadSegmentSection(item, column, section);
+    const GS::UniString& notFound = detailsNotFound.IsEmpty() ? section.notFound : detailsNotFound;
+    if (notFound.IsEmpty())
+        return std::nullopt;
+    return Failed(APIERR_NOTFOUND, notFound);
+}
+
 GS::ObjectState ModifyWall(const GS::ObjectState& item, const StoryMap& /*stories*/)
 {
     API_Element element;
@@ -86,8 +98,12 @@ GS::ObjectState ModifyBeam(const GS::ObjectState& item, const StoryMap& /*storie
         return std::move(*failure);
     API_Element mask;
     ZeroFill(mask);
-    const bool changed = ParseBeamDetails(element.beam, mask.beam, item);
+    GS::UniString notFound;
+    const bool changed = ParseBeamDetails(element.beam, mask.beam, item, notFound);
     const bool sectionRequested = AnyMemberGiven(item, {"width", "height", "isWidthAndHeightLinked", "buildingMaterialId", "profileId"});
+    SegmentSection section;
+    if (std::optional<GS::ObjectState> failure = ReadFoundSection(item, false, notFound, section))
+        return std::move(*failure);
 
     GS::Array<GS::ObjectState> holes;
     if (item.Get("holes", holes)) {
@@ -110,7 +126,7 @@ GS::ObjectState ModifyBeam(const GS::ObjectState& item, const StoryMap& /*storie
     } else if (!sectionRequested) {
         return Failed(APIERR_BADPARS, "No beam fields to modify.");
     }
-    if (sectionRequested && !ApplyBeamSectionToMemo(element.header.guid, item))
+    if (sectionRequested && !ApplyBeamSectionToMemo(element.header.guid, section))
         return Failed(APIERR_GENERAL, "Failed to modify beam cross section.");
     return CreateSuccessfulExecutionResult();
 }
@@ -122,16 +138,20 @@ GS::ObjectState ModifyColumn(const GS::ObjectState& item, const StoryMap& storie
         return std::move(*failure);
     API_Element mask;
     ZeroFill(mask);
-    const bool changed = ParseColumnDetails(element.column, mask.column, item, stories);
+    GS::UniString notFound;
+    const bool changed = ParseColumnDetails(element.column, mask.column, item, stories, notFound);
     const bool sectionRequested =
         AnyMemberGiven(item, {"width", "depth", "isWidthAndHeightLinked", "circleBased", "buildingMaterialId", "profileId"});
+    SegmentSection section;
+    if (std::optional<GS::ObjectState> failure = ReadFoundSection(item, true, notFound, section))
+        return std::move(*failure);
     if (changed) {
         if (const GSErrCode err = HostElementChange(&element, &mask, nullptr, 0, true); err != NoError)
             return Failed(err, "Failed to modify column.");
     } else if (!sectionRequested) {
         return Failed(APIERR_BADPARS, "No column fields to modify.");
     }
-    if (sectionRequested && !ApplyColumnSectionToMemo(element.header.guid, item))
+    if (sectionRequested && !ApplyColumnSectionToMemo(element.header.guid, section))
         return Failed(APIERR_GENERAL, "Failed to modify column cross section.");
     return CreateSuccessfulExecutionResult();
 }
@@ -143,7 +163,10 @@ GS::ObjectState ModifySlab(const GS::ObjectState& item, const StoryMap& stories)
         return std::move(*failure);
     API_Element mask;
     ZeroFill(mask);
-    bool changed = ParseSlabDetails(element.slab, mask.slab, item, stories);
+    GS::UniString notFound;
+    bool changed = ParseSlabDetails(element.slab, mask.slab, item, stories, notFound);
+    if (!notFound.IsEmpty())
+        return Failed(APIERR_NOTFOUND, notFound);
     if (const GS::UniString error = ApplySlabStructure(element.slab, &mask.slab, item, changed); !error.IsEmpty())
         return Failed(APIERR_BADPARS, error);
 

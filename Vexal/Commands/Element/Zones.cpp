@@ -94,8 +94,7 @@ GS::ObjectState UpdateZonesCommand::Execute(const GS::ObjectState& parameters, G
     static_cast<void>(parameters.Get("keepStampPosition", pars.keepStampPosition));
     static_cast<void>(parameters.Get("undoTopTrim", pars.undoTopTrim));
     static_cast<void>(parameters.Get("undoBottomTrim", pars.undoBottomTrim));
-    // The kept code starts as a failure, so that a step the host refuses never answers success.
-    GSErrCode kept = APIERR_GENERAL;
-    static_cast<void>(RunUndoStep(GS::UniString("UpdateZonesCommand"), [&] { kept = HostZonesUpdateCall(APIZone_UpdateAll, &pars, 0, 0); }));
-    return kept == NoError ? CreateSuccessfulExecutionResult() : CreateFailedExecutionResult(kept, "Failed to update zones.");
+    const GSErrCode result =
+        RunOneResultUndoStep(GS::UniString("UpdateZonesCommand"), [&] { return HostZonesUpdateCall(APIZone_UpdateAll, &pars, 0, 0); });
+    return result == NoError ? CreateSuccessfulExecutionResult() : CreateFailedExecutionResult(result, "Failed to update zones.");
 }
