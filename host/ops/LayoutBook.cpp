@@ -15,18 +15,9 @@ using DevHost::TheHost;
 
 namespace {
 
-template <std::size_t N>
-std::string TextOf(const GS::uchar_t (&buffer)[N])
-{
-    std::size_t length = 0;
-    while (length < N && buffer[length] != 0)
-        ++length;
-    return GS::Utf16ToUtf8(std::u16string_view(buffer, length));
-}
-
 // A field of the host's default character code, terminated or filling the field.
 template <std::size_t N>
-std::string TextOf(const char (&buffer)[N])
+std::string Utf8TextOf(const char (&buffer)[N])
 {
     const void* end = std::memchr(buffer, 0, N);
     const std::size_t length = end == nullptr ? N : static_cast<std::size_t>(static_cast<const char*>(end) - buffer);
@@ -68,7 +59,7 @@ bool TakeSettings(const API_LayoutInfo& record, HostModel::LayoutSettings& setti
     taken.topMargin = record.topMargin;
     taken.rightMargin = record.rightMargin;
     taken.bottomMargin = record.bottomMargin;
-    taken.customLayoutNumber = TextOf(record.customLayoutNumber);
+    taken.customLayoutNumber = Utf8TextOf(record.customLayoutNumber);
     taken.customLayoutNumbering = record.customLayoutNumbering;
     taken.doNotIncludeInNumbering = record.doNotIncludeInNumbering;
     taken.showMasterBelow = record.showMasterBelow;
@@ -155,7 +146,7 @@ GSErrCode HostLayoutSettingsSet(API_Token, const API_LayoutInfo* settings, const
     if (!TakeSettings(*settings, kept))
         return APIERR_BADPARS;
     project.layoutBook.settings[found->guid] = std::move(kept);
-    const std::string name = TextOf(settings->layoutName);
+    const std::string name = Utf8TextOf(settings->layoutName);
     if (!name.empty()) {
         found->name = name;
         for (HostModel::NavigatorItem& item : project.navigator.items)
@@ -178,7 +169,7 @@ GSErrCode HostLayoutCreate(API_Token, const API_LayoutInfo* settings, const API_
     HostModel::LayoutSettings taken;
     taken.master = master->guid;
     HostModel::Database layout;
-    layout.name = TextOf(settings->layoutName);
+    layout.name = Utf8TextOf(settings->layoutName);
     if (layout.name.empty() || !TakeSettings(*settings, taken))
         return APIERR_BADPARS;
     API_Guid parent{};
@@ -225,14 +216,14 @@ GSErrCode HostLayoutSubsetCreate(API_Token, const API_SubSet* subset, const API_
     if (subset == nullptr || !HostModel::IsKnownNumberingStyle(subset->numberingStyle))
         return APIERR_BADPARS;
     HostModel::NavigatorItem item;
-    item.name = TextOf(subset->name);
+    item.name = Utf8TextOf(subset->name);
     if (item.name.empty())
         return APIERR_BADPARS;
     if (const GSErrCode placed = LayoutBookParent(parentItem, item.parent); placed != NoError)
         return placed;
     HostModel::Subset taken;
-    taken.ownPrefix = TextOf(subset->ownPrefix);
-    taken.customNumber = TextOf(subset->customNumber);
+    taken.ownPrefix = Utf8TextOf(subset->ownPrefix);
+    taken.customNumber = Utf8TextOf(subset->customNumber);
     taken.numberingStyle = subset->numberingStyle;
     taken.startAt = subset->startAt;
     taken.continueNumbering = subset->continueNumbering;
