@@ -187,6 +187,14 @@ const std::vector<Pool>& ThePools()
          R"({"classificationSystemId": {"guid": "@{system}"}, "classificationItemDetails": {"id": "C@i", "name": "Item @i", "description": ""}})",
          {"system"}},
         {"ifcIds", "OmbravoVexal.GetIFCIdsOfElements", "elements", R"({"elementId": {"guid": "@{walls}"}})", {"walls"}},
+        // Properties, design options, keynotes.
+        {"propertyGroups", "OmbravoVexal.CreatePropertyGroups", "propertyGroups", R"({"propertyGroup": {"name": "Bench Group @i", "description": ""}})", {}},
+        {"properties", "OmbravoVexal.CreatePropertyDefinitions", "propertyDefinitions",
+         R"({"propertyDefinition": {"name": "Bench Property @i", "description": "", "type": "string", "isEditable": true, "availability": [], "group": {"propertyGroupId": {"guid": "@{propertyGroups}"}}}})",
+         {"propertyGroups"}},
+        {"designOptions", "OmbravoVexal.CreateDesignOptions", "designOptions", R"({"name": "Option @i", "id": "O-@i", "ownerSetName": "Entrance"})", {}},
+        {"keynoteItems", "OmbravoVexal.CreateKeynoteItems", "itemsData", R"({"key": "B.@i", "parentFolderId": {"guid": "6A1F3C20-5B4D-4E6F-9A8B-7C6D5E4F3A22"}})",
+         {}},
         {"solidLinks", "OmbravoVexal.CreateSolidElementLinks", "solidLinks",
          R"({"targetId": {"guid": "@{walls}"}, "operatorId": {"guid": "@{morphs}"}, "operation": "Subtraction"})", {"walls", "morphs"}},
     };
@@ -385,6 +393,28 @@ std::vector<BatchCase> TheCases()
         {"GetLayers", "OmbravoVexal.GetLayers", {{"attributeIds", R"({"attributeId": {"guid": "@{layers}"}})"}}, "", {"layers"}},
         {"GetBuildingMaterials", "OmbravoVexal.GetBuildingMaterials", {{"attributeIds", R"({"attributeId": {"guid": "@{buildingMaterials}"}})"}}, "",
          {"buildingMaterials"}},
+        // Properties.
+        {"CreatePropertyGroups", "OmbravoVexal.CreatePropertyGroups", {{"propertyGroups", PoolItem("propertyGroups")}}, "", {}},
+        {"DeletePropertyGroups", "OmbravoVexal.DeletePropertyGroups", {{"propertyGroupIds", R"({"propertyGroupId": {"guid": "@{propertyGroups}"}})"}}, "",
+         {"propertyGroups"}},
+        {"CreatePropertyDefinitions", "OmbravoVexal.CreatePropertyDefinitions", {{"propertyDefinitions", PoolItem("properties")}}, "", {"propertyGroups"}},
+        {"DeletePropertyDefinitions", "OmbravoVexal.DeletePropertyDefinitions", {{"propertyIds", R"({"propertyId": {"guid": "@{properties}"}})"}}, "",
+         {"properties"}},
+        // Design options.
+        {"CreateDesignOptionSets", "OmbravoVexal.CreateDesignOptionSets", {{"designOptionSets", R"("Set @i")"}}, "", {}},
+        {"CreateDesignOptions", "OmbravoVexal.CreateDesignOptions", {{"designOptions", PoolItem("designOptions")}}, "", {}},
+        {"MoveElementsToDesignOptions", "OmbravoVexal.MoveElementsToDesignOptions",
+         {{"elementDesignOptionPairs", R"({"elementId": {"guid": "@{walls}"}, "designOptionId": {"guid": "@{designOptions}"}})"}}, "",
+         {"walls", "designOptions"}},
+        {"GetDesignOptionForElements", "OmbravoVexal.GetDesignOptionForElements", {{"elements", kElementItem}}, "", {"walls"}},
+        // MEP.
+        {"CreateMEPElements", "OmbravoVexal.CreateMEPElements",
+         {{"elementsData", R"({"type": "Terminal", "domain": "Ventilation", "position": {"x": @x, "y": @y, "z": 0}})"}}, "", {}},
+        {"CreateMEPRoutingElements", "OmbravoVexal.CreateMEPRoutingElements",
+         {{"routingElementsData", R"({"domain": "Ventilation", "nodeCoordinates": [{"x": @x, "y": @y, "z": 0}, {"x": @X, "y": @y, "z": 0}]})"}}, "", {}},
+        // Keynotes.
+        {"CreateKeynoteItems", "OmbravoVexal.CreateKeynoteItems", {{"itemsData", PoolItem("keynoteItems")}}, "", {}},
+        {"DeleteKeynoteItems", "OmbravoVexal.DeleteKeynoteItems", {{"keynoteItemIds", R"({"keynoteItemId": {"guid": "@{keynoteItems}"}})"}}, "", {"keynoteItems"}},
         // IFC and teamwork.
         {"GetElementsByIFCIds", "OmbravoVexal.GetElementsByIFCIds", {{"ifcIds", R"("@{ifcIds}")"}}, "", {"ifcIds"}},
         {"GetIFCIdsOfElements", "OmbravoVexal.GetIFCIdsOfElements", {{"elements", kElementItem}}, "", {"walls"}},
