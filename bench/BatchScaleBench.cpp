@@ -224,6 +224,9 @@ struct BatchCase {
     std::vector<const char*> pools;
     bool cheap = false;           // also 10^5 items
     const char* note = nullptr;   // where the cost per item is the command's own, or what the items are
+    // Only 10^2 and 10^3 items: a project of 10^4 pen tables (255 pens, some 40 KB, each) held three
+    // times (the prepared one, the host's and its copy) does not fit in the bench's 3 GB.
+    bool heavy = false;
 };
 
 const char* const kElementItem = R"({"elementId": {"guid": "@{walls}"}})";
@@ -386,7 +389,10 @@ std::vector<BatchCase> TheCases()
         {"GetZoneCategories", "OmbravoVexal.GetZoneCategories", {{"attributeIds", R"({"attributeId": {"guid": "@{zoneCategories}"}})"}}, "",
          {"zoneCategories"}},
         {"GetMEPSystems", "OmbravoVexal.GetMEPSystems", {{"attributeIds", R"({"attributeId": {"guid": "@{mepSystems}"}})"}}, "", {"mepSystems"}},
-        {"GetPenTables", "OmbravoVexal.GetPenTables", {{"attributeIds", R"({"attributeId": {"guid": "@{penTables}"}})"}}, "", {"penTables"}},
+        {"GetPenTables", "OmbravoVexal.GetPenTables", {{"attributeIds", R"({"attributeId": {"guid": "@{penTables}"}})"}},
+         R"("fields": ["isActiveForModel", "isActiveForLayout"])", {"penTables"}, false, "without their pens; 10^4 tables do not fit", true},
+        {"GetPenTablesWithPens", "OmbravoVexal.GetPenTables", {{"attributeIds", R"({"attributeId": {"guid": "@{penTables}"}})"}}, "", {"penTables"},
+         false, "255 pens a table; 10^4 tables do not fit", true},
         {"GetProfiles", "OmbravoVexal.GetProfiles", {{"attributeIds", R"({"attributeId": {"guid": "@{profiles}"}})"}}, "", {"profiles"}},
         {"GetComposites", "OmbravoVexal.GetComposites", {{"attributeIds", R"({"attributeId": {"guid": "@{composites}"}})"}}, "", {"composites"}},
         {"GetSurfaces", "OmbravoVexal.GetSurfaces", {{"attributeIds", R"({"attributeId": {"guid": "@{surfaces}"}})"}}, "", {"surfaces"}},
@@ -841,6 +847,8 @@ int main(int argc, char** argv)
         std::vector<std::int64_t> sizes = {100, 1000, 10000};
         if (c.cheap)
             sizes.push_back(100000);
+        if (c.heavy)
+            sizes.pop_back();
         if (!givenSizes.empty())
             sizes = givenSizes;
         for (const std::int64_t size : sizes) {
