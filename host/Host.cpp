@@ -201,7 +201,7 @@ namespace {
 
 std::size_t ProjectDigest(const HostModel::Project& project)
 {
-    return std::hash<std::string>{}(HostModel::ProjectToJson(project).dump());
+    return std::hash<std::string>{}(HostModel::ProjectFileText(project));
 }
 
 }  // namespace
@@ -214,6 +214,15 @@ bool Host::ProjectModified() const
 void Host::MarkProjectSaved()
 {
     unmodifiedDigest_ = ProjectDigest(project);
+}
+
+bool Host::SaveProject(const std::string& path, std::string& error)
+{
+    const std::string text = HostModel::ProjectFileText(project);
+    if (!HostModel::WriteProjectFile(text, path, error))
+        return false;
+    unmodifiedDigest_ = std::hash<std::string>{}(text);
+    return true;
 }
 
 API_Token Host::Token() const

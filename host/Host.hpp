@@ -226,6 +226,8 @@ public:
     std::optional<PrimitiveStreamBreak> primitiveStreamBreak;
     // The library part parameter session open for one element, while one is.
     std::optional<HostModel::ParameterSession> parameterSession;
+    // The MEP defaults the add-on made and the modifications it has begun.
+    HostModel::MEPSession mepSession;
     // Prints, rebuilds and IFC file operations asked for, oldest first.
     std::vector<PrintJob> printJobs;
     std::vector<ViewRebuild> viewRebuilds;
@@ -252,6 +254,9 @@ public:
     // Whether the open project differs from what it was when it was last opened, loaded or saved.
     bool ProjectModified() const;
     void MarkProjectSaved();
+    // Writes the open project to its file at path, which is then what it was last saved as; the
+    // file's text is made once for both.
+    bool SaveProject(const std::string& path, std::string& error);
 
     AddOnLibrary* AddOn() { return addOn_.get(); }
     API_Token Token() const;

@@ -306,7 +306,7 @@ GSErrCode BuildTextMemo(const GS::UniString& text, API_Element& element, API_Ele
     return BuildTextMemo(text, element.text, memo);
 }
 
-GSErrCode BuildTextMemo(const GS::UniString& text, API_TextType& record, API_ElementMemo& memo)
+GSErrCode ReplaceMemoText(const GS::UniString& text, API_ElementMemo& memo)
 {
     try {
         delete memo.textContent;
@@ -315,6 +315,27 @@ GSErrCode BuildTextMemo(const GS::UniString& text, API_TextType& record, API_Ele
     } catch (const std::bad_alloc&) {
         return APIERR_MEMFULL;
     }
+    return NoError;
+}
+
+API_RunType RunInRecordStyle(const API_TextType& record, Int32 from, Int32 range)
+{
+    API_RunType run;
+    ZeroFill(run);
+    run.from = from;
+    run.range = range;
+    run.pen = record.pen;
+    run.faceBits = record.faceBits;
+    run.font = record.font;
+    run.effectBits = record.effectsBits;
+    run.size = record.size;
+    return run;
+}
+
+GSErrCode BuildTextMemo(const GS::UniString& text, API_TextType& record, API_ElementMemo& memo)
+{
+    if (const GSErrCode err = ReplaceMemoText(text, memo); err != NoError)
+        return err;
     const std::u16string& units = text.ToU16String();
     const Int32 length = static_cast<Int32>(units.size());
     Int32 lineCount = 1;
@@ -334,14 +355,7 @@ GSErrCode BuildTextMemo(const GS::UniString& text, API_TextType& record, API_Ele
     if (paragraph.tab == nullptr || paragraph.run == nullptr || paragraph.eolPos == nullptr)
         return APIERR_MEMFULL;
 
-    API_RunType& run = (*paragraph.run)[0];
-    run.from = 0;
-    run.range = length;
-    run.pen = record.pen;
-    run.faceBits = record.faceBits;
-    run.font = record.font;
-    run.effectBits = record.effectsBits;
-    run.size = record.size;
+    (*paragraph.run)[0] = RunInRecordStyle(record, 0, length);
 
     Int32* endsOfLines = *paragraph.eolPos;
     std::size_t position = 0;

@@ -48,6 +48,12 @@ GSErrCode ReadFillAttributes(const GS::ObjectState& item, API_Element& element, 
 // the record (a fill or a slab). 0x81060002 when a handle cannot be had; the caller disposes the memo.
 GSErrCode BuildPolygonMemo(const GS::Array<GS::Array<API_Coord>>& rings, API_Element& element, API_ElementMemo& memo);
 
+// The text as the memo's content, in place of the one it held (the memo owns it). 0x81060002
+// when memory runs out.
+GSErrCode ReplaceMemoText(const GS::UniString& text, API_ElementMemo& memo);
+// A run of the text's range in the text record's own style.
+API_RunType RunInRecordStyle(const API_TextType& record, Int32 from, Int32 range);
+
 // The text as the memo's content and one paragraph with one run in the text record's style; the
 // record's line count and paragraph switch set. 0x81060002 when memory runs out; the caller
 // disposes the memo.

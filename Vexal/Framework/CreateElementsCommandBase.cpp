@@ -90,11 +90,11 @@ void SavedToolDefaults::KeepPropertiesBeforeChange(const GS::Array<API_Property>
 {
     GS::Array<API_Guid> definitions;
     for (const API_Property& property : changed) {
-        bool kept = definitions.Contains(property.definition);
+        bool kept = definitions.Contains(property.definition.guid);
         for (const API_Property& earlier : properties)
-            kept = kept || earlier.definition == property.definition;
+            kept = kept || earlier.definition.guid == property.definition.guid;
         if (!kept)
-            definitions.Push(property.definition);
+            definitions.Push(property.definition.guid);
     }
     if (definitions.IsEmpty())
         return;

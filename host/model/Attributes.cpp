@@ -582,24 +582,23 @@ bool IsKeptAttributeType(API_AttrTypeID type)
     return std::any_of(std::begin(kLists), std::end(kLists), [type](const AttributeList& list) { return list.type == type; });
 }
 
-std::vector<Attribute>* AttributeStore::TableOf(API_AttrTypeID type)
+AttributeStore::Table* AttributeStore::TableOf(API_AttrTypeID type)
 {
     return type >= API_LayerID && type <= API_BuildingMaterialID ? &tables_[static_cast<std::size_t>(type)] : nullptr;
 }
 
-const std::vector<Attribute>* AttributeStore::TableOf(API_AttrTypeID type) const
+const AttributeStore::Table* AttributeStore::TableOf(API_AttrTypeID type) const
 {
     return const_cast<AttributeStore*>(this)->TableOf(type);
 }
 
 const Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index) const
 {
-    const std::vector<Attribute>* table = TableOf(type);
+    const Table* table = TableOf(type);
     if (table == nullptr)
         return nullptr;
-    const auto found = std::lower_bound(table->begin(), table->end(), index,
-                                        [](const Attribute& attribute, API_AttributeIndex wanted) { return attribute.record.header.index < wanted; });
-    return found != table->end() && found->record.header.index == index ? &*found : nullptr;
+    const auto found = table->find(index);
+    return found != table->end() ? &found->second : nullptr;
 }
 
 Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index)
@@ -609,51 +608,81 @@ Attribute* AttributeStore::Find(API_AttrTypeID type, API_AttributeIndex index)
 
 const Attribute* AttributeStore::FindByGuid(const API_Guid& guid) const
 {
-    for (const std::vector<Attribute>& table : tables_)
-        for (const Attribute& attribute : table)
-            if (attribute.record.header.guid == guid)
-                return &attribute;
-    return nullptr;
+    const auto found = byGuid_.find(guid);
+    return found != byGuid_.end() ? Find(found->second.first, found->second.second) : nullptr;
 }
 
 const Attribute* AttributeStore::FindByName(API_AttrTypeID type, const std::string& name) const
 {
-    const std::vector<Attribute>* table = TableOf(type);
-    if (table == nullptr)
+    if (TableOf(type) == nullptr)
         return nullptr;
-    for (const Attribute& attribute : *table)
-        if (attribute.name == name)
-            return &attribute;
-    return nullptr;
+    const Attribute* first = nullptr;
+    const auto [begin, end] = byName_[static_cast<std::size_t>(type)].equal_range(name);
+    for (auto at = begin; at != end; ++at) {
+        const Attribute* named = Find(type, at->second);
+        if (named != nullptr && named->name == name && (first == nullptr || named->record.header.index < first->record.header.index))
+            first = named;
+    }
+    return first;
 }
 
 std::vector<const Attribute*> AttributeStore::OfType(API_AttrTypeID type) const
 {
     std::vector<const Attribute*> result;
-    if (const std::vector<Attribute>* table = TableOf(type))
-        for (const Attribute& attribute : *table)
+    if (const Table* table = TableOf(type)) {
+        result.reserve(table->size());
+        for (const auto& [index, attribute] : *table)
             result.push_back(&attribute);
+    }
     return result;
+}
+
+std::size_t AttributeStore::Count(API_AttrTypeID type) const
+{
+    const Table* table = TableOf(type);
+    return table != nullptr ? table->size() : 0;
 }
 
 std::vector<const Attribute*> AttributeStore::All() const
 {
     std::vector<const Attribute*> result;
-    for (const std::vector<Attribute>& table : tables_)
-        for (const Attribute& attribute : table)
+    for (const Table& table : tables_)
+        for (const auto& [index, attribute] : table)
             result.push_back(&attribute);
     return result;
 }
 
+void AttributeStore::Remember(const Attribute& attribute)
+{
+    const API_Attr_Head& header = attribute.record.header;
+    byName_[static_cast<std::size_t>(header.typeID)].emplace(attribute.name, header.index);
+    byGuid_[header.guid] = {header.typeID, header.index};
+}
+
+void AttributeStore::Forget(const Attribute& attribute)
+{
+    const API_Attr_Head& header = attribute.record.header;
+    auto& names = byName_[static_cast<std::size_t>(header.typeID)];
+    const auto [begin, end] = names.equal_range(attribute.name);
+    for (auto at = begin; at != end; ++at) {
+        if (at->second == header.index) {
+            names.erase(at);
+            break;
+        }
+    }
+    byGuid_.erase(header.guid);
+}
+
 bool AttributeStore::Remove(API_AttrTypeID type, API_AttributeIndex index)
 {
-    std::vector<Attribute>* table = TableOf(type);
-    const Attribute* found = Find(type, index);
-    if (found == nullptr)
+    Table* table = TableOf(type);
+    const auto found = table != nullptr ? table->find(index) : Table::iterator();
+    if (table == nullptr || found == table->end())
         return false;
-    table->erase(table->begin() + (found - table->data()));
+    Forget(found->second);
+    table->erase(found);
     if (type == API_LayerID) {
-        for (Attribute& combination : tables_[API_LayerCombID]) {
+        for (auto& [combinationIndex, combination] : tables_[API_LayerCombID]) {
             std::erase_if(combination.layerStates, [index](const LayerState& state) { return state.layer == index; });
             combination.record.layerComb.layerCount = static_cast<Int32>(combination.layerStates.size());
         }
@@ -665,18 +694,28 @@ const Attribute& AttributeStore::Add(Attribute attribute)
 {
     ClearRecordPointers(attribute.record);
     API_Attr_Head& header = attribute.record.header;
-    std::vector<Attribute>& table = *TableOf(header.typeID);
+    Table& table = *TableOf(header.typeID);
     if (header.index <= 0)
-        header.index = table.empty() ? 1 : table.back().record.header.index + 1;
+        header.index = table.empty() ? 1 : table.rbegin()->first + 1;
     if (header.guid == APINULLGuid)
         header.guid = GSGuid2APIGuid(GS::Guid::Generate());
     std::memset(header.name, 0, sizeof header.name);
     GS::UniString(attribute.name.c_str(), CC_UTF8).CopyToCharBuffer(header.name, sizeof header.name, CC_UTF8);
     if (header.typeID == API_LayerCombID)
         attribute.record.layerComb.layerCount = static_cast<Int32>(attribute.layerStates.size());
-    const auto at = std::upper_bound(table.begin(), table.end(), header.index,
-                                     [](API_AttributeIndex index, const Attribute& other) { return index < other.record.header.index; });
-    return *table.insert(at, std::move(attribute));
+    const API_AttributeIndex index = header.index;
+    if (const auto taken = table.find(index); taken != table.end())
+        Forget(taken->second);
+    Attribute& kept = table.insert_or_assign(index, std::move(attribute)).first->second;
+    Remember(kept);
+    return kept;
+}
+
+void AttributeStore::Replace(Attribute& kept, Attribute changed)
+{
+    Forget(kept);
+    kept = std::move(changed);
+    Remember(kept);
 }
 
 nlohmann::ordered_json AttributesToJson(const AttributeStore& attributes)

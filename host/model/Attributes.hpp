@@ -11,7 +11,9 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,28 +66,42 @@ struct Attribute {
     std::vector<std::pair<GS::Guid, std::string>> parameterNames;
 };
 
+// Attributes are found by index, identifier and name in constant or logarithmic time, however
+// many a type has. An attribute's name and identifier change through Add, Replace and Remove
+// only (what Find hands out for changing keeps both).
 class AttributeStore {
 public:
     const Attribute* Find(API_AttrTypeID type, API_AttributeIndex index) const;
     Attribute* Find(API_AttrTypeID type, API_AttributeIndex index);
     const Attribute* FindByGuid(const API_Guid& guid) const;
+    // Of attributes of the type that share the name, the one of the lowest index.
     const Attribute* FindByName(API_AttrTypeID type, const std::string& name) const;
     // In index order.
     std::vector<const Attribute*> OfType(API_AttrTypeID type) const;
+    std::size_t Count(API_AttrTypeID type) const;
     // Keeps the attribute in its type's table. An index of 0 or less becomes the next free one
     // (one above the highest); a null identifier becomes a new one. Answers the kept attribute,
-    // valid until the table of its type changes.
+    // valid until it is removed.
     const Attribute& Add(Attribute attribute);
+    // Writes changed over the attribute it names by type and index, whose identifier it keeps;
+    // its name may change.
+    void Replace(Attribute& kept, Attribute changed);
     // Removes the attribute; a removed layer leaves every layer combination too.
     bool Remove(API_AttrTypeID type, API_AttributeIndex index);
     // Every attribute, type by type.
     std::vector<const Attribute*> All() const;
 
 private:
-    std::vector<Attribute>* TableOf(API_AttrTypeID type);
-    const std::vector<Attribute>* TableOf(API_AttrTypeID type) const;
+    using Table = std::map<API_AttributeIndex, Attribute>;
+    Table* TableOf(API_AttrTypeID type);
+    const Table* TableOf(API_AttrTypeID type) const;
+    void Forget(const Attribute& attribute);
+    void Remember(const Attribute& attribute);
 
-    std::array<std::vector<Attribute>, API_BuildingMaterialID + 1> tables_;  // by type id
+    std::array<Table, API_BuildingMaterialID + 1> tables_;  // by type id
+    // Each name's attributes by index, per type; each identifier's attribute.
+    std::array<std::unordered_multimap<std::string, API_AttributeIndex>, API_BuildingMaterialID + 1> byName_;
+    std::unordered_map<API_Guid, std::pair<API_AttrTypeID, API_AttributeIndex>> byGuid_;
 };
 
 // The attribute types the project keeps (and the project file holds): all twelve.

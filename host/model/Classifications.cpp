@@ -1,8 +1,11 @@
 #include "model/Classifications.hpp"
 
+#include "model/JsonText.hpp"
+
 #include <algorithm>
 #include <functional>
 #include <set>
+#include <unordered_set>
 
 namespace HostModel {
 
@@ -26,16 +29,6 @@ bool ReadGuid(const Json& object, const char* member, API_Guid& guid)
     return true;
 }
 
-bool ReadText(const Json& object, const char* member, std::string& text)
-{
-    if (!object.contains(member))
-        return true;
-    if (!object[member].is_string())
-        return false;
-    text = object[member].get<std::string>();
-    return true;
-}
-
 // Walks every item of a tree, depth first, parents before their children.
 template <typename Items, typename Visit>
 bool ForEachItem(Items& items, const Visit& visit)
@@ -47,21 +40,7 @@ bool ForEachItem(Items& items, const Visit& visit)
     return true;
 }
 
-bool FindIn(std::vector<ClassificationItem>& items, const API_Guid& guid, ClassificationItemPlace& place)
-{
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].guid == guid) {
-            place.siblings = &items;
-            place.index = i;
-            return true;
-        }
-        if (FindIn(items[i].children, guid, place))
-            return true;
-    }
-    return false;
-}
-
-Json ItemsToJson(const std::vector<ClassificationItem>& items)
+Json ItemsToJson(const ClassificationItems& items)
 {
     Json list = Json::array();
     for (const ClassificationItem& item : items)
@@ -77,7 +56,7 @@ class Reader {
 public:
     explicit Reader(std::string& error) : error_(error) {}
 
-    bool Items(const Json& list, const std::string& where, std::vector<ClassificationItem>& items)
+    bool Items(const Json& list, const std::string& where, ClassificationItems& items)
     {
         if (!list.is_array())
             return Fail(where + " has items that are not a list.");
@@ -86,7 +65,7 @@ public:
             const std::string here = where + ", item " + std::to_string(i + 1);
             ClassificationItem item;
             if (!entry.is_object() || !ReadGuid(entry, "guid", item.guid) || !entry.contains("id") || !entry["id"].is_string() ||
-                !ReadText(entry, "name", item.name) || !ReadText(entry, "description", item.description))
+                !ReadOptionalText(entry, "name", item.name) || !ReadOptionalText(entry, "description", item.description))
                 return Fail(here + " needs a \"guid\" and the texts \"id\", \"name\" and \"description\".");
             item.id = entry["id"].get<std::string>();
             if (item.id.empty() || !ids_.insert(item.id).second)
@@ -103,8 +82,8 @@ public:
     bool System(const Json& entry, const std::string& where, ClassificationSystem& system)
     {
         if (!entry.is_object() || !ReadGuid(entry, "guid", system.guid) || !entry.contains("name") || !entry["name"].is_string() ||
-            !ReadText(entry, "description", system.description) || !ReadText(entry, "source", system.source) ||
-            !ReadText(entry, "version", system.version))
+            !ReadOptionalText(entry, "description", system.description) || !ReadOptionalText(entry, "source", system.source) ||
+            !ReadOptionalText(entry, "version", system.version))
             return Fail(where + " needs a \"guid\" and the texts \"name\", \"description\", \"source\" and \"version\".");
         system.name = entry["name"].get<std::string>();
         if (!guids_.insert(system.guid).second)
@@ -137,62 +116,142 @@ private:
 
 }  // namespace
 
+std::string NameKey(const std::string& name, const std::string& version)
+{
+    std::string key = name;
+    key.push_back('\0');
+    return key + version;
+}
+
+ClassificationStore::ClassificationStore(const ClassificationStore& other) : systems_(other.systems_), elements_(other.elements_)
+{
+    Reindex();
+}
+
+ClassificationStore& ClassificationStore::operator=(const ClassificationStore& other)
+{
+    if (this != &other) {
+        ClassificationStore copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void ClassificationStore::IndexItems(std::list<ClassificationSystem>::iterator system, ClassificationItems& items)
+{
+    for (auto at = items.begin(); at != items.end(); ++at) {
+        itemOf_[at->guid] = ItemEntry{system, &items, at};
+        itemIds_[system->guid].insert(at->id);
+        IndexItems(system, at->children);
+    }
+}
+
+void ClassificationStore::IndexElements()
+{
+    elementAt_.clear();
+    uses_.clear();
+    for (std::size_t i = 0; i < elements_.size(); ++i) {
+        elementAt_[elements_[i].element] = i;
+        for (const API_Guid& item : elements_[i].items)
+            ++uses_[item];
+    }
+}
+
+void ClassificationStore::Reindex()
+{
+    systemOf_.clear();
+    systemNamed_.clear();
+    itemOf_.clear();
+    itemIds_.clear();
+    for (auto system = systems_.begin(); system != systems_.end(); ++system) {
+        systemOf_[system->guid] = system;
+        systemNamed_.emplace(NameKey(system->name, system->version), system);
+        itemIds_[system->guid];
+        IndexItems(system, system->items);
+    }
+    IndexElements();
+}
+
 ClassificationSystem* ClassificationStore::FindSystem(const API_Guid& guid)
 {
-    return const_cast<ClassificationSystem*>(static_cast<const ClassificationStore*>(this)->FindSystem(guid));
+    const auto found = systemOf_.find(guid);
+    return found != systemOf_.end() ? &*found->second : nullptr;
 }
 
 const ClassificationSystem* ClassificationStore::FindSystem(const API_Guid& guid) const
 {
-    for (const ClassificationSystem& system : systems_)
-        if (system.guid == guid)
-            return &system;
-    return nullptr;
+    return const_cast<ClassificationStore*>(this)->FindSystem(guid);
+}
+
+const ClassificationSystem* ClassificationStore::FindSystemNamed(const std::string& name, const std::string& version) const
+{
+    const auto found = systemNamed_.find(NameKey(name, version));
+    return found != systemNamed_.end() ? &*found->second : nullptr;
 }
 
 ClassificationItemPlace ClassificationStore::FindItem(const API_Guid& guid)
 {
-    ClassificationItemPlace place;
-    for (ClassificationSystem& system : systems_) {
-        if (FindIn(system.items, guid, place)) {
-            place.system = &system;
-            return place;
-        }
-    }
-    return {};
+    const auto found = itemOf_.find(guid);
+    if (found == itemOf_.end())
+        return {};
+    return {&*found->second.system, found->second.siblings, found->second.at};
 }
 
 const ClassificationSystem* ClassificationStore::SystemOfItem(const API_Guid& item) const
 {
-    return const_cast<ClassificationStore*>(this)->FindItem(item).system;
+    const auto found = itemOf_.find(item);
+    return found != itemOf_.end() ? &*found->second.system : nullptr;
 }
 
-bool ClassificationStore::HasItemId(const ClassificationSystem& system, const std::string& id)
+bool ClassificationStore::HasItemId(const ClassificationSystem& system, const std::string& id) const
 {
-    bool found = false;
-    ForEachItem(system.items, [&](const ClassificationItem& item) {
-        found = item.id == id;
-        return !found;
-    });
-    return found;
+    const auto ids = itemIds_.find(system.guid);
+    return ids != itemIds_.end() && ids->second.contains(id);
 }
 
 ClassificationSystem& ClassificationStore::AddSystem(ClassificationSystem system)
 {
-    systems_.push_back(std::move(system));
-    return systems_.back();
+    const auto added = systems_.insert(systems_.end(), std::move(system));
+    systemOf_[added->guid] = added;
+    systemNamed_.emplace(NameKey(added->name, added->version), added);
+    itemIds_[added->guid];
+    IndexItems(added, added->items);
+    return *added;
+}
+
+ClassificationItem& ClassificationStore::AddItem(ClassificationSystem& system, ClassificationItems& siblings,
+                                                  ClassificationItems::iterator before, ClassificationItem item)
+{
+    const auto owner = systemOf_.at(system.guid);
+    item.children.clear();
+    const auto added = siblings.insert(before, std::move(item));
+    itemOf_[added->guid] = ItemEntry{owner, &siblings, added};
+    itemIds_[system.guid].insert(added->id);
+    return *added;
 }
 
 bool ClassificationStore::RemoveSystem(const API_Guid& guid)
 {
-    const auto system = std::find_if(systems_.begin(), systems_.end(), [&](const ClassificationSystem& s) { return s.guid == guid; });
-    if (system == systems_.end())
+    const auto found = systemOf_.find(guid);
+    if (found == systemOf_.end())
         return false;
+    const auto system = found->second;
     std::vector<API_Guid> removed;
     ForEachItem(system->items, [&](const ClassificationItem& item) {
         removed.push_back(item.guid);
         return true;
     });
+    for (const API_Guid& item : removed)
+        itemOf_.erase(item);
+    const auto [begin, end] = systemNamed_.equal_range(NameKey(system->name, system->version));
+    for (auto at = begin; at != end; ++at) {
+        if (at->second == system) {
+            systemNamed_.erase(at);
+            break;
+        }
+    }
+    itemIds_.erase(guid);
+    systemOf_.erase(found);
     systems_.erase(system);
     ForgetItems(removed);
     return true;
@@ -200,36 +259,50 @@ bool ClassificationStore::RemoveSystem(const API_Guid& guid)
 
 bool ClassificationStore::RemoveItem(const API_Guid& guid)
 {
-    const ClassificationItemPlace place = FindItem(guid);
-    if (place.system == nullptr)
+    const auto found = itemOf_.find(guid);
+    if (found == itemOf_.end())
         return false;
+    const ItemEntry entry = found->second;
     std::vector<API_Guid> removed{guid};
-    ForEachItem(place.Item().children, [&](const ClassificationItem& item) {
+    ForEachItem(entry.at->children, [&](const ClassificationItem& item) {
         removed.push_back(item.guid);
         return true;
     });
-    place.siblings->erase(place.siblings->begin() + static_cast<std::ptrdiff_t>(place.index));
+    std::unordered_set<std::string>& ids = itemIds_[entry.system->guid];
+    ids.erase(entry.at->id);
+    ForEachItem(entry.at->children, [&](const ClassificationItem& item) {
+        ids.erase(item.id);
+        return true;
+    });
+    for (const API_Guid& item : removed)
+        itemOf_.erase(item);
+    entry.siblings->erase(entry.at);
     ForgetItems(removed);
     return true;
 }
 
+// Elements classified with the items lose them; the walk over the classified elements happens
+// only when some element has one of them.
 void ClassificationStore::ForgetItems(const std::vector<API_Guid>& items)
 {
+    if (std::none_of(items.begin(), items.end(), [this](const API_Guid& item) { return uses_.contains(item); }))
+        return;
+    const std::unordered_set<API_Guid> gone(items.begin(), items.end());
     for (ElementClassifications& element : elements_)
-        std::erase_if(element.items, [&](const API_Guid& item) { return std::find(items.begin(), items.end(), item) != items.end(); });
+        std::erase_if(element.items, [&](const API_Guid& item) { return gone.contains(item); });
     std::erase_if(elements_, [](const ElementClassifications& element) { return element.items.empty(); });
+    IndexElements();
 }
 
 API_Guid ClassificationStore::ItemOfElement(const API_Guid& element, const API_Guid& system) const
 {
-    for (const ElementClassifications& entry : elements_) {
-        if (entry.element != element)
-            continue;
-        for (const API_Guid& item : entry.items) {
-            const ClassificationSystem* owner = SystemOfItem(item);
-            if (owner != nullptr && owner->guid == system)
-                return item;
-        }
+    const auto found = elementAt_.find(element);
+    if (found == elementAt_.end())
+        return APINULLGuid;
+    for (const API_Guid& item : elements_[found->second].items) {
+        const ClassificationSystem* owner = SystemOfItem(item);
+        if (owner != nullptr && owner->guid == system)
+            return item;
     }
     return APINULLGuid;
 }
@@ -240,24 +313,37 @@ void ClassificationStore::SetItemOfElement(const API_Guid& element, const API_Gu
     if (system == nullptr)
         return;
     const API_Guid previous = ItemOfElement(element, system->guid);
-    auto entry = std::find_if(elements_.begin(), elements_.end(), [&](const ElementClassifications& e) { return e.element == element; });
-    if (entry == elements_.end()) {
+    auto at = elementAt_.find(element);
+    if (at == elementAt_.end()) {
         elements_.push_back({element, {}});
-        entry = elements_.end() - 1;
+        at = elementAt_.emplace(element, elements_.size() - 1).first;
     }
-    const auto kept = std::find(entry->items.begin(), entry->items.end(), previous);
-    if (previous != APINULLGuid && kept != entry->items.end())
+    ElementClassifications& entry = elements_[at->second];
+    const auto kept = std::find(entry.items.begin(), entry.items.end(), previous);
+    if (previous != APINULLGuid && kept != entry.items.end()) {
+        if (--uses_[previous] == 0)
+            uses_.erase(previous);
         *kept = item;
-    else
-        entry->items.push_back(item);
+    } else {
+        entry.items.push_back(item);
+    }
+    ++uses_[item];
 }
 
 void ClassificationStore::RemoveItemOfElement(const API_Guid& element, const API_Guid& item)
 {
-    for (ElementClassifications& entry : elements_)
-        if (entry.element == element)
-            std::erase(entry.items, item);
-    std::erase_if(elements_, [](const ElementClassifications& entry) { return entry.items.empty(); });
+    const auto at = elementAt_.find(element);
+    if (at == elementAt_.end())
+        return;
+    ElementClassifications& entry = elements_[at->second];
+    const std::size_t before = entry.items.size();
+    std::erase(entry.items, item);
+    if (entry.items.size() != before && --uses_[item] == 0)
+        uses_.erase(item);
+    if (entry.items.empty()) {
+        elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(at->second));
+        IndexElements();
+    }
 }
 
 Json ClassificationsToJson(const ClassificationStore& store)
@@ -297,6 +383,7 @@ bool ClassificationsFromJson(const Json& document, ClassificationStore& store, s
             return false;
         result.systems_.push_back(std::move(system));
     }
+    result.Reindex();
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const Json& entry = elements[i];
         const std::string where = "Classified element " + std::to_string(i + 1);
@@ -321,6 +408,7 @@ bool ClassificationsFromJson(const Json& document, ClassificationStore& store, s
         if (!classified.items.empty())
             result.elements_.push_back(std::move(classified));
     }
+    result.IndexElements();
     store = std::move(result);
     return true;
 }

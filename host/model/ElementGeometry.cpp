@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace HostModel {
 
@@ -615,6 +616,27 @@ OpeningsByWall CollectOpeningsByWall(const Project& project)
         const API_ElemTypeID type = element.record.header.typeID;
         if (type == API_WindowID || type == API_DoorID)
             openings[element.record.window.openingBase.owner].push_back(&element);
+    }
+    return openings;
+}
+
+OpeningsByWall CollectOpeningsNear(const Project& project, const Element& element)
+{
+    OpeningsByWall openings;
+    for (const API_Guid& wall : {element.record.header.guid, OwnerOf(element.record)}) {
+        if (wall == APINULLGuid || openings.contains(wall))
+            continue;
+        std::vector<const Element*> own;
+        for (const API_Guid& guid : project.elements.HostedBy(wall)) {
+            const Element* hosted = project.elements.Find(guid);
+            if (hosted != nullptr && (hosted->record.header.typeID == API_WindowID || hosted->record.header.typeID == API_DoorID))
+                own.push_back(hosted);
+        }
+        // In the order of the project's elements, as the walk over them finds them: the store
+        // keeps them in one list.
+        std::sort(own.begin(), own.end(), std::less<const Element*>());
+        if (!own.empty())
+            openings.emplace(wall, std::move(own));
     }
     return openings;
 }

@@ -20,6 +20,9 @@ struct Project;
 // The windows and doors of each wall, found once for a whole model.
 using OpeningsByWall = std::unordered_map<API_Guid, std::vector<const Element*>>;
 OpeningsByWall CollectOpeningsByWall(const Project& project);
+// The same for the walls one element's bodies depend on (its own, or the wall it stands in),
+// found through the walls' hosted elements rather than a walk over the whole project.
+OpeningsByWall CollectOpeningsNear(const Project& project, const Element& element);
 
 // The bodies of one element (none for 2D elements and elements without a shape).
 std::vector<Body3D> BodiesOfElement(const Project& project, const OpeningsByWall& openingsByWall, const Element& element);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <type_traits>
 #include <map>
+#include <utility>
 
 namespace HostModel {
 
@@ -287,6 +288,8 @@ const std::map<API_ElemTypeID, std::vector<RecordField>>& TypeFields()
          {F(API_ZoneType, roomName), F(API_ZoneType, roomNoStr), F(API_ZoneType, catInd), F(API_ZoneType, roomHeight),
           F(API_ZoneType, roomBaseLev), F(API_ZoneType, pos), F(API_ZoneType, manual), F(API_ZoneType, stampAngle),
           F(API_ZoneType, fixedStampAngle), F(API_ZoneType, refPos)}},
+        // An MEP element's record is its head: the MEP interface keeps the rest.
+        {API_ExternalElemID, {}},
         {API_OpeningID,
          {OMBRAVO_RECORD_FIELD(API_OpeningType, "owner", owner), F(API_OpeningType, origin), F(API_OpeningType, axisX),
           F(API_OpeningType, axisY), F(API_OpeningType, axisZ), F(API_OpeningType, width), F(API_OpeningType, height),
@@ -394,6 +397,15 @@ constexpr const char* kTypeNames[] = {
     "Unknown",
 #define ELEMENT_TYPE(number, name) #name,
 #include "Records/ElementTypes.def"
+#undef ELEMENT_TYPE
+};
+
+// The types beyond the named ones, which only the project file names.
+constexpr std::pair<API_ElemTypeID, const char*> kLibraryTypeNames[] = {
+#define ELEMENT_TYPE(number, name)
+#define LIBRARY_ELEMENT_TYPE(number, name) {API_##name##ID, #name},
+#include "Records/ElementTypes.def"
+#undef LIBRARY_ELEMENT_TYPE
 #undef ELEMENT_TYPE
 };
 
@@ -864,6 +876,9 @@ bool MemoFromJson(const Json& in, const API_Elem_Head& owner, ElementMemo& memo,
 
 const char* ElementTypeName(API_ElemTypeID type)
 {
+    for (const auto& [libraryType, name] : kLibraryTypeNames)
+        if (type == libraryType)
+            return name;
     return type >= 1 && type <= API_LastElemType ? kTypeNames[type] : "Unknown";
 }
 
@@ -949,6 +964,9 @@ API_ElemTypeID ElementTypeFromName(const std::string& name)
     for (Int32 type = 1; type <= API_LastElemType; ++type)
         if (name == kTypeNames[type])
             return static_cast<API_ElemTypeID>(type);
+    for (const auto& [libraryType, libraryName] : kLibraryTypeNames)
+        if (name == libraryName)
+            return libraryType;
     return API_ZombieElemID;
 }
 
@@ -985,6 +1003,8 @@ Json ElementToJson(const Element& element)
         WriteFields(&element.record, fields->second, out);
     if (!element.elementId.empty())
         out["elementId"] = element.elementId;
+    if (element.mep)
+        out["mep"] = MEPElementToJson(*element.mep);
     if (element.database != APINULLGuid)
         out["database"] = APIGuid2GSGuid(element.database).ToString().ToStdString();
     Json memo = MemoToJson(element.memo);
@@ -1021,6 +1041,15 @@ bool ElementFromJson(const Json& document, Element& element, std::string& error)
             return false;
         }
         result.elementId = document["elementId"].get<std::string>();
+    }
+    // Every MEP element has its MEP part, one the file leaves out describes it as of no kind.
+    if (type == API_ExternalElemID) {
+        result.mep.emplace();
+        if (document.contains("mep") && !MEPElementFromJson(document["mep"], *result.mep, error))
+            return false;
+    } else if (document.contains("mep")) {
+        error = "has \"mep\", which only MEP elements (\"ExternalElem\") have";
+        return false;
     }
     if (document.contains("database")) {
         GS::Guid database;

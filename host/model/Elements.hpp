@@ -4,6 +4,7 @@
 
 #include "Records/Elements.hpp"
 #include "model/LibraryParts.hpp"
+#include "model/MEP.hpp"
 #include "Model3D/MeshBody.hpp"
 
 #include <nlohmann/json.hpp>
@@ -106,6 +107,8 @@ struct Element {
     // The database the element is drawn in: null for the model (the floor plan and every view
     // of it), else a layout's, worksheet's or detail's own.
     API_Guid database{};
+    // What the MEP interface tells of an MEP element (type 150); none for every other type.
+    std::optional<MEPElement> mep;
 };
 
 const char* ElementTypeName(API_ElemTypeID type);

@@ -18,7 +18,7 @@ bool FavoriteStore::Add(Favorite favorite)
     return true;
 }
 
-nlohmann::ordered_json FavoritesToJson(const FavoriteStore& favorites)
+nlohmann::ordered_json FavoritesToJson(const FavoriteStore& favorites, const PropertyStore& properties)
 {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const Favorite& favorite : favorites.All()) {
@@ -27,13 +27,14 @@ nlohmann::ordered_json FavoritesToJson(const FavoriteStore& favorites)
             entry["marker"] = ElementToJson(*favorite.marker);
         if (!favorite.folder.empty())
             entry["folder"] = favorite.folder;
-        ToolSettingsToJson(favorite.settings, entry);
+        ToolSettingsToJson(favorite.settings, properties, entry);
         list.push_back(std::move(entry));
     }
     return list;
 }
 
-bool FavoritesFromJson(const nlohmann::ordered_json& document, FavoriteStore& favorites, std::string& error)
+bool FavoritesFromJson(const nlohmann::ordered_json& document, const PropertyStore& properties, FavoriteStore& favorites,
+                       std::string& error)
 {
     if (!document.is_array()) {
         error = "The project's \"favorites\" is not a list.";
@@ -73,7 +74,7 @@ bool FavoritesFromJson(const nlohmann::ordered_json& document, FavoriteStore& fa
             for (const auto& name : folder)
                 favorite.folder.push_back(name.get<std::string>());
         }
-        if (!ToolSettingsFromJson(entry, favorite.settings, why)) {
+        if (!ToolSettingsFromJson(entry, properties, favorite.settings, why)) {
             error = which + " " + why + ".";
             return false;
         }

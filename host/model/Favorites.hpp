@@ -25,6 +25,7 @@ struct Favorite {
 class FavoriteStore {
 public:
     const std::vector<Favorite>& All() const { return favorites_; }
+    std::vector<Favorite>& AllForChange() { return favorites_; }
     const Favorite* Find(const std::string& name) const;
     // False when the name is taken.
     bool Add(Favorite favorite);
@@ -34,8 +35,9 @@ private:
 };
 
 // The project file's "favorites": [{"name", "element", "marker"?, "folder"?, and the tool
-// settings' members}].
-nlohmann::ordered_json FavoritesToJson(const FavoriteStore& favorites);
-bool FavoritesFromJson(const nlohmann::ordered_json& document, FavoriteStore& favorites, std::string& error);
+// settings' members}]; property values are of the project's definitions.
+nlohmann::ordered_json FavoritesToJson(const FavoriteStore& favorites, const PropertyStore& properties);
+bool FavoritesFromJson(const nlohmann::ordered_json& document, const PropertyStore& properties, FavoriteStore& favorites,
+                       std::string& error);
 
 }  // namespace HostModel

@@ -1,5 +1,7 @@
 #include "model/JsonText.hpp"
 
+#include "JSONConversion/NlohmannBridge.hpp"
+
 #include <algorithm>
 #include <cstdint>
 #include <regex>
@@ -107,14 +109,19 @@ struct LibraryDocument {
     using Value = Json;
     static void SetObject(Json& value) { value = Json::object(); }
     static void SetArray(Json& value) { value = Json::array(); }
-    // A name given twice keeps its first place and takes its last value, as in the library.
-    static Json& NewMember(Json& object, std::string_view name) { return object[std::string(name)]; }
+    // A name given twice keeps its first place and takes its last value, as in the library: merged
+    // when the object closes, so that no member costs a search of those before it.
+    static Json& NewMember(Json& object, std::string_view name) { return JSON::AppendMember(object, std::string(name)); }
     static Json& NewItem(Json& array)
     {
         array.push_back(Json());
         return array.back();
     }
-    static void Close(Json&) {}
+    static void Close(Json& value)
+    {
+        if (value.is_object())
+            JSON::MergeRepeatedMembers(value);
+    }
     static void SetText(Json& value, std::string_view text) { value = std::string(text); }
     // As the library reads them: a whole number with a sign is signed, one without unsigned.
     static void SetNumber(Json& value, bool negative, std::uint64_t number)
@@ -378,7 +385,7 @@ GS::ObjectStateValue PlainJsonValues::ToObjectStateValue(std::size_t index) cons
 bool ParseJsonText(std::string_view text, Json& document, std::string& reason)
 {
     try {
-        document = Json::parse(text.begin(), text.end());
+        document = JSON::ParseOrderedJson(text);
         return true;
     } catch (const Json::out_of_range&) {
         // The one failure the parse names no place for: a number beyond the range of a double.
@@ -390,6 +397,16 @@ bool ParseJsonText(std::string_view text, Json& document, std::string& reason)
         reason = "is not valid JSON: " + Untagged(exception.what());
     }
     return false;
+}
+
+bool ReadOptionalText(const Json& object, const char* member, std::string& text)
+{
+    if (!object.contains(member))
+        return true;
+    if (!object[member].is_string())
+        return false;
+    text = object[member].get<std::string>();
+    return true;
 }
 
 std::string PlainJsonError(const Json::exception& exception)
@@ -405,6 +422,20 @@ std::string PlainJsonError(const Json::exception& exception)
     if (std::regex_match(message, std::regex("array index \\d+ is out of range")))
         return "a list has fewer items than it needs";
     return "a value does not fit: " + message;
+}
+
+std::string GuidJsonText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+bool ReadGuidJsonText(const nlohmann::ordered_json& value, API_Guid& guid)
+{
+    GS::Guid read;
+    if (!value.is_string() || !read.ConvertFromString(value.get<std::string>().c_str()))
+        return false;
+    guid = GSGuid2APIGuid(read);
+    return guid != APINULLGuid;
 }
 
 }  // namespace HostModel

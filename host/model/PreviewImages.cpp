@@ -137,7 +137,7 @@ double FittingScale(const std::vector<Ring>& rings, const NewDisplay::NativeImag
 bool DrawElementPreview(const Project& project, const Element& element, API_PreviewViewKind kind, NewDisplay::NativeImage& image)
 {
     Ring points;
-    for (const Body3D& body : BodiesOfElement(project, CollectOpeningsByWall(project), element))
+    for (const Body3D& body : BodiesOfElement(project, CollectOpeningsNear(project, element), element))
         for (std::size_t i = 1; i < body.vertices.size(); ++i)
             points.push_back(Project2D(ModelPoint(body, body.vertices[i]), kind));
     // An element without a solid shows its outline seen from above, whatever the view.

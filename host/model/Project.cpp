@@ -341,9 +341,13 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
     }
     if (!ElementModelFromJson(document, result, error))
         return false;
-    if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.toolDefaults, error))
+    // Properties come before the tool defaults and favourites, whose property values are values of
+    // the project's definitions.
+    if (document.contains("properties") && !PropertiesFromJson(document["properties"], result.properties, error))
         return false;
-    if (document.contains("favorites") && !FavoritesFromJson(document["favorites"], result.favorites, error))
+    if (document.contains("toolDefaults") && !ToolDefaultsFromJson(document["toolDefaults"], result.properties, result.toolDefaults, error))
+        return false;
+    if (document.contains("favorites") && !FavoritesFromJson(document["favorites"], result.properties, result.favorites, error))
         return false;
     if (document.contains("autoTextFlag")) {
         if (!document["autoTextFlag"].is_boolean()) {
@@ -358,6 +362,8 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         return false;
     if (document.contains("classifications") && !ClassificationsFromJson(document["classifications"], result.classifications, error))
         return false;
+    if (document.contains("keynotes") && !KeynotesFromJson(document["keynotes"], result.keynotes, error))
+        return false;
     if (document.contains("libraryParts") && !LibraryPartsFromJson(document["libraryParts"], result.libraryParts, error))
         return false;
     // An element placed from a part that carries no parameters of its own has the part's defaults.
@@ -365,6 +371,9 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         if (const LibraryPart* part = result.libraryParts.Find(LibraryIndexOf(element.record)); part != nullptr && element.memo.parameters.empty())
             element.memo.parameters = part->parameters;
     if (!ProjectSettingsFromJson(document, result.settings, result.teamwork, error))
+        return false;
+    if (!MEPIdentifiersAreUnique(result, error) ||
+        (document.contains("mep") && !MEPSettingsFromJson(document["mep"], result.mep, error)))
         return false;
     if (const Json* hidden = top.Array("hiddenIn3D")) {
         for (const Json& name : *hidden) {
@@ -407,7 +416,8 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         }
     }
     if (!top.Ok() || !Views3DFromJson(document, result, error) || !ViewOptionsFromJson(document, result, error) ||
-        !NavigatorFromJson(document, result, error) || !RenovationRulesFromJson(document, result, error))
+        !NavigatorFromJson(document, result, error) || !RenovationRulesFromJson(document, result, error) ||
+        !LayoutBookFromJson(document, result, error))
         return false;
     result.currentDatabase = top.Guid("currentDatabase", true);
     result.frontWindow = top.Guid("frontWindow", true);
@@ -482,8 +492,9 @@ Json ProjectToJson(const Project& project)
     document["hiddenIn3D"] = hidden;
     document["currentStory"] = project.currentStory;
     Views3DToJson(project, document);
-    ViewOptionsToJson(project.viewOptions, document);
+    ViewOptionsToJson(project, document);
     NavigatorToJson(project.navigator, document);
+    LayoutBookToJson(project.layoutBook, document);
     Json elements = Json::array();
     for (const Element& element : project.elements.All())
         if (auto listed = project.elements.FileFormOf(element))
@@ -493,14 +504,19 @@ Json ProjectToJson(const Project& project)
     ElementRelationsToJson(project.elements.relations, document);
     SolidLinksToJson(project.elements.solidLinks, document);
     RenovationRulesToJson(project.renovationRules, document);
-    document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults);
-    document["favorites"] = FavoritesToJson(project.favorites);
+    document["toolDefaults"] = ToolDefaultsToJson(project.toolDefaults, project.properties);
+    document["favorites"] = FavoritesToJson(project.favorites, project.properties);
     document["autoTextFlag"] = project.autoTextFlag;
     document["addOnObjects"] = AddOnObjectsToJson(project.addOnObjects);
     document["ifc"] = IfcToJson(project.ifc);
     document["classifications"] = ClassificationsToJson(project.classifications);
+    document["keynotes"] = KeynotesToJson(project.keynotes);
+    document["properties"] = PropertiesToJson(
+        project.properties, [&](const API_Guid& element) { return project.elements.Contains(element); },
+        [&](const API_Guid& attribute) { return project.attributes.FindByGuid(attribute) != nullptr; });
     document["libraryParts"] = LibraryPartsToJson(project.libraryParts);
     ProjectSettingsToJson(project.settings, project.teamwork, document);
+    document["mep"] = MEPSettingsToJson(project.mep);
     return document;
 }
 
@@ -526,9 +542,18 @@ bool LoadProjectFile(const std::string& path, Project& project, std::string& err
     return true;
 }
 
+std::string ProjectFileText(const Project& project)
+{
+    return ProjectToJson(project).dump(2) + '\n';
+}
+
 bool SaveProjectFile(const Project& project, const std::string& path, std::string& error)
 {
-    const std::string text = ProjectToJson(project).dump(2) + '\n';
+    return WriteProjectFile(ProjectFileText(project), path, error);
+}
+
+bool WriteProjectFile(const std::string& text, const std::string& path, std::string& error)
+{
     if (IO::WriteWholeFile(path, text.data(), text.size()) != NoError) {
         error = "Cannot write the project file " + path + ".";
         return false;

@@ -14,9 +14,13 @@
 #include "model/Elements.hpp"
 #include "model/Favorites.hpp"
 #include "model/Ifc.hpp"
+#include "model/Keynotes.hpp"
+#include "model/LayoutBook.hpp"
 #include "model/LibraryParts.hpp"
+#include "model/MEP.hpp"
 #include "model/Navigator.hpp"
 #include "model/ProjectSettings.hpp"
+#include "model/Properties.hpp"
 #include "model/ToolDefaults.hpp"
 #include "model/View3D.hpp"
 #include "model/ViewOptions.hpp"
@@ -91,17 +95,25 @@ struct Project {
     ViewOptions viewOptions;
     // The navigator's items and the views they open.
     Navigator navigator;
+    // The settings of layouts and master layouts, and the subsets' numbering.
+    LayoutBook layoutBook;
     // What add-ons keep in the project, and its IFC translators and element properties.
     AddOnObjectStore addOnObjects;
     IfcData ifc;
     // Classification systems with their items, and which items classify which elements.
     ClassificationStore classifications;
+    // The keynote folders and items under the technical root folder.
+    KeynoteTree keynotes;
+    // Property groups and definitions, and the values elements and attributes hold.
+    PropertyStore properties;
     // The parts of the loaded libraries, with their default parameters.
     LibraryPartCatalogue libraryParts;
     // Project information fields, survey point, calculation units and hotlinks; the state of
     // a project shared through the teamwork server.
     ProjectSettings settings;
     Teamwork teamwork;
+    // The MEP defaults of each domain and the segment preference tables.
+    MEPSettings mep;
     // How each renovation filter shows the renovation statuses; the selection, highlight and
     // redraws of the views (not written to the project file).
     std::map<API_Guid, RenovationRule> renovationRules;
@@ -125,8 +137,12 @@ bool ProjectFromJson(const nlohmann::ordered_json& document, Project& project, s
 nlohmann::ordered_json ProjectToJson(const Project& project);
 
 bool LoadProjectFile(const std::string& path, Project& project, std::string& error);
+// The text of the project file: the document indented by two, and a closing line break.
+std::string ProjectFileText(const Project& project);
 // Writes a temporary file beside the target and renames it over the old one.
 bool SaveProjectFile(const Project& project, const std::string& path, std::string& error);
+// The same with the text already made (ProjectFileText).
+bool WriteProjectFile(const std::string& text, const std::string& path, std::string& error);
 
 // The built-in sample project, a small apartment building.
 Project SampleProject();

@@ -302,12 +302,60 @@ API_CalcUnitPrefs DefaultCalculationUnits()
     return units;
 }
 
+ProjectInfoFields::ProjectInfoFields(const ProjectInfoFields& other)
+{
+    for (const ProjectInfoField& field : other.fields_)
+        Add(field);
+}
+
+ProjectInfoFields& ProjectInfoFields::operator=(const ProjectInfoFields& other)
+{
+    if (this != &other) {
+        ProjectInfoFields copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+ProjectInfoField* ProjectInfoFields::Find(const std::string& key)
+{
+    const auto found = byKey_.find(key);
+    return found != byKey_.end() ? &*found->second : nullptr;
+}
+
+const ProjectInfoField* ProjectInfoFields::Find(const std::string& key) const
+{
+    return const_cast<ProjectInfoFields*>(this)->Find(key);
+}
+
+bool ProjectInfoFields::Add(ProjectInfoField field)
+{
+    if (byKey_.contains(field.key))
+        return false;
+    const auto added = fields_.insert(fields_.end(), std::move(field));
+    try {
+        byKey_.emplace(added->key, added);
+    } catch (...) {
+        fields_.erase(added);
+        throw;
+    }
+    return true;
+}
+
+bool ProjectInfoFields::Remove(const std::string& key)
+{
+    const auto found = byKey_.find(key);
+    if (found == byKey_.end())
+        return false;
+    const auto field = found->second;
+    byKey_.erase(found);
+    fields_.erase(field);
+    return true;
+}
+
 ProjectInfoField* ProjectSettings::FindField(const std::string& key)
 {
-    for (ProjectInfoField& field : projectInfo)
-        if (field.key == key)
-            return &field;
-    return nullptr;
+    return projectInfo.Find(key);
 }
 
 const TeamworkUser* Teamwork::FindUser(Int16 id) const
@@ -326,17 +374,15 @@ bool ProjectSettingsFromJson(const Json& document, ProjectSettings& settings, Te
     const Json& fields = top.List("projectInfo");
     if (!top.Ok())
         return false;
-    std::set<std::string> keys;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         Reader field(fields[i], "Project info field " + std::to_string(i + 1), error);
         ProjectInfoField entry{field.Text("key", std::nullopt), field.Text("name"), field.Text("value")};
         if (!field.Ok())
             return false;
-        if (entry.key.empty() || !keys.insert(entry.key).second) {
+        if (entry.key.empty() || !readSettings.projectInfo.Add(std::move(entry))) {
             error = "Project info field " + std::to_string(i + 1) + " needs a key of its own.";
             return false;
         }
-        readSettings.projectInfo.push_back(std::move(entry));
     }
 
     if (document.contains("geoLocation")) {

@@ -10,9 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace HostModel {
@@ -23,6 +26,35 @@ struct ProjectInfoField {
     std::string key;
     std::string name;
     std::string value;
+};
+
+// The project information fields in their order, each found by its key at once however many there
+// are, so that making or removing n of them costs n steps.
+class ProjectInfoFields {
+public:
+    ProjectInfoFields() = default;
+    ProjectInfoFields(const ProjectInfoFields& other);
+    ProjectInfoFields& operator=(const ProjectInfoFields& other);
+    ProjectInfoFields(ProjectInfoFields&&) = default;
+    ProjectInfoFields& operator=(ProjectInfoFields&&) = default;
+    ~ProjectInfoFields() = default;
+
+    std::list<ProjectInfoField>::const_iterator begin() const { return fields_.begin(); }
+    std::list<ProjectInfoField>::const_iterator end() const { return fields_.end(); }
+    std::size_t size() const { return fields_.size(); }
+    bool empty() const { return fields_.empty(); }
+
+    // The field of that key; its value may change, its key stays. Null when there is none.
+    ProjectInfoField* Find(const std::string& key);
+    const ProjectInfoField* Find(const std::string& key) const;
+    // At the end; false, and nothing added, when a field has its key already.
+    bool Add(ProjectInfoField field);
+    bool Remove(const std::string& key);
+
+private:
+    std::list<ProjectInfoField> fields_;
+    // Views of the keys in fields_, whose nodes stay where they are.
+    std::unordered_map<std::string_view, std::list<ProjectInfoField>::iterator> byKey_;
 };
 
 struct SurveyPoint {
@@ -62,7 +94,7 @@ struct Hotlinks {
 API_CalcUnitPrefs DefaultCalculationUnits();
 
 struct ProjectSettings {
-    std::vector<ProjectInfoField> projectInfo;
+    ProjectInfoFields projectInfo;
     SurveyPoint surveyPoint;
     API_CalcUnitPrefs calculationUnits = DefaultCalculationUnits();
     Hotlinks hotlinks;

@@ -52,18 +52,42 @@ void SolidLinks::Add(const SolidLink& link)
     byTarget_[link.target].push_back(links_.size());
     byOperator_[link.operatorElement].push_back(links_.size());
     links_.push_back(link);
+    removed_.push_back(false);
 }
 
 bool SolidLinks::Remove(const API_Guid& target, const API_Guid& operatorElement)
 {
-    const auto found = std::find_if(links_.begin(), links_.end(), [&](const SolidLink& link) {
-        return link.target == target && link.operatorElement == operatorElement;
-    });
-    if (found == links_.end())
+    const auto ofTarget = byTarget_.find(target);
+    if (ofTarget == byTarget_.end())
         return false;
-    links_.erase(found);
-    Reindex();
+    std::vector<std::size_t>& targetLinks = ofTarget->second;
+    const auto found = std::find_if(targetLinks.begin(), targetLinks.end(),
+                                    [&](std::size_t at) { return links_[at].operatorElement == operatorElement; });
+    if (found == targetLinks.end())
+        return false;
+    const std::size_t at = *found;
+    targetLinks.erase(found);
+    if (targetLinks.empty())
+        byTarget_.erase(ofTarget);
+    const auto ofOperator = byOperator_.find(operatorElement);
+    std::vector<std::size_t>& operatorLinks = ofOperator->second;
+    operatorLinks.erase(std::find(operatorLinks.begin(), operatorLinks.end(), at));
+    if (operatorLinks.empty())
+        byOperator_.erase(ofOperator);
+    removed_[at] = true;
+    if (++removedCount_ * 2 > links_.size())
+        Reindex();
     return true;
+}
+
+std::vector<SolidLink> SolidLinks::All() const
+{
+    std::vector<SolidLink> all;
+    all.reserve(links_.size() - removedCount_);
+    for (std::size_t i = 0; i < links_.size(); ++i)
+        if (!removed_[i])
+            all.push_back(links_[i]);
+    return all;
 }
 
 std::vector<API_Guid> SolidLinks::OperatorsOf(const API_Guid& target) const
@@ -87,25 +111,39 @@ std::vector<API_Guid> SolidLinks::OthersOf(const LinkIndex& index, const API_Gui
 
 void SolidLinks::Forget(const std::unordered_set<API_Guid>& removed)
 {
-    const std::size_t before = links_.size();
-    links_.erase(std::remove_if(links_.begin(), links_.end(),
-                                [&removed](const SolidLink& link) {
-                                    return removed.count(link.target) != 0 || removed.count(link.operatorElement) != 0;
-                                }),
-                 links_.end());
-    if (links_.size() != before)
+    bool forgot = false;
+    for (std::size_t i = 0; i < links_.size(); ++i) {
+        if (!removed_[i] && (removed.count(links_[i].target) != 0 || removed.count(links_[i].operatorElement) != 0)) {
+            removed_[i] = true;
+            ++removedCount_;
+            forgot = true;
+        }
+    }
+    if (forgot)
         Reindex();
 }
 
 void SolidLinks::Clear()
 {
     links_.clear();
+    removed_.clear();
+    removedCount_ = 0;
     byTarget_.clear();
     byOperator_.clear();
 }
 
+// Drops the removed links and indexes the others where they now stand.
 void SolidLinks::Reindex()
 {
+    if (removedCount_ > 0) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < links_.size(); ++i)
+            if (!removed_[i])
+                links_[kept++] = links_[i];
+        links_.resize(kept);
+        removed_.assign(kept, false);
+        removedCount_ = 0;
+    }
     byTarget_.clear();
     byOperator_.clear();
     for (std::size_t i = 0; i < links_.size(); ++i) {

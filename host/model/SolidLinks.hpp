@@ -34,7 +34,8 @@ public:
     std::vector<API_Guid> TargetsOf(const API_Guid& operatorElement) const;
     // Links of removed elements go.
     void Forget(const std::unordered_set<API_Guid>& removed);
-    const std::vector<SolidLink>& All() const { return links_; }
+    // In creation order.
+    std::vector<SolidLink> All() const;
     void Clear();
 
 private:
@@ -43,8 +44,12 @@ private:
     void Reindex();
     // The other side of the element's links through that index, in creation order.
     std::vector<API_Guid> OthersOf(const LinkIndex& index, const API_Guid& element, API_Guid SolidLink::*other) const;
+    // A removed link stays in its place, marked, until half the places are such: so removing one
+    // costs what its two elements' links cost, not what all links do.
     std::vector<SolidLink> links_;
-    LinkIndex byTarget_;
+    std::vector<bool> removed_;
+    std::size_t removedCount_ = 0;
+    LinkIndex byTarget_;  // of the links not removed
     LinkIndex byOperator_;
 };
 

@@ -61,7 +61,7 @@ constexpr const char* kSettingsMembers[] = {"classifications", "categoryValues",
 
 }  // namespace
 
-void ToolSettingsToJson(const ToolSettings& settings, nlohmann::ordered_json& entry)
+void ToolSettingsToJson(const ToolSettings& settings, const PropertyStore& properties, nlohmann::ordered_json& entry)
 {
     if (!settings.classifications.empty()) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -77,13 +77,18 @@ void ToolSettingsToJson(const ToolSettings& settings, nlohmann::ordered_json& en
     }
     if (!settings.properties.empty()) {
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const auto& [definition, value] : settings.properties)
-            list.push_back({{"definition", GuidText(definition)}, {"value", value}});
+        for (const auto& [guid, value] : settings.properties)
+            if (const PropertyDefinition* definition = properties.FindDefinition(guid)) {
+                nlohmann::ordered_json property = {{"definition", GuidText(guid)}};
+                PropertyValueToJson(value, *definition, property);
+                list.push_back(std::move(property));
+            }
         entry["properties"] = std::move(list);
     }
 }
 
-bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, ToolSettings& settings, std::string& error)
+bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, const PropertyStore& properties, ToolSettings& settings,
+                          std::string& error)
 {
     ToolSettings result;
     for (const char* member : kSettingsMembers)
@@ -113,13 +118,15 @@ bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, ToolSettings& set
         }
     if (entry.contains("properties"))
         for (const auto& property : entry["properties"]) {
-            API_Guid definition{};
-            if (!property.is_object() || !ReadGuid(property, "definition", definition) || !property.contains("value") ||
-                !property["value"].is_string()) {
-                error = "has a property that is not {\"definition\", \"value\"} with an identifier and a text";
+            API_Guid guid{};
+            const PropertyDefinition* definition = nullptr;
+            if (property.is_object() && ReadGuid(property, "definition", guid))
+                definition = properties.FindDefinition(guid);
+            std::string why;
+            if (definition == nullptr || !PropertyValueFromJson(property, *definition, result.properties[guid], why)) {
+                error = "has a property that is not {\"definition\", \"value\"} with a definition of the project and a value of it";
                 return false;
             }
-            result.properties[definition] = property["value"].get<std::string>();
         }
     settings = std::move(result);
     return true;
@@ -310,7 +317,7 @@ const ToolSettings& ToolDefaults::SettingsOf(API_ElemTypeID type) const
     return found != settings_.end() ? found->second : none;
 }
 
-nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults)
+nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults, const PropertyStore& properties)
 {
     std::map<API_ElemTypeID, bool> tools;
     for (const auto& [type, element] : defaults.Kept())
@@ -324,7 +331,7 @@ nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults)
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& [type, kept] : tools) {
         nlohmann::ordered_json entry = ElementToJson(defaults.Of(type));
-        ToolSettingsToJson(defaults.SettingsOf(type), entry);
+        ToolSettingsToJson(defaults.SettingsOf(type), properties, entry);
         if (const Element* marker = defaults.MarkerOf(type))
             entry["marker"] = ElementToJson(*marker);
         list.push_back(std::move(entry));
@@ -332,7 +339,8 @@ nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults)
     return list;
 }
 
-bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& defaults, std::string& error)
+bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, const PropertyStore& properties, ToolDefaults& defaults,
+                          std::string& error)
 {
     if (!document.is_array()) {
         error = "The project's \"toolDefaults\" is not a list.";
@@ -343,7 +351,7 @@ bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& 
         Element element;
         ToolSettings settings;
         std::string why;
-        if (!ElementFromJson(WithoutToolSettings(document[i]), element, why) || !ToolSettingsFromJson(document[i], settings, why)) {
+        if (!ElementFromJson(WithoutToolSettings(document[i]), element, why) || !ToolSettingsFromJson(document[i], properties, settings, why)) {
             error = "Tool default " + std::to_string(i + 1) + " " + why + ".";
             return false;
         }

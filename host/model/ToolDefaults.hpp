@@ -6,6 +6,7 @@
 
 #include "Records/Favorites.hpp"
 #include "model/Elements.hpp"
+#include "model/Properties.hpp"
 
 #include <map>
 #include <string>
@@ -14,11 +15,12 @@
 namespace HostModel {
 
 // What a tool's defaults (or a favourite) hold beside the record: the classification of each
-// system, the value of each element category, and the property values set (as texts).
+// system, the value of each element category, and the property values set (each a value of its
+// definition; a definition not set gives its default).
 struct ToolSettings {
     std::vector<API_ClassificationPair> classifications;  // one item per system
     std::vector<API_ElemCategoryValue> categoryValues;     // one value per category
-    std::map<API_Guid, std::string> properties;            // definition to value
+    std::map<API_Guid, PropertyValue> properties;          // definition to value
 
     bool Empty() const { return classifications.empty() && categoryValues.empty() && properties.empty(); }
 };
@@ -35,6 +37,7 @@ public:
     const ToolSettings& SettingsOf(API_ElemTypeID type) const;
     ToolSettings& SettingsForChange(API_ElemTypeID type) { return settings_[type]; }
     const std::map<API_ElemTypeID, ToolSettings>& KeptSettings() const { return settings_; }
+    std::map<API_ElemTypeID, ToolSettings>& KeptSettingsForChange() { return settings_; }
 
     // The marker a door or window tool places with its elements; nullptr while none was set.
     const Element* MarkerOf(API_ElemTypeID type) const;
@@ -49,10 +52,12 @@ private:
 };
 
 // The members "classifications" ([{"system", "item"}]), "categoryValues" ([{"category",
-// "value"}]) and "properties" ([{"definition", "value"}]) of a tool default or favourite entry;
-// none of them when the settings are empty.
-void ToolSettingsToJson(const ToolSettings& settings, nlohmann::ordered_json& entry);
-bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, ToolSettings& settings, std::string& error);
+// "value"}]) and "properties" ([{"definition", and the value's members}], values of the
+// project's definitions: PropertyValueToJson) of a tool default or favourite entry; none of them
+// when the settings are empty.
+void ToolSettingsToJson(const ToolSettings& settings, const PropertyStore& properties, nlohmann::ordered_json& entry);
+bool ToolSettingsFromJson(const nlohmann::ordered_json& entry, const PropertyStore& properties, ToolSettings& settings,
+                          std::string& error);
 // The entry without those members (what ElementFromJson reads).
 nlohmann::ordered_json WithoutToolSettings(const nlohmann::ordered_json& entry);
 
@@ -65,7 +70,8 @@ bool HasMainMarker(API_ElemTypeID type);
 
 // The project file's "toolDefaults": a list of element records without identifiers, one per tool,
 // each with the tool's settings beside its record members (and its "marker", when it has one).
-nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults);
-bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, ToolDefaults& defaults, std::string& error);
+nlohmann::ordered_json ToolDefaultsToJson(const ToolDefaults& defaults, const PropertyStore& properties);
+bool ToolDefaultsFromJson(const nlohmann::ordered_json& document, const PropertyStore& properties, ToolDefaults& defaults,
+                          std::string& error);
 
 }  // namespace HostModel

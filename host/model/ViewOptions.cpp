@@ -130,12 +130,30 @@ Json NamedItemsJson(const std::vector<NamedItem>& items)
     return out;
 }
 
-bool ReadDesignOptions(const Json& document, ViewOptions& options, std::string& error)
+// One design option of the list "where" names; its owner set is the member "set", or ownerSet
+// when the option is listed inside its set.
+bool ReadDesignOption(const Json& item, const std::string& where, const API_Guid* ownerSet, ViewOptions& options, std::string& error)
+{
+    ItemReader reader(item, where, error);
+    DesignOption option;
+    option.guid = reader.Guid("guid");
+    option.name = reader.Text("name");
+    option.id = reader.Text("id");
+    option.ownerSet = ownerSet != nullptr ? *ownerSet : reader.Guid("set");
+    if (reader.Ok() && options.FindDesignOptionSet(option.ownerSet) == nullptr)
+        reader.Fail("belongs to a set the project does not have");
+    if (reader.Ok() && options.FindDesignOption(option.guid) != nullptr)
+        reader.Fail("repeats an identifier");
+    if (reader.Ok())
+        options.designOptions.push_back(std::move(option));
+    return reader.Ok();
+}
+
+bool ReadDesignOptions(const Json& document, Project& project, ViewOptions& options, std::string& error)
 {
     if (!document.contains("designOptions"))
         return true;
     ItemReader top(document["designOptions"], "The project's design options", error);
-    std::set<API_Guid> optionGuids;
     if (const Json* sets = top.List("sets")) {
         for (std::size_t i = 0; i < sets->size(); ++i) {
             const std::string where = "Design option set " + std::to_string(i + 1);
@@ -143,24 +161,25 @@ bool ReadDesignOptions(const Json& document, ViewOptions& options, std::string& 
             DesignOptionSet set;
             set.guid = reader.Guid("guid");
             set.name = reader.Text("name");
-            if (const Json* list = reader.List("options")) {
-                for (std::size_t j = 0; j < list->size() && reader.Ok(); ++j) {
-                    ItemReader optionReader((*list)[j], where + ", option " + std::to_string(j + 1), error);
-                    DesignOption option;
-                    option.guid = optionReader.Guid("guid");
-                    option.name = optionReader.Text("name");
-                    option.id = optionReader.Text("id");
-                    if (optionReader.Ok() && !optionGuids.insert(option.guid).second)
-                        optionReader.Fail("repeats an identifier");
-                    if (!optionReader.Ok())
+            if (reader.Ok() && options.FindDesignOptionSet(set.guid) != nullptr)
+                reader.Fail("repeats an identifier");
+            if (!reader.Ok())
+                return false;
+            options.designOptionSets.push_back(set);
+            // Project files written before options were listed on their own keep them in their set.
+            if (const Json* nested = reader.List("options")) {
+                for (std::size_t j = 0; j < nested->size(); ++j)
+                    if (!ReadDesignOption((*nested)[j], where + ", option " + std::to_string(j + 1), &set.guid, options, error))
                         return false;
-                    set.options.push_back(std::move(option));
-                }
             }
             if (!reader.Ok())
                 return false;
-            options.designOptionSets.push_back(std::move(set));
         }
+    }
+    if (const Json* list = top.List("options")) {
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (!ReadDesignOption((*list)[i], "Design option " + std::to_string(i + 1), nullptr, options, error))
+                return false;
     }
     if (const Json* combinations = top.List("combinations")) {
         for (std::size_t i = 0; i < combinations->size(); ++i) {
@@ -170,13 +189,29 @@ bool ReadDesignOptions(const Json& document, ViewOptions& options, std::string& 
             combination.name = reader.Text("name");
             combination.activeOptions = reader.Guids("activeOptions");
             for (const API_Guid& active : combination.activeOptions)
-                if (reader.Ok() && optionGuids.count(active) == 0)
+                if (reader.Ok() && options.FindDesignOption(active) == nullptr)
                     reader.Fail("makes active a design option the project does not have");
             if (reader.Ok() && options.FindCombination(combination.guid) != nullptr)
                 reader.Fail("repeats an identifier");
             if (!reader.Ok())
                 return false;
             options.designOptionCombinations.push_back(std::move(combination));
+        }
+    }
+    // An element may name an option the project no longer has: it shows a missing design option.
+    // An element the project lacks is dropped, as by its deletion.
+    if (const Json* elements = top.List("elements")) {
+        std::set<API_Guid> seen;
+        for (std::size_t i = 0; i < elements->size(); ++i) {
+            ItemReader reader((*elements)[i], "Element of a design option " + std::to_string(i + 1), error);
+            const API_Guid element = reader.Guid("element");
+            const API_Guid option = reader.Guid("option");
+            if (reader.Ok() && !seen.insert(element).second)
+                reader.Fail("repeats an element");
+            if (!reader.Ok())
+                return false;
+            if (project.elements.Contains(element))
+                options.elementDesignOptions.emplace(element, option);
         }
     }
     return top.Ok();
@@ -219,12 +254,38 @@ const NamedItem* ViewOptions::FindRenovationFilter(const API_Guid& guid) const
     return nullptr;
 }
 
+const DesignOptionSet* ViewOptions::FindDesignOptionSet(const API_Guid& guid) const
+{
+    for (const DesignOptionSet& set : designOptionSets)
+        if (set.guid == guid)
+            return &set;
+    return nullptr;
+}
+
+const DesignOption* ViewOptions::FindDesignOption(const API_Guid& guid) const
+{
+    for (const DesignOption& option : designOptions)
+        if (option.guid == guid)
+            return &option;
+    return nullptr;
+}
+
+DesignOption* ViewOptions::FindDesignOption(const API_Guid& guid)
+{
+    return const_cast<DesignOption*>(static_cast<const ViewOptions*>(this)->FindDesignOption(guid));
+}
+
 const DesignOptionCombination* ViewOptions::FindCombination(const API_Guid& guid) const
 {
     for (const DesignOptionCombination& combination : designOptionCombinations)
         if (combination.guid == guid)
             return &combination;
     return nullptr;
+}
+
+DesignOptionCombination* ViewOptions::FindCombination(const API_Guid& guid)
+{
+    return const_cast<DesignOptionCombination*>(static_cast<const ViewOptions*>(this)->FindCombination(guid));
 }
 
 ModelView* ViewOptions::FindView(const API_Guid& navigatorItem)
@@ -262,26 +323,26 @@ bool ViewOptionsFromJson(const Json& document, Project& project, std::string& er
     } else if (!options.renovationFilters.empty()) {
         options.activeRenovationFilter = options.renovationFilters.front().guid;
     }
-    if (!ReadDesignOptions(document, options, error) || !ReadModelViews(document, options, error))
+    if (!ReadDesignOptions(document, project, options, error) || !ReadModelViews(document, options, error))
         return false;
     project.viewOptions = std::move(options);
     return true;
 }
 
-void ViewOptionsToJson(const ViewOptions& options, Json& document)
+void ViewOptionsToJson(const Project& project, Json& document)
 {
+    const ViewOptions& options = project.viewOptions;
     document["activeLayerCombination"] = options.activeLayerCombination;
     document["graphicOverrideCombinations"] = NamedItemsJson(options.overrideCombinations);
     document["renovationFilters"] = NamedItemsJson(options.renovationFilters);
     if (options.FindRenovationFilter(options.activeRenovationFilter) != nullptr)
         document["activeRenovationFilter"] = GuidText(options.activeRenovationFilter);
     Json sets = Json::array();
-    for (const DesignOptionSet& set : options.designOptionSets) {
-        Json list = Json::array();
-        for (const DesignOption& option : set.options)
-            list.push_back({{"guid", GuidText(option.guid)}, {"name", option.name}, {"id", option.id}});
-        sets.push_back({{"guid", GuidText(set.guid)}, {"name", set.name}, {"options", list}});
-    }
+    for (const DesignOptionSet& set : options.designOptionSets)
+        sets.push_back({{"guid", GuidText(set.guid)}, {"name", set.name}});
+    Json list = Json::array();
+    for (const DesignOption& option : options.designOptions)
+        list.push_back({{"guid", GuidText(option.guid)}, {"name", option.name}, {"id", option.id}, {"set", GuidText(option.ownerSet)}});
     Json combinations = Json::array();
     for (const DesignOptionCombination& combination : options.designOptionCombinations) {
         Json active = Json::array();
@@ -289,7 +350,15 @@ void ViewOptionsToJson(const ViewOptions& options, Json& document)
             active.push_back(GuidText(guid));
         combinations.push_back({{"guid", GuidText(combination.guid)}, {"name", combination.name}, {"activeOptions", active}});
     }
-    document["designOptions"] = {{"sets", sets}, {"combinations", combinations}};
+    Json elements = Json::array();
+    if (!options.elementDesignOptions.empty()) {
+        for (const Element& element : project.elements.All()) {
+            const auto linked = options.elementDesignOptions.find(element.record.header.guid);
+            if (linked != options.elementDesignOptions.end())
+                elements.push_back({{"element", GuidText(linked->first)}, {"option", GuidText(linked->second)}});
+        }
+    }
+    document["designOptions"] = {{"sets", sets}, {"options", list}, {"combinations", combinations}, {"elements", elements}};
     Json views = Json::array();
     for (const ModelView& view : options.modelViews) {
         Json item = {{"navigatorItemId", GuidText(view.navigatorItem)}, {"name", view.name}};

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,12 @@ struct DesignOption {
     API_Guid guid{};
     std::string name;
     std::string id;
+    API_Guid ownerSet{};
 };
 
 struct DesignOptionSet {
     API_Guid guid{};
     std::string name;
-    std::vector<DesignOption> options;
 };
 
 struct DesignOptionCombination {
@@ -52,18 +53,31 @@ struct ViewOptions {
     std::vector<NamedItem> renovationFilters;
     API_Guid activeRenovationFilter{};  // the floor plan's
     std::vector<DesignOptionSet> designOptionSets;
+    // Every design option in the order it was made, each in its owner set.
+    std::vector<DesignOption> designOptions;
     std::vector<DesignOptionCombination> designOptionCombinations;
+    // The design option of each element that belongs to one, by element. An element without an
+    // entry belongs to the main model; an entry whose option the project no longer has stays (the
+    // element shows a missing design option).
+    std::map<API_Guid, API_Guid> elementDesignOptions;
     std::vector<ModelView> modelViews;
 
     const NamedItem* FindRenovationFilter(const API_Guid& guid) const;
+    const DesignOptionSet* FindDesignOptionSet(const API_Guid& guid) const;
+    const DesignOption* FindDesignOption(const API_Guid& guid) const;
+    DesignOption* FindDesignOption(const API_Guid& guid);
     const DesignOptionCombination* FindCombination(const API_Guid& guid) const;
+    DesignOptionCombination* FindCombination(const API_Guid& guid);
     ModelView* FindView(const API_Guid& navigatorItem);
 };
 
 // The project file's members "activeLayerCombination", "graphicOverrideCombinations",
 // "renovationFilters", "activeRenovationFilter", "designOptions" and "modelViews". Reading needs
-// the attributes already read.
+// the attributes and elements already read. "designOptions" holds {"sets": [{"guid", "name"}],
+// "options": [{"guid", "name", "id", "set"}] in creation order, "combinations": [{"guid",
+// "name", "activeOptions": [guid, ...]}], "elements": [{"element", "option"}]}; writing lists
+// the elements in the project's order and leaves out those it no longer has.
 bool ViewOptionsFromJson(const nlohmann::ordered_json& document, Project& project, std::string& error);
-void ViewOptionsToJson(const ViewOptions& options, nlohmann::ordered_json& document);
+void ViewOptionsToJson(const Project& project, nlohmann::ordered_json& document);
 
 }  // namespace HostModel

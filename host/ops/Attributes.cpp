@@ -342,7 +342,7 @@ bool TakesAUniqueFillKind(const HostModel::Attribute& fill, const HostModel::Att
 std::optional<std::string> KeepsAttribute(const HostModel::Attribute& attribute, const HostModel::AttributeStore& attributes)
 {
     const API_Attribute& record = attribute.record;
-    if (attributes.OfType(record.header.typeID).size() == 1)
+    if (attributes.Count(record.header.typeID) == 1)
         return "it is the last of its type";
     if (record.header.typeID == API_LayerID && record.header.index == 1)
         return "it is the host's own layer";
@@ -432,7 +432,7 @@ GSErrCode KeepModified(const char* operation, HostModel::Attribute& kept, HostMo
         return APIERR_REFUSEDCMD;
     if (changed.record.header.typeID == API_LayerCombID)
         changed.record.layerComb.layerCount = static_cast<Int32>(changed.layerStates.size());
-    kept = std::move(changed);
+    TheHost().project.attributes.Replace(kept, std::move(changed));
     return NoError;
 }
 

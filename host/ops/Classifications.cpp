@@ -48,9 +48,8 @@ GSErrCode HostClassificationSystemCreate(API_Token, API_ClassificationSystem* sy
     if (created.name.empty())
         return APIERR_BADPARS;
     // A system is known by its name and edition.
-    for (const HostModel::ClassificationSystem& kept : host.project.classifications.Systems())
-        if (kept.name == created.name && kept.version == created.version)
-            return APIERR_NAMEALREADYUSED;
+    if (host.project.classifications.FindSystemNamed(created.name, created.version) != nullptr)
+        return APIERR_NAMEALREADYUSED;
     created.guid = NewGuid();
     system->guid = host.project.classifications.AddSystem(std::move(created)).guid;
     return NoError;
@@ -68,7 +67,7 @@ GSErrCode HostClassificationItemCreate(API_Token, API_ClassificationItem* item, 
     HostModel::ClassificationSystem* owner = store.FindSystem(*system);
     if (owner == nullptr)
         return APIERR_NOTFOUND;
-    std::vector<HostModel::ClassificationItem>* siblings = &owner->items;
+    HostModel::ClassificationItems* siblings = &owner->items;
     if (parent != nullptr && *parent != APINULLGuid) {
         const HostModel::ClassificationItemPlace place = store.FindItem(*parent);
         if (place.system != owner)
@@ -77,10 +76,10 @@ GSErrCode HostClassificationItemCreate(API_Token, API_ClassificationItem* item, 
     }
     auto before = siblings->end();
     if (nextSibling != nullptr && *nextSibling != APINULLGuid) {
-        before = std::find_if(siblings->begin(), siblings->end(),
-                              [&](const HostModel::ClassificationItem& sibling) { return sibling.guid == *nextSibling; });
-        if (before == siblings->end())
+        const HostModel::ClassificationItemPlace next = store.FindItem(*nextSibling);
+        if (next.siblings != siblings)
             return APIERR_NOTFOUND;  // not a child of that parent
+        before = next.at;
     }
     HostModel::ClassificationItem created;
     created.id = TextOf(item->id);
@@ -88,11 +87,11 @@ GSErrCode HostClassificationItemCreate(API_Token, API_ClassificationItem* item, 
     created.description = TextOf(item->description);
     if (created.id.empty())
         return APIERR_BADPARS;
-    if (HostModel::ClassificationStore::HasItemId(*owner, created.id))
+    if (store.HasItemId(*owner, created.id))
         return APIERR_NAMEALREADYUSED;
     created.guid = NewGuid();
     item->guid = created.guid;
-    siblings->insert(before, std::move(created));
+    store.AddItem(*owner, *siblings, before, std::move(created));
     return NoError;
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 
 namespace HostImplementation {
@@ -153,13 +154,26 @@ bool IsTheAddOn(const API_Guid* addOnGuid)
 std::vector<API_Guid> ElementsWithIfcIds(const API_Guid& globalId, const API_Guid& externalId)
 {
     const HostModel::Project& project = TheHost().project;
+    // An element's GlobalId is its own identifier unless the project gives it another: the
+    // candidates are the element of that identifier and the elements the project gives ids.
+    std::vector<const HostModel::Element*> candidates;
+    if (globalId != APINULLGuid)
+        if (const HostModel::Element* element = project.elements.Find(globalId))
+            candidates.push_back(element);
+    for (const HostModel::ElementIfcIdentity& identity : project.ifc.identities)
+        if (const HostModel::Element* element = project.elements.Find(identity.element))
+            candidates.push_back(element);
+    // In the order of the project's elements, each once: the store keeps them in one list.
+    std::sort(candidates.begin(), candidates.end(), std::less<const HostModel::Element*>());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    const API_Guid database = project.CurrentElementDatabase();
     std::vector<API_Guid> found;
-    for (const HostModel::Element& element : project.elements.All()) {
-        if (element.database != project.CurrentElementDatabase() || !HostModel::HasIfcObject(element))
+    for (const HostModel::Element* element : candidates) {
+        if (element->database != database || !HostModel::HasIfcObject(*element))
             continue;
-        const HostModel::ElementIfcIds ids = HostModel::IfcIdsOf(project.ifc, element);
+        const HostModel::ElementIfcIds ids = HostModel::IfcIdsOf(project.ifc, *element);
         if ((globalId != APINULLGuid && ids.globalId == globalId) || (externalId != APINULLGuid && ids.externalId == externalId))
-            found.push_back(element.record.header.guid);
+            found.push_back(element->record.header.guid);
     }
     return found;
 }

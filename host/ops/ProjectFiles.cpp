@@ -92,11 +92,10 @@ GSErrCode HostProjectSave(API_Token)
     if (!host.projectPath)
         return APIERR_REFUSEDCMD;  // an untitled project needs a file first
     std::string error;
-    if (!HostModel::SaveProjectFile(host.project, *host.projectPath, error)) {
+    if (!host.SaveProject(*host.projectPath, error)) {
         host.logs.Debug(error);
         return IO::ErrIO;
     }
-    host.MarkProjectSaved();
     DevHost::KeepProjectPreviews(host);
     return NoError;
 }

@@ -90,10 +90,9 @@ GSErrCode HostAutoTextCreate(API_Token, const API_Guid* guid, const char* name)
         return APIERR_BADPARS;
     HostModel::ProjectSettings& settings = TheHost().project.settings;
     const std::string key = kCustomFieldPrefix + APIGuid2GSGuid(*guid).ToString().ToStdString();
-    if (settings.FindField(key) != nullptr)
-        return APIERR_NAMEALREADYUSED;
     // The name comes in the default character code, which is UTF-8 on this host.
-    settings.projectInfo.push_back({key, GS::UniString(name, CC_Default).ToUtf8(), std::string()});
+    if (!settings.projectInfo.Add({key, GS::UniString(name, CC_Default).ToUtf8(), std::string()}))
+        return APIERR_NAMEALREADYUSED;
     return NoError;
 }
 
@@ -102,13 +101,12 @@ GSErrCode HostAutoTextDelete(API_Token, const char* key)
     if (key == nullptr)
         return APIERR_BADPARS;
     const std::string text = GS::UniString(key, CC_Default).ToUtf8();
-    std::vector<HostModel::ProjectInfoField>& fields = TheHost().project.settings.projectInfo;
-    const auto found = std::find_if(fields.begin(), fields.end(), [&](const auto& field) { return field.key == text; });
-    if (found == fields.end())
+    HostModel::ProjectInfoFields& fields = TheHost().project.settings.projectInfo;
+    if (fields.Find(text) == nullptr)
         return APIERR_NOTFOUND;
     if (!IsCustomKey(text))
         return APIERR_REFUSEDCMD;  // the built-in fields belong to the host
-    fields.erase(found);
+    fields.Remove(text);
     return NoError;
 }
 

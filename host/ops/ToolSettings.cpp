@@ -6,7 +6,9 @@
 #include "ops/MemoHandles.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace HostImplementation {
 
@@ -14,17 +16,14 @@ using DevHost::TheHost;
 
 namespace {
 
-void CopyProperties(const std::map<API_Guid, std::string>& from, GS::Array<API_Property>& to)
+// The values set, each with its whole definition.
+void CopyProperties(const std::map<API_Guid, HostModel::PropertyValue>& from, GS::Array<API_Property>& to)
 {
+    const HostModel::PropertyStore& store = TheHost().project.properties;
     to.Clear();
-    for (const auto& [definition, value] : from) {
-        API_Property property;
-        ZeroFill(property);
-        property.definition = definition;
-        const std::size_t count = std::min(value.size(), sizeof(property.value) - 1);
-        std::memcpy(property.value, value.data(), count);
-        to.Push(property);
-    }
+    for (const auto& [guid, value] : from)
+        if (const HostModel::PropertyDefinition* definition = store.FindDefinition(guid))
+            to.Push(HostModel::PropertyToRecord(*definition, HostModel::OwnerProperty{API_Property_HasValue, value, false}));
 }
 
 // The settings of the tool of the record's type; nullptr for a type that has no tool.
@@ -101,11 +100,27 @@ GSErrCode HostDefaultsPropertyValuesSet(API_Token, const API_Element* element, c
     HostModel::ToolSettings* settings = SettingsOfTool(element);
     if (settings == nullptr || properties == nullptr)
         return APIERR_BADPARS;
+    // Every entry is checked before any is set.
+    const HostModel::PropertyStore& store = TheHost().project.properties;
+    std::vector<std::pair<API_Guid, std::optional<HostModel::PropertyValue>>> changes;
     for (const API_Property& property : *properties) {
-        if (property.isDefault)
-            settings->properties.erase(property.definition);
+        if (property.isDefault) {
+            changes.emplace_back(property.definition.guid, std::nullopt);
+            continue;
+        }
+        const HostModel::PropertyDefinition* definition = store.FindDefinition(property.definition.guid);
+        if (definition == nullptr)
+            return APIERR_NOTFOUND;
+        HostModel::PropertyValue value = HostModel::PropertyValueFromRecord(property.value, *definition);
+        if (!HostModel::ValueFitsDefinition(value, *definition))
+            return APIERR_BADPARS;
+        changes.emplace_back(definition->guid, std::move(value));
+    }
+    for (auto& [guid, value] : changes) {
+        if (value.has_value())
+            settings->properties[guid] = std::move(*value);
         else
-            settings->properties[property.definition] = std::string(property.value, strnlen(property.value, sizeof(property.value)));
+            settings->properties.erase(guid);
     }
     return NoError;
 }
@@ -116,22 +131,19 @@ GSErrCode HostDefaultsPropertyValuesGet(API_Token, const API_Element* element, c
     const HostModel::ToolSettings* settings = SettingsOfTool(element);
     if (settings == nullptr || definitions == nullptr || properties == nullptr)
         return APIERR_BADPARS;
-    std::map<API_Guid, std::string> asked;
-    for (const API_Guid& definition : *definitions)
-        if (const auto found = settings->properties.find(definition); found != settings->properties.end())
-            asked[definition] = found->second;
-    GS::Array<API_Property> kept;
-    CopyProperties(asked, kept);
+    const HostModel::PropertyStore& store = TheHost().project.properties;
     properties->Clear();
-    for (const API_Guid& definition : *definitions) {
-        API_Property property;
-        ZeroFill(property);
-        property.definition = definition;
-        property.isDefault = true;
-        for (const API_Property& value : kept)
-            if (value.definition == definition)
-                property = value;
-        properties->Push(property);
+    for (const API_Guid& guid : *definitions) {
+        const HostModel::PropertyDefinition* definition = store.FindDefinition(guid);
+        if (definition == nullptr) {
+            // A definition the project does not have: not available, and nothing set.
+            API_Property& unknown = properties->PushNew();
+            unknown.definition.guid = guid;
+            unknown.status = API_Property_NotAvailable;
+            unknown.isDefault = true;
+            continue;
+        }
+        properties->Push(HostModel::PropertyToRecord(*definition, HostModel::PropertyOfOwner(&settings->properties, *definition, true)));
     }
     return NoError;
 }

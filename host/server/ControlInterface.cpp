@@ -190,10 +190,9 @@ Json SaveProject(Host& host, const Json& parameters)
     if (path.empty())
         throw ControlError{"The project has no file yet: give \"path\"."};
     std::string error;
-    if (!HostModel::SaveProjectFile(host.project, path, error))
+    if (!host.SaveProject(path, error))
         throw ControlError{error};
     host.projectPath = path;
-    host.MarkProjectSaved();
     KeepProjectPreviews(host);
     return {{"path", path}};
 }

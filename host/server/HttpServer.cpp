@@ -35,8 +35,12 @@ using Clock = std::chrono::steady_clock;
 
 std::string ErrorBody(GSErrCode code, const std::string& message)
 {
-    return FailedAnswer(code, message).dump();
+    return AnswerText(FailedAnswer(code, message));
 }
+
+// What a request gets when even its error answer could not be made (memory ran out, say): made
+// before any request comes.
+const std::string kUnhandledBody = ErrorBody(APIERR_GENERAL, "The request could not be handled.");
 
 // A pool that starts a worker whenever a job finds none idle, up to its bound; beyond it, jobs
 // wait for the first worker to be free.
@@ -166,7 +170,26 @@ public:
     socket_t socket() const override { return socket_; }
 
     // A request has begun: its line and headers are due within the header time-out.
-    void RequestBegun() { deadline_ = Clock::now() + kHeaderTimeout; }
+    void RequestBegun()
+    {
+        deadline_ = Clock::now() + kHeaderTimeout;
+        answerBegun_ = false;
+    }
+    // In place of an answer the request's processing could not finish: a 500 with that body,
+    // when none of the answer has been sent yet.
+    void AnswerUnhandled(const std::string& body) noexcept
+    {
+        if (answerBegun_)
+            return;
+        try {
+            unsent_.clear();
+            sent_ = 0;
+            unsent_ = "HTTP/1.1 500 Internal Server Error\r\nContent-Type: application/json\r\nConnection: close\r\n"
+                      "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+            Flush();
+        } catch (...) {
+        }
+    }
     void HeadersArrived() { deadline_ = Clock::time_point::max(); }
     // Waits for the first byte of a request (or the end of the connection) while the idle
     // time-out allows and the server runs.
@@ -211,6 +234,7 @@ private:
 
     ssize_t SendSome(const char* data, std::size_t size)
     {
+        answerBegun_ = true;
         if (std::optional<ssize_t> sent = Sockets::SendNow(socket_, data, size))
             return *sent;
         if (!is_writable())
@@ -235,6 +259,7 @@ private:
     std::size_t end_ = 0;
     std::string unsent_;
     std::size_t sent_ = 0;
+    bool answerBegun_ = false;  // some of the current request's answer has been sent
     mutable Address remote_;
     mutable Address local_;
 };
@@ -256,17 +281,24 @@ private:
         ConnectionStream stream(socket, std::chrono::seconds(read_timeout_sec_), std::chrono::seconds(write_timeout_sec_));
         servedConnection = &stream;
         bool served = false;
-        for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
-            if (!stream.RequestArrives(std::chrono::seconds(keep_alive_timeout_sec_), [this] { return is_running(); }))
-                break;
-            if (requestArrives_)
-                requestArrives_();
-            stream.RequestBegun();
-            bool closed = false;
-            served = process_request(stream, left == 1, closed, nullptr);
-            served = stream.Flush() && served;
-            if (!served || closed || stream.closeAfterAnswer)
-                break;
+        try {
+            for (std::size_t left = keep_alive_max_count_; left > 0; --left) {
+                if (!stream.RequestArrives(std::chrono::seconds(keep_alive_timeout_sec_), [this] { return is_running(); }))
+                    break;
+                if (requestArrives_)
+                    requestArrives_();
+                stream.RequestBegun();
+                bool closed = false;
+                served = process_request(stream, left == 1, closed, nullptr);
+                served = stream.Flush() && served;
+                if (!served || closed || stream.closeAfterAnswer)
+                    break;
+            }
+        } catch (...) {
+            // Whatever the library lets through ends this connection, never the host: the request
+            // hears 500 unless part of its answer is already out.
+            stream.AnswerUnhandled(kUnhandledBody);
+            served = false;
         }
         servedConnection = nullptr;
         Sockets::Close(socket);
@@ -365,14 +397,31 @@ HttpServer::HttpServer(std::function<std::string(const std::string& body)> handl
     server.set_error_handler([maxBodyBytes](const httplib::Request& request, httplib::Response& response) {
         if (!response.body.empty())
             return;
-        std::string message;
-        if (response.status == 413)
-            message = "The request body is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes.";
-        else if (response.status == 404 || response.status == 405)
-            message = "The JSON interface answers POST / only, not " + request.method + " " + request.path + ".";
-        else
-            message = "The request was refused (HTTP status " + std::to_string(response.status) + ").";
-        response.set_content(ErrorBody(APIERR_BADPARS, message), "application/json");
+        try {
+            std::string message;
+            if (response.status == 413)
+                message = "The request body is larger than the limit of " + std::to_string(maxBodyBytes) + " bytes.";
+            else if (response.status == 404 || response.status == 405)
+                message = "The JSON interface answers POST / only, not " + request.method + " " + request.path + ".";
+            else
+                message = "The request was refused (HTTP status " + std::to_string(response.status) + ").";
+            response.set_content(ErrorBody(APIERR_BADPARS, message), "application/json");
+        } catch (...) {
+            response.status = 500;
+            response.set_content(kUnhandledBody, "application/json");
+        }
+    });
+    // A handler that throws answers 500 in the same shape; the serving thread goes on.
+    server.set_exception_handler([](const httplib::Request&, httplib::Response& response, std::exception_ptr thrown) {
+        response.status = 500;
+        try {
+            std::rethrow_exception(thrown);
+        } catch (const std::exception& exception) {
+            response.set_content(ErrorBody(APIERR_GENERAL, std::string("The request could not be handled: ") + exception.what()),
+                                 "application/json");
+        } catch (...) {
+            response.set_content(kUnhandledBody, "application/json");
+        }
     });
 }
 

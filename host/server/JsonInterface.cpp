@@ -231,6 +231,11 @@ Json FailedAnswer(GSErrCode code, const std::string& message)
     return answer;
 }
 
+std::string AnswerText(const Json& answer)
+{
+    return answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 Json ExecuteAddOnCommand(Host& host, const std::string& commandNamespace, const std::string& commandName,
                          const Json& parameters)
 {
@@ -283,7 +288,7 @@ std::string HandleRequestText(Host& host, std::string_view body)
     } catch (const std::exception& exception) {
         reply.answer = FailedAnswer(APIERR_GENERAL, std::string("The request could not be handled: ") + exception.what());
     }
-    return reply.answer.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return AnswerText(reply.answer);
 }
 
 }  // namespace DevHost

@@ -18,6 +18,9 @@ using Json = nlohmann::ordered_json;
 Json SucceededAnswer(Json result);
 // {"succeeded": false, "error": {"code": ..., "message": ...}}
 Json FailedAnswer(GSErrCode code, const std::string& message);
+// The compact text of an answer. Texts from outside (paths, names) may hold bytes that are no
+// UTF-8; those are written as U+FFFD rather than thrown.
+std::string AnswerText(const Json& answer);
 
 // Parses the request text and answers; never throws.
 std::string HandleRequestText(Host& host, std::string_view body);

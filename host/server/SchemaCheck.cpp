@@ -108,6 +108,38 @@ bool ReadTreeSchema(const nlohmann::json& document, TreeSchema& schema)
 
 bool TreeMatches(const TreeSchema& schema, const GS::ObjectStateValue& value);
 
+// The validator reads the value of every "format" as a text, and throws for an object or a list
+// with members, where such a value should merely be one of the wrong type. It checks only the
+// formats "date", "time" and "date-time" and takes any other as met, so those others are dropped
+// and the three are asked of texts alone. Data ("enum", "const", "default", "examples") is left
+// as it stands.
+void KeepFormatsToTexts(nlohmann::json& schema)
+{
+    if (schema.is_array()) {
+        for (nlohmann::json& item : schema)
+            KeepFormatsToTexts(item);
+        return;
+    }
+    if (!schema.is_object())
+        return;
+    for (auto& [keyword, value] : schema.items()) {
+        if (keyword != "enum" && keyword != "const" && keyword != "default" && keyword != "examples")
+            KeepFormatsToTexts(value);
+    }
+    const auto format = schema.find("format");
+    if (format == schema.end() || !format->is_string())
+        return;
+    const std::string name = format->get<std::string>();
+    schema.erase(format);
+    if (name != "date" && name != "time" && name != "date-time")
+        return;
+    nlohmann::json& allOf = schema["allOf"];
+    if (allOf.is_null())
+        allOf = nlohmann::json::array();
+    if (allOf.is_array())
+        allOf.push_back({{"anyOf", {{{"not", {{"type", "string"}}}}, {{"format", name}}}}});
+}
+
 // The member of that name, searched from the given place on and then from the start: answers
 // name their members mostly in the order their schemas do, so the search rarely goes far.
 const GS::ObjectStateValue* MemberFrom(const std::vector<GS::ObjectState::Member>& members, const GS::String& name,
@@ -209,13 +241,17 @@ const SchemaChecker::Compiled& SchemaChecker::CompileFor(const API_AddOnCommand&
             compiled.error = "its schema is not a JSON object";
             return compiled;
         }
+        KeepFormatsToTexts(document);
         // References "#/Name" resolve against the definitions document, so the schema is checked
         // as one document: the definitions with the schema's own keywords beside them.
         if (const GS::Optional<GS::UniString> definitionsText = command.GetDefinitionsDocument(); definitionsText.has_value()) {
             const std::string text = definitionsText->ToUtf8();
             auto& definitions = definitions_[text];
-            if (definitions == nullptr)
-                definitions = std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
+            if (definitions == nullptr) {
+                nlohmann::json parsed = nlohmann::json::parse(text);
+                KeepFormatsToTexts(parsed);
+                definitions = std::make_shared<const nlohmann::json>(std::move(parsed));
+            }
             nlohmann::json merged = *definitions;
             for (const auto& [name, value] : document.items())
                 merged[name] = value;

@@ -16,6 +16,8 @@ inline constexpr GSErrCode APIERR_GENERAL = static_cast<GSErrCode>(0x81060001);
 inline constexpr GSErrCode APIERR_MEMFULL = static_cast<GSErrCode>(0x81060002);
 inline constexpr GSErrCode APIERR_NOTFOUND = static_cast<GSErrCode>(0x81060065);
 inline constexpr GSErrCode APIERR_BADPARS = static_cast<GSErrCode>(0x81060068);
+// A name that names nothing of its kind (a design option set, say).
+inline constexpr GSErrCode APIERR_BADNAME = static_cast<GSErrCode>(0x81060067);
 // A polygon the host cannot take: fewer than three distinct points, or no area.
 inline constexpr GSErrCode APIERR_IRREGULARPOLY = static_cast<GSErrCode>(0x81060388);
 inline constexpr GSErrCode APIERR_ATTREXIST = static_cast<GSErrCode>(0x8106012D);

@@ -378,6 +378,12 @@ KNOWN_EXCEPTIONS = [
      "definitions": ("LengthType", "AreaType", "VolumeType", "AngleType", "AccuracyType"),
      "widen": lambda original: _with_enum_value(original, "Unknown"),
      "why": "a unit or accuracy the host gives with a number of no known name is answered \"Unknown\""},
+    {"commands": {"CreatePropertyGroups"}, "definitions": ("PropertyGroupIdArrayItem",),
+     "widen": lambda original: _or(original, ERROR_ITEM),
+     "why": "a group that cannot be created is an error item in \"propertyGroupIds\""},
+    {"commands": {"CreateLayoutSubset"}, "definitions": ("NavigatorItemIdOrError",),
+     "widen": lambda original: _or(original, {"$ref": "#/SuccessfulExecutionResult"}),
+     "why": "a subset that is made answers {\"success\": true}: the host does not hand out the new subset's navigator item"},
 ]
 
 

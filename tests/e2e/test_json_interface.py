@@ -113,6 +113,23 @@ class JsonInterfaceTest(unittest.TestCase):
         self.assertFalse(answer["succeeded"])
         self.assertTrue(self.host.command("API.IsAlive")["succeeded"])
 
+    def test_a_target_that_is_not_utf8_is_refused_in_the_interface_shape_and_the_host_serves_on(self):
+        # The refusal quotes the path, whose bytes are no UTF-8 (raw, escaped, or cut short).
+        targets = [b"/\xff", b"/%FF", b"/%ff%fe", b"/caf%C3", b"/\xc3(/x"]
+        methods = [b"GET", b"POST", b"PUT", b"DELETE", b"PATCH", b"OPTIONS", b"TRACE"]
+        for method in methods:
+            for target in targets:
+                with self.subTest(method=method, target=target), \
+                        socket.create_connection(("127.0.0.1", self.host.port), timeout=20) as connection:
+                    status, _, answer = exchange(connection, method + b" " + target +
+                                                 b" HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 2\r\n\r\n{}")
+                    self.assertIn(status, (400, 404))
+                    self.assertFalse(answer["succeeded"])
+                    self.assertEqual(answer["error"]["code"], ERR_BADPARS)
+                    if status == 404:
+                        self.assertIn("not " + method.decode() + " /", answer["error"]["message"])
+        self.assertEqual(self.host.command("API.IsAlive"), {"succeeded": True, "result": {"isAlive": True}})
+
     def test_the_body_is_read_as_it_stands_whatever_the_content_type_says(self):
         # curl -d sends a form content type; a form parser would refuse a body over 8 KB.
         padded = json.dumps({"command": "API.IsAlive", "pad": "x" * 20000}).encode()

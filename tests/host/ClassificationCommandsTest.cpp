@@ -7,6 +7,7 @@
 #include "HostTestSupport.hpp"
 
 #include <functional>
+#include <iterator>
 
 namespace HostTests {
 namespace {
@@ -58,7 +59,7 @@ Json System(const char* name, const char* version, const char* date, Json items)
 }
 
 // The ids of a tree, depth first, each followed by its children in brackets.
-std::string TreeText(const std::vector<HostModel::ClassificationItem>& items)
+std::string TreeText(const HostModel::ClassificationItems& items)
 {
     std::string text;
     for (const HostModel::ClassificationItem& item : items) {
@@ -91,7 +92,7 @@ protected:
     API_Guid ItemGuid(const std::string& id)
     {
         API_Guid found{};
-        const std::function<void(const std::vector<HostModel::ClassificationItem>&)> walk = [&](const auto& items) {
+        const std::function<void(const HostModel::ClassificationItems&)> walk = [&](const auto& items) {
             for (const HostModel::ClassificationItem& item : items) {
                 if (item.id == id)
                     found = item.guid;
@@ -145,8 +146,8 @@ TEST_F(ClassificationCommandsTest, SystemsAreMadeWithTheirItemTreesInOrderInOneU
     EXPECT_EQ(uniclass->description, "A system");
     EXPECT_EQ(uniclass->source, "Tests");
     EXPECT_EQ(uniclass->version, "2015");
-    EXPECT_EQ(uniclass->items[0].children[1].name, "Name of C");
-    EXPECT_EQ(uniclass->items[0].children[1].description, "About C");
+    EXPECT_EQ(std::next(uniclass->items.front().children.begin())->name, "Name of C");
+    EXPECT_EQ(std::next(uniclass->items.front().children.begin())->description, "About C");
     ASSERT_NE(SystemNamed("Empty"), nullptr);
     EXPECT_TRUE(SystemNamed("Empty")->items.empty());
     // A refused item ends the tree; what was made before it stays.

@@ -154,6 +154,65 @@ TEST_F(ElementBoxesAndCollisionsTest, SettingsDecideWhetherTouchingBodiesCollide
         EXPECT_EQ(Collisions({wall}, {slab}, settings), expected) << settings.dump();
 }
 
+// Among many bodies of every size (tiny ones, ones far larger than the rest, ones that touch
+// exactly), the pairs found are those a check of every two boxes finds, in the order of the
+// groups.
+TEST_F(ElementBoxesAndCollisionsTest, ManyBodiesCollideAsEveryTwoBoxesSay)
+{
+    Json morphs = Json::array();
+    std::uint32_t seed = 7;
+    const auto next = [&seed](int range) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(range));
+    };
+    const auto morph = [](double x, double y, double z, double sx, double sy, double sz) {
+        return Json{{"basePoint", {{"x", x}, {"y", y}, {"z", z}}}, {"size", {{"x", sx}, {"y", sy}, {"z", sz}}}};
+    };
+    for (int i = 0; i < 150; ++i)
+        morphs.push_back(morph(300 + next(60), 300 + next(60), next(3), 0.25 * (1 + next(12)), 0.25 * (1 + next(12)), 1 + next(2)));
+    morphs.push_back(morph(290, 290, 0, 80, 80, 0.5));   // under everything
+    morphs.push_back(morph(330, 250, 0, 0.01, 200, 4));  // a thin sheet across
+    morphs.push_back(morph(400, 400, 0, 2, 2, 2));       // two that touch on a face
+    morphs.push_back(morph(402, 400, 0, 2, 2, 2));
+    std::vector<API_Guid> made;
+    const Json created = Run("CreateMorphs", {{"morphsData", morphs}});
+    for (const Json& entry : created.value("elements", Json::array()))
+        made.push_back(APIGuidFromString(entry["elementId"]["guid"].get<std::string>().c_str()));
+    ASSERT_EQ(made.size(), morphs.size()) << created.dump().substr(0, 300);
+    const Json boxes = Boxes(Items(made));
+
+    const Json settings = {{"volumeTolerance", 0.001}, {"performSurfaceCheck", true}, {"surfaceTolerance", 0.001}};
+    const std::vector<API_Guid> group1(made.begin(), made.begin() + 100);
+    const std::vector<API_Guid> group2(made.begin() + 50, made.end());
+    Json expected = Json::array();
+    for (std::size_t i = 0; i < group1.size(); ++i) {
+        for (std::size_t j = 0; j < group2.size(); ++j) {
+            if (group1[i] == group2[j])
+                continue;
+            const Json& a = boxes[i]["boundingBox3D"];
+            const Json& b = boxes[50 + j]["boundingBox3D"];
+            double overlap[3];
+            int axis = 0;
+            for (const char* low : {"x", "y", "z"}) {
+                const std::string min = std::string(low) + "Min";
+                const std::string max = std::string(low) + "Max";
+                overlap[axis++] = std::min(a[max].get<double>(), b[max].get<double>()) - std::max(a[min].get<double>(), b[min].get<double>());
+            }
+            bool collide = false;
+            if (overlap[0] > 1e-9 && overlap[1] > 1e-9 && overlap[2] > 1e-9)
+                collide = overlap[0] * overlap[1] * overlap[2] > 0.001;
+            else
+                for (int k = 0; k < 3; ++k)
+                    if (std::abs(overlap[k]) <= 1e-9 && overlap[(k + 1) % 3] > 1e-9 && overlap[(k + 2) % 3] > 1e-9)
+                        collide = overlap[(k + 1) % 3] * overlap[(k + 2) % 3] > 0.001;
+            if (collide)
+                expected.push_back(Collision(group1[i], group2[j]));
+        }
+    }
+    ASSERT_GT(expected.size(), 30u) << "the layout makes many pairs";
+    EXPECT_EQ(Collisions(group1, group2, settings), Json({{"collisions", expected}}));
+}
+
 TEST_F(ElementBoxesAndCollisionsTest, AHostRefusalAnswersTheWholeRequestWithItsCode)
 {
     EXPECT_EQ(Collisions({Guid("W-0-PARTY")}, {APIGuidFromString(kUnknownGuid)}),

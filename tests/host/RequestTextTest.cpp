@@ -72,4 +72,22 @@ TEST_F(RequestTextTest, EveryRequestIsAnsweredAsItsDocumentIs)
         EXPECT_EQ(DevHost::HandleRequestText(*host, request), DocumentAnswer(request)) << request;
 }
 
+// A GUID given as anything but a text is a mismatch the input check names, however the request
+// is read (a float in it sends the text the long way).
+TEST_F(RequestTextTest, GuidOfAnotherTypeIsRefusedByTheInputCheck)
+{
+    LoadAddOn();
+    for (const char* guid : {R"({"x": 1})", "[1]", "[]", "{}", "5", "true"}) {
+        for (const char* pad : {"", R"(, "pad": 1.5)"}) {
+            const std::string request =
+                AddOnCommand("OmbravoVexal", "DeleteElements", std::string(R"({"elements": [{"elementId": {"guid": )") + guid + "}}]" + pad + "}");
+            const Json answer = Json::parse(DevHost::HandleRequestText(*host, request));
+            EXPECT_EQ(answer["error"]["code"], APIERR_BADPARS) << request;
+            const std::string message = answer["error"].value("message", "");
+            EXPECT_NE(message.find("do not match its input schema"), std::string::npos) << message;
+            EXPECT_NE(message.find("[elements][0][elementId][guid]"), std::string::npos) << message;
+        }
+    }
+}
+
 }  // namespace

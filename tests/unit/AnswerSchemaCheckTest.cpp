@@ -125,6 +125,36 @@ TEST(AnswerSchemaCheckTest, JudgesAsTheValidatorDoes)
     }
 }
 
+// A "format" judges texts only: a value of another type matches or not by its "type" alone, where
+// the validator by itself throws for an object or a list.
+TEST(AnswerSchemaCheckTest, FormatsJudgeTextsAndLeaveOtherValuesToTheirType)
+{
+    struct Case {
+        const char* answer;
+        bool matches;
+    };
+    const char* const kSchema = R"({"type": "object", "properties": {
+        "id": {"type": "string", "format": "uuid"},
+        "day": {"type": ["string", "object", "array"], "format": "date"},
+        "data": {"enum": [{"format": "date"}]}}})";
+    const Case cases[] = {
+        {R"({"id": "0B7A1D9C-3E55-4F7B-9C2A-5D1E8F3A6B40"})", true},
+        {R"({"id": {"x": 1}})", false},
+        {R"({"id": [1]})", false},
+        {R"({"id": 5})", false},
+        {R"({"day": "2022-07-18"})", true},
+        {R"({"day": "2022-13-18"})", false},  // the format still judges a text
+        {R"({"day": {"year": 2022}})", true},
+        {R"({"day": ["2022-13-18"]})", true},
+        {R"({"data": {"format": "date"}})", true},  // data that looks like a keyword stays data
+        {R"({"data": {}})", false},
+    };
+    SchemaCommand command(kSchema, "");
+    DevHost::SchemaChecker checker;
+    for (const Case& c : cases)
+        EXPECT_EQ(checker.ResponseMatches(command, Answer(c.answer)), c.matches) << c.answer;
+}
+
 // A schema the validator cannot read makes every answer a violation.
 TEST(AnswerSchemaCheckTest, UnreadableSchemaFailsEveryAnswer)
 {

@@ -118,7 +118,7 @@ TEST_F(HostUndoStepTest, AFailedStepGivesBackExactlyWhatItChanged)
         project.viewState.selection.Add(looseGuid);
         project.stories.front().name = "renamed in the step";
         project.name = "renamed in the step";
-        project.settings.projectInfo.push_back({"key", "name", "value"});
+        project.settings.projectInfo.Add({"key", "name", "value"});
     };
     struct Case {
         const char* what;

@@ -145,4 +145,56 @@ TEST(JsonTextTest, QuickReaderAgreesOnDamagedRequests)
     EXPECT_GT(quick, 100) << "the quick reader takes hardly any of them";
 }
 
+// An object of n members whose names repeat: every third name is one given before, at first a few
+// places back and later far back, so both the short walk and the table of names are used.
+std::string ObjectWithRepeats(int members, const std::string& value)
+{
+    std::string text = "{";
+    for (int i = 0; i < members; ++i) {
+        const int name = i % 3 == 2 ? (i * 7) % (i / 2 + 1) : i;
+        text += (i > 0 ? ", \"m" : "\"m") + std::to_string(name) + "\": " + (i % 5 == 0 ? value : std::to_string(i));
+    }
+    return text + "}";
+}
+
+// The long way (any text the quick reader leaves, project files) builds the library's document as
+// well: members in text order, a repeated name at its first place with its last value, at every
+// depth; and a text it refuses, it refuses with the library's reason.
+TEST(JsonTextTest, ParsedTextIsTheLibrarysDocument)
+{
+    const std::string texts[] = {
+        R"({"f": 1.5, "a": 1, "b": {"x": "\u00e9", "x": [2.5, {"y": 1, "y": null}]}, "a": true})",
+        ObjectWithRepeats(12, "1.5"),
+        ObjectWithRepeats(200, R"({"inner": 0.5, "inner": [1, 2]})"),
+        "[" + ObjectWithRepeats(40, "[1e3]") + ", " + ObjectWithRepeats(3, "-0.0") + "]",
+        R"({"": 1.5, "": {"": 2}})",
+        R"([1.5, "\n", [], {}, null, -9999999999999999999, 18446744073709551615])",
+        "2.5",
+        // Refused.
+        R"({"f": 1.5, "a": })",
+        R"({"f": 1.5)",
+        R"({"f": 1.5} x)",
+        "{\"t\": \"\xff\"}",
+        R"({"n": 1e999})",
+        "",
+    };
+    for (const std::string& text : texts) {
+        Json document;
+        std::string reason;
+        const bool parsed = HostModel::ParseJsonText(text, document, reason);
+        std::string libraryReason;
+        try {
+            const Json library = Json::parse(text);
+            ASSERT_TRUE(parsed) << text << ": " << reason;
+            EXPECT_TRUE(SameDocument(document, library)) << text << "\n" << document.dump() << "\n" << library.dump();
+        } catch (const Json::exception& exception) {
+            EXPECT_FALSE(parsed) << text;
+            libraryReason = exception.what();
+        }
+        if (!parsed && reason.find("out of range") == std::string::npos) {
+            EXPECT_NE(libraryReason.find(reason.substr(reason.find(": ") + 2)), std::string::npos) << reason << " / " << libraryReason;
+        }
+    }
+}
+
 }  // namespace

@@ -44,6 +44,41 @@ TEST(ObjectStateTest, KeepsInsertionOrderAndReplacesInPlace)
     EXPECT_EQ(repeated.GetMembers()[1].second.GetInteger(), 4);
 }
 
+// Past a few members the names are found through an index: adds, replaces, removals and copies
+// keep finding every member where it is, in the order it was added.
+TEST(ObjectStateTest, LargeObjectsFindEveryMemberAfterChanges)
+{
+    constexpr int kMembers = 40;
+    GS::ObjectState state;
+    for (int i = 0; i < kMembers; ++i)
+        state.Add(GS::String("m" + std::to_string(i)), i);
+    state.Add("m3", 300);    // replaced in place
+    state.Add("m30", 3000);  // after the index was made
+    EXPECT_TRUE(state.Remove("m10"));
+    EXPECT_FALSE(state.Remove("m10"));
+    state.Add("m10", 1000);  // back, at the end
+    GS::ObjectState copy = state;
+    GS::ObjectState assigned;
+    assigned = copy;
+    copy.Add("m0", -1);  // the copies are apart
+
+    for (const GS::ObjectState* object : {&state, &assigned}) {
+        ASSERT_EQ(object->GetSize(), static_cast<USize>(kMembers));
+        EXPECT_EQ(object->GetMembers().back().first, GS::String("m10"));
+        EXPECT_EQ(object->GetMembers()[10].first, GS::String("m11"));
+        for (int i = 0; i < kMembers; ++i) {
+            const int expected = i == 3 ? 300 : i == 30 ? 3000 : i == 10 ? 1000 : i;
+            Int32 value = -2;
+            EXPECT_TRUE(object->Get(GS::String("m" + std::to_string(i)), value)) << i;
+            EXPECT_EQ(value, expected) << i;
+        }
+        EXPECT_FALSE(object->Contains("m40"));
+    }
+    Int32 first = 0;
+    EXPECT_TRUE(copy.Get("m0", first));
+    EXPECT_EQ(first, -1);
+}
+
 // Every typed read of a missing or mistyped member answers false and leaves the output alone.
 TEST(ObjectStateTest, TypedReadsLeaveTheOutputUnchangedOnMismatch)
 {

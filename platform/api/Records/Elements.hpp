@@ -19,14 +19,18 @@ namespace Modeler {
 class MeshBody;
 }
 
-// The host's element type numbers, 1 to 72 (0: no element), from Records/ElementTypes.def.
+// The host's element type numbers, 1 to 72 (0: no element), and the types of the interface
+// libraries beyond them (150: MEP elements), from Records/ElementTypes.def.
 enum API_ElemTypeID : Int32 {
     API_ZombieElemID = 0,
 #define ELEMENT_TYPE(number, name) API_##name##ID = number,
+#define LIBRARY_ELEMENT_TYPE(number, name) API_##name##ID = number,
 #include "Records/ElementTypes.def"
+#undef LIBRARY_ELEMENT_TYPE
 #undef ELEMENT_TYPE
     API_LastElemType = API_OpeningID
 };
+static_assert(API_ExternalElemID == 150);
 static_assert(API_OpeningID == 72);
 
 // The head of every element record.

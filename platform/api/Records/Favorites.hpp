@@ -6,6 +6,7 @@
 
 #include "ApiTypes.hpp"
 #include "Records/Elements.hpp"
+#include "Records/Properties.hpp"
 
 #include "GSRoot/Array.hpp"
 #include "GSRoot/Optional.hpp"
@@ -25,14 +26,6 @@ struct API_ElemCategory {
 struct API_ElemCategoryValue {
     API_ElemCategory category;
     API_Guid guid;
-};
-
-// A property's value as its definition's text form (UTF-8); isDefault: the definition's default
-// value holds (setting such an entry clears what was set before).
-struct API_Property {
-    API_Guid definition;
-    bool isDefault;
-    char value[256];
 };
 
 struct FavoriteRecord {

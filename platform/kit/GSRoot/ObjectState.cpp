@@ -28,20 +28,51 @@ Array<String> ObjectState::GetFieldNames() const
     return names;
 }
 
-const ObjectStateValue* ObjectState::GetValue(const String& name) const
+ObjectState::ObjectState(const ObjectState& other) : members_(other.members_)
 {
+    if (other.index_ != nullptr)
+        index_ = std::make_unique<std::unordered_map<std::string, std::size_t>>(*other.index_);
+}
+
+ObjectState& ObjectState::operator=(const ObjectState& other)
+{
+    if (this != &other) {
+        ObjectState copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+const ObjectState::Member* ObjectState::FindByName(const String& name) const
+{
+    if (index_ != nullptr) {
+        const auto found = index_->find(name.ToStdString());
+        return found != index_->end() ? &members_[found->second] : nullptr;
+    }
     for (const Member& member : members_)
         if (member.first == name)
-            return &member.second;
+            return &member;
     return nullptr;
+}
+
+void ObjectState::IndexNames()
+{
+    auto index = std::make_unique<std::unordered_map<std::string, std::size_t>>();
+    index->reserve(members_.size() * 2);
+    for (std::size_t at = 0; at < members_.size(); ++at)
+        index->emplace(members_[at].first.ToStdString(), at);
+    index_ = std::move(index);
+}
+
+const ObjectStateValue* ObjectState::GetValue(const String& name) const
+{
+    const Member* member = FindByName(name);
+    return member != nullptr ? &member->second : nullptr;
 }
 
 ObjectStateValue* ObjectState::FindMember(const String& name)
 {
-    for (Member& member : members_)
-        if (member.first == name)
-            return &member.second;
-    return nullptr;
+    return const_cast<ObjectStateValue*>(GetValue(name));
 }
 
 void ObjectState::Add(String name, ObjectStateValue value)
@@ -54,6 +85,17 @@ void ObjectState::Add(String name, ObjectStateValue value)
     if (members_.capacity() == 0)
         members_.reserve(4);
     members_.emplace_back(std::move(name), std::move(value));
+    if (index_ == nullptr) {
+        if (members_.size() == kIndexedFrom)
+            IndexNames();
+        return;
+    }
+    try {
+        index_->emplace(members_.back().first.ToStdString(), members_.size() - 1);
+    } catch (...) {
+        members_.pop_back();
+        throw;
+    }
 }
 
 
@@ -67,13 +109,14 @@ void ObjectState::Add(String name, UInt64 value)
 
 bool ObjectState::Remove(const String& name)
 {
-    for (auto it = members_.begin(); it != members_.end(); ++it) {
-        if (it->first == name) {
-            members_.erase(it);
-            return true;
-        }
-    }
-    return false;
+    const Member* member = FindByName(name);
+    if (member == nullptr)
+        return false;
+    members_.erase(members_.begin() + (member - members_.data()));
+    // The members after it moved up one place.
+    if (index_ != nullptr)
+        IndexNames();
+    return true;
 }
 
 namespace {

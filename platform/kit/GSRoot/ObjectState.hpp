@@ -3,7 +3,8 @@
 // GS::ObjectState: the kit's value tree, the parameters and the answer of every command.
 // An object keeps its members in insertion order; integers, doubles, booleans, texts, objects
 // and arrays are kept apart. Typed reads answer false and leave the output unchanged when the
-// member is missing or of another type.
+// member is missing or of another type. A member is found by name in constant time however many
+// the object has, so building an object of n members costs n steps.
 
 #include "GSRoot/Array.hpp"
 #include "GSRoot/Definitions.hpp"
@@ -11,6 +12,9 @@
 #include "GSRoot/String.hpp"
 #include "GSRoot/UniString.hpp"
 
+#include <memory>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -24,9 +28,9 @@ public:
     using Member = std::pair<String, ObjectStateValue>;
 
     ObjectState() = default;
-    ObjectState(const ObjectState&) = default;
+    ObjectState(const ObjectState& other);
     ObjectState(ObjectState&&) noexcept = default;
-    ObjectState& operator=(const ObjectState&) = default;
+    ObjectState& operator=(const ObjectState& other);
     ObjectState& operator=(ObjectState&&) noexcept = default;
     ~ObjectState() = default;
 
@@ -80,7 +84,14 @@ private:
     template <typename Value, typename... Rest>
     void AddPairs(String name, Value&& value, Rest&&... rest);
     ObjectStateValue* FindMember(const String& name);
+    const Member* FindByName(const String& name) const;
+    void IndexNames();
+
+    // Up to this many members a walk finds a name sooner than a look-up; beyond, the index does.
+    static constexpr std::size_t kIndexedFrom = 16;
     std::vector<Member> members_;
+    // Each name's position in members_, once there are kIndexedFrom members.
+    std::unique_ptr<std::unordered_map<std::string, std::size_t>> index_;
 };
 
 class ObjectStateValue {

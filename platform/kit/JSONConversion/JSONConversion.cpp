@@ -9,6 +9,9 @@
 #include <cstring>
 #include <iterator>
 #include <limits>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 namespace JSON {
 
@@ -50,8 +53,15 @@ template <typename J>
 J ToJsonOf(const GS::ObjectState& state)
 {
     J object = J::object();
-    for (const auto& [name, value] : state.GetMembers())
-        object[name.ToStdString()] = ToJsonOf<J>(value);
+    auto& members = object.template get_ref<typename J::object_t&>();
+    for (const auto& [name, value] : state.GetMembers()) {
+        // A tree's names differ from each other: the ordered document takes each at its end
+        // without looking for it first.
+        if constexpr (std::is_same_v<J, Json>)
+            members.emplace_back(name.ToStdString(), ToJsonOf<J>(value));
+        else
+            members.emplace(name.ToStdString(), ToJsonOf<J>(value));
+    }
     return object;
 }
 
@@ -125,6 +135,155 @@ bool ToObjectState(const Json& value, GS::ObjectState& out)
     return true;
 }
 
+namespace {
+
+// Up to this many members a walk over the names finds a repeated one sooner than a table does.
+constexpr std::size_t kFewMembers = 16;
+
+// The library's own parse finds each new member's name among those before it, which makes an
+// object of n members cost n * n / 2 comparisons. This builds the same document from the
+// parser's events with every member appended at its object's end, and repeated names merged
+// once the object is complete.
+class OrderedDocumentBuilder {
+public:
+    using number_integer_t = Json::number_integer_t;
+    using number_unsigned_t = Json::number_unsigned_t;
+    using number_float_t = Json::number_float_t;
+    using string_t = Json::string_t;
+    using binary_t = Json::binary_t;
+
+    explicit OrderedDocumentBuilder(Json& document) : document_(document) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(number_integer_t value) { return Put(value); }
+    bool number_unsigned(number_unsigned_t value) { return Put(value); }
+    bool number_float(number_float_t value, const string_t&) { return Put(value); }
+    bool string(string_t& value) { return Put(std::move(value)); }
+    bool binary(binary_t& value) { return Put(Json::binary(value)); }
+    bool start_object(std::size_t) { return Open(Json::object()); }
+    bool key(string_t& name)
+    {
+        member_ = &AppendMember(*open_.back(), std::move(name));
+        return true;
+    }
+    bool end_object()
+    {
+        MergeRepeatedMembers(*open_.back());
+        open_.pop_back();
+        return true;
+    }
+    bool start_array(std::size_t) { return Open(Json::array()); }
+    bool end_array()
+    {
+        open_.pop_back();
+        return true;
+    }
+    // As the library's parse: the failure is thrown as the parser made it.
+    template <typename Exception>
+    bool parse_error(std::size_t, const std::string&, const Exception& failure)
+    {
+        throw failure;
+    }
+
+private:
+    // The value goes where the text has it: the document, the open list's end, or the member
+    // just named. Only the innermost open object or list grows, so those around it stay put.
+    template <typename Value>
+    Json& Place(Value&& value)
+    {
+        if (open_.empty()) {
+            document_ = Json(std::forward<Value>(value));
+            return document_;
+        }
+        Json& container = *open_.back();
+        if (container.is_array()) {
+            container.get_ref<Json::array_t&>().emplace_back(std::forward<Value>(value));
+            return container.get_ref<Json::array_t&>().back();
+        }
+        *member_ = Json(std::forward<Value>(value));
+        return *member_;
+    }
+    template <typename Value>
+    bool Put(Value&& value)
+    {
+        Place(std::forward<Value>(value));
+        return true;
+    }
+    bool Open(Json&& empty)
+    {
+        open_.push_back(&Place(std::move(empty)));
+        return true;
+    }
+
+    Json& document_;
+    std::vector<Json*> open_;
+    Json* member_ = nullptr;
+};
+
+}  // namespace
+
+Json& AppendMember(Json& object, std::string name)
+{
+    auto& members = object.get_ref<Json::object_t&>();
+    members.emplace_back(std::move(name), nullptr);
+    return members.back().second;
+}
+
+void MergeRepeatedMembers(Json& object)
+{
+    // The members as the list they are kept in (the object's own [] takes names).
+    Json::object_t::Container& members = object.get_ref<Json::object_t&>();
+    const std::size_t count = members.size();
+    if (count < 2)
+        return;
+    // Positions of members whose name came before, in order; their values go to the first.
+    std::vector<std::size_t> repeated;
+    const auto repeat = [&](std::size_t first, std::size_t at) {
+        members[first].second = std::move(members[at].second);
+        repeated.push_back(at);
+    };
+    if (count <= kFewMembers) {
+        for (std::size_t at = 1; at < count; ++at) {
+            for (std::size_t before = 0; before < at; ++before) {
+                if (members[before].first == members[at].first) {
+                    repeat(before, at);
+                    break;
+                }
+            }
+        }
+    } else {
+        // The names stay where they are until the merge is done.
+        std::unordered_map<std::string_view, std::size_t> first;
+        first.reserve(count);
+        for (std::size_t at = 0; at < count; ++at) {
+            const auto [found, added] = first.emplace(members[at].first, at);
+            if (!added)
+                repeat(found->second, at);
+        }
+    }
+    if (repeated.empty())
+        return;
+    Json::object_t::Container kept;
+    kept.reserve(count - repeated.size());
+    std::size_t next = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        if (next < repeated.size() && repeated[next] == at)
+            ++next;
+        else
+            kept.emplace_back(members[at].first, std::move(members[at].second));
+    }
+    members = std::move(kept);
+}
+
+Json ParseOrderedJson(std::string_view text)
+{
+    Json document;
+    OrderedDocumentBuilder builder(document);
+    Json::sax_parse(text.begin(), text.end(), &builder);
+    return document;
+}
+
 bool ParseObjectState(std::string_view text, GS::ObjectState& out, std::string* error)
 {
     if (ExceedsNestingDepth(text, kMaxNestingDepth)) {
@@ -134,7 +293,7 @@ bool ParseObjectState(std::string_view text, GS::ObjectState& out, std::string* 
     }
     Json parsed;
     try {
-        parsed = Json::parse(text.begin(), text.end());
+        parsed = ParseOrderedJson(text);
     } catch (const std::exception& exception) {
         if (error != nullptr)
             *error = exception.what();

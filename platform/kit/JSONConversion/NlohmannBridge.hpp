@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
 #include <string_view>
 
 namespace JSON {
@@ -23,5 +24,16 @@ bool ToObjectState(const nlohmann::ordered_json& value, GS::ObjectState& out);
 
 // Scans text for nesting deeper than the limit without building anything.
 bool ExceedsNestingDepth(std::string_view text, int limit);
+
+// The document nlohmann::ordered_json::parse makes of the text (a name given twice keeps its first
+// place and takes its last value; a failure throws as that parse throws), in time linear in the
+// text, where the library's own parse takes time square in an object's members.
+nlohmann::ordered_json ParseOrderedJson(std::string_view text);
+
+// For readers that build an ordered document member by member in linear time: the member appended
+// at the object's end without looking for its name, and, once the object is complete, its repeated
+// names merged as ParseOrderedJson merges them.
+nlohmann::ordered_json& AppendMember(nlohmann::ordered_json& object, std::string name);
+void MergeRepeatedMembers(nlohmann::ordered_json& object);
 
 }  // namespace JSON
