@@ -38,7 +38,10 @@ struct ReadElement {
 class ElementTriangulationWorker {
 public:
     struct Limits {
-        std::size_t elementsPerBatch = 64;
+        // Every slot keeps the lists of the largest element it held until the export ends, so
+        // that on a small model the slots are much of what the export takes beside its file;
+        // at 32 a batch still hands over often enough for the threads to meet seldom.
+        std::size_t elementsPerBatch = 32;
         std::size_t batchesInFlight = 4;
     };
 
