@@ -380,7 +380,8 @@ std::u16string AngleText(double radians)
             const std::string fractionText(digits, written.ptr);
             if (!fractionText.starts_with("0."))
                 continue;
-            const std::string text = (std::signbit(radians) ? "-" : "") + Shortest(whole) + fractionText.substr(1);
+            std::string text = std::signbit(radians) ? "-" : "";
+            text.append(Shortest(whole)).append(fractionText, 1);
             if (ReadsBackAs(text, radians))
                 best = text;
         }
