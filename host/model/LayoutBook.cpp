@@ -153,6 +153,43 @@ Json LayoutToJson(const API_Guid& database, const LayoutSettings& settings)
     return out;
 }
 
+// The Book Settings' custom fields: distinct keys, each with a name text.
+bool ReadCustomScheme(const Json& book, LayoutBook& result)
+{
+    if (!book.contains("customScheme"))
+        return true;
+    const Json& list = book["customScheme"];
+    if (!list.is_array())
+        return false;
+    std::set<API_Guid> keys;
+    for (const Json& field : list) {
+        API_Guid key{};
+        if (!field.is_object() || !field.contains("key") || !ReadGuidJsonText(field["key"], key) || !keys.insert(key).second ||
+            !field.contains("name") || !field["name"].is_string())
+            return false;
+        result.customScheme.emplace_back(key, field["name"].get<std::string>());
+    }
+    return true;
+}
+
+// Layouts and master layouts of the project, each named once.
+bool ReadFixedMasterBelow(const Json& book, const Project& project, LayoutBook& result)
+{
+    if (!book.contains("fixedMasterBelow"))
+        return true;
+    const Json& list = book["fixedMasterBelow"];
+    if (!list.is_array())
+        return false;
+    for (const Json& entry : list) {
+        API_Guid database{};
+        const Database* found = ReadGuidJsonText(entry, database) ? project.FindDatabase(database) : nullptr;
+        if (found == nullptr || (found->type != WindowType::Layout && found->type != WindowType::MasterLayout) ||
+            !result.fixedMasterBelow.insert(database).second)
+            return false;
+    }
+    return true;
+}
+
 API_Guid FirstItemOfType(const Project& project, API_NavigatorItemTypeID type)
 {
     for (const NavigatorItem& item : project.navigator.items)
@@ -263,6 +300,14 @@ bool LayoutBookFromJson(const Json& document, Project& project, std::string& err
             return false;
         }
     }
+    if (!ReadCustomScheme(book, result)) {
+        error = "The Layout Book's \"customScheme\" must list fields of distinct GUID \"key\" and a \"name\" text.";
+        return false;
+    }
+    if (!ReadFixedMasterBelow(book, project, result)) {
+        error = "The Layout Book's \"fixedMasterBelow\" must list distinct layout or master layout databases.";
+        return false;
+    }
     project.layoutBook = std::move(result);
     return true;
 }
@@ -278,7 +323,17 @@ void LayoutBookToJson(const LayoutBook& book, Json& document)
         out.update(SubsetToJson(subset));
         subsets.push_back(std::move(out));
     }
-    document["layoutBook"] = {{"layouts", layouts}, {"subsets", subsets}, {"subsetDefaults", SubsetToJson(book.subsetDefaults)}};
+    Json scheme = Json::array();
+    for (const auto& [key, name] : book.customScheme)
+        scheme.push_back({{"key", GuidJsonText(key)}, {"name", name}});
+    Json fixed = Json::array();
+    for (const API_Guid& database : book.fixedMasterBelow)
+        fixed.push_back(GuidJsonText(database));
+    document["layoutBook"] = {{"layouts", layouts},
+                              {"subsets", subsets},
+                              {"subsetDefaults", SubsetToJson(book.subsetDefaults)},
+                              {"customScheme", scheme},
+                              {"fixedMasterBelow", fixed}};
 }
 
 }  // namespace HostModel
