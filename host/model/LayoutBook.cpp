@@ -79,20 +79,7 @@ Json SubsetToJson(const Subset& subset)
 
 bool ReadCustomData(const Json& entry, LayoutSettings& settings)
 {
-    if (!entry.contains("customData"))
-        return true;
-    const Json& list = entry["customData"];
-    if (!list.is_array())
-        return false;
-    std::set<API_Guid> keys;
-    for (const Json& field : list) {
-        API_Guid key{};
-        if (!field.is_object() || !field.contains("key") || !ReadGuidJsonText(field["key"], key) || !keys.insert(key).second ||
-            !field.contains("value") || !field["value"].is_string())
-            return false;
-        settings.customData.emplace_back(key, field["value"].get<std::string>());
-    }
-    return true;
+    return !entry.contains("customData") || ReadKeyedTexts(entry["customData"], "value", settings.customData);
 }
 
 bool ReadLayout(const Json& entry, const Project& project, API_Guid& database, LayoutSettings& settings, std::string& why)
@@ -146,30 +133,14 @@ Json LayoutToJson(const API_Guid& database, const LayoutSettings& settings)
     out["customLayoutNumbering"] = settings.customLayoutNumbering;
     out["doNotIncludeInNumbering"] = settings.doNotIncludeInNumbering;
     out["displayMasterLayoutBelow"] = settings.showMasterBelow;
-    Json fields = Json::array();
-    for (const auto& [key, value] : settings.customData)
-        fields.push_back({{"key", GuidJsonText(key)}, {"value", value}});
-    out["customData"] = fields;
+    out["customData"] = KeyedTextsToJson(settings.customData, "value");
     return out;
 }
 
 // The Book Settings' custom fields: distinct keys, each with a name text.
 bool ReadCustomScheme(const Json& book, LayoutBook& result)
 {
-    if (!book.contains("customScheme"))
-        return true;
-    const Json& list = book["customScheme"];
-    if (!list.is_array())
-        return false;
-    std::set<API_Guid> keys;
-    for (const Json& field : list) {
-        API_Guid key{};
-        if (!field.is_object() || !field.contains("key") || !ReadGuidJsonText(field["key"], key) || !keys.insert(key).second ||
-            !field.contains("name") || !field["name"].is_string())
-            return false;
-        result.customScheme.emplace_back(key, field["name"].get<std::string>());
-    }
-    return true;
+    return !book.contains("customScheme") || ReadKeyedTexts(book["customScheme"], "name", result.customScheme);
 }
 
 // Layouts and master layouts of the project, each named once.
@@ -323,16 +294,13 @@ void LayoutBookToJson(const LayoutBook& book, Json& document)
         out.update(SubsetToJson(subset));
         subsets.push_back(std::move(out));
     }
-    Json scheme = Json::array();
-    for (const auto& [key, name] : book.customScheme)
-        scheme.push_back({{"key", GuidJsonText(key)}, {"name", name}});
     Json fixed = Json::array();
     for (const API_Guid& database : book.fixedMasterBelow)
         fixed.push_back(GuidJsonText(database));
     document["layoutBook"] = {{"layouts", layouts},
                               {"subsets", subsets},
                               {"subsetDefaults", SubsetToJson(book.subsetDefaults)},
-                              {"customScheme", scheme},
+                              {"customScheme", KeyedTextsToJson(book.customScheme, "name")},
                               {"fixedMasterBelow", fixed}};
 }
 

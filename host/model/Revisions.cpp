@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <set>
 
 namespace HostModel {
 
@@ -50,17 +49,8 @@ public:
     }
     void CustomData(RevisionCustomData& data)
     {
-        const Json* list = Find("customData", false);
-        if (list == nullptr || !Check(list->is_array()))
-            return;
-        std::set<API_Guid> keys;
-        for (const Json& entry : *list) {
-            API_Guid key{};
-            if (!Check(entry.is_object() && entry.contains("key") && ReadGuidJsonText(entry["key"], key) && keys.insert(key).second &&
-                       entry.contains("value") && entry["value"].is_string()))
-                return;
-            data.emplace_back(key, entry["value"].get<std::string>());
-        }
+        if (const Json* list = Find("customData", false); list != nullptr)
+            Check(ReadKeyedTexts(*list, "value", data));
     }
     // A list of texts or of identifiers.
     template <typename Value, typename ReadOne>
@@ -108,10 +98,7 @@ bool ReadText(const Json& value, std::string& text)
 
 Json CustomDataToJson(const RevisionCustomData& data)
 {
-    Json list = Json::array();
-    for (const auto& [key, value] : data)
-        list.push_back({{"key", GuidJsonText(key)}, {"value", value}});
-    return list;
+    return KeyedTextsToJson(data, "value");
 }
 
 Json GuidsToJson(const std::vector<API_Guid>& guids)

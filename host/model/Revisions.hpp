@@ -7,6 +7,7 @@
 
 #include "ApiTypes.hpp"
 #include "GSRoot/Definitions.hpp"
+#include "model/JsonText.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,7 @@
 namespace HostModel {
 
 // Custom field key to value, in the order the fields were filled.
-using RevisionCustomData = std::vector<std::pair<API_Guid, std::string>>;
+using RevisionCustomData = KeyedTexts;
 
 struct RevisionChange {
     std::string id;  // unique in the project
