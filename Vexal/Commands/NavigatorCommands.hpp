@@ -109,3 +109,38 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(ChangeDrawingLink, ChangeDrawingLinkCommand)
+
+// The settings of layouts and master layouts with their custom info fields, read and changed
+// item by item without an undo step, and the Layout Book's custom field definitions.
+class GetLayoutSettingsCommand : public CommandBase {
+public:
+    GetLayoutSettingsCommand();
+    ~GetLayoutSettingsCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetLayoutSettings, GetLayoutSettingsCommand)
+
+class SetLayoutSettingsCommand : public CommandBase {
+public:
+    SetLayoutSettingsCommand();
+    ~SetLayoutSettingsCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetLayoutSettings, SetLayoutSettingsCommand)
+
+class GetLayoutCustomSchemeCommand : public CommandBase {
+public:
+    GetLayoutCustomSchemeCommand();
+    ~GetLayoutCustomSchemeCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetLayoutCustomScheme, GetLayoutCustomSchemeCommand)

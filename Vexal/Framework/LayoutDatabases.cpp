@@ -1,6 +1,8 @@
 #include "Vexal/Framework/LayoutDatabases.hpp"
 
 #include "HostOperations.hpp"
+#include "Records/LayoutBook.hpp"
+#include "Records/Navigator.hpp"
 #include "Vexal/Framework/DatabaseExecution.hpp"
 
 namespace {
@@ -63,4 +65,34 @@ GS::Optional<API_Guid> FindLayoutDatabaseByName(const GS::UniString& name)
 GS::Optional<API_DatabaseInfo> FindMasterLayoutDatabaseByName(const GS::UniString& name)
 {
     return FindByName(HostMasterLayoutDatabaseList, APIWind_MasterLayoutID, name);
+}
+
+bool IsMasterLayoutDatabase(const API_Guid& database)
+{
+    API_NavigatorItem pattern;
+    ZeroFill(pattern);
+    pattern.mapId = API_LayoutMap;
+    pattern.itemType = API_MasterLayoutNavItem;
+    pattern.db.databaseUnId = database;
+    GS::Array<API_NavigatorItem> items;
+    if (HostNavigatorItemSearch(&pattern, &items) != NoError)
+        return false;
+    for (const API_NavigatorItem& item : items)
+        if (item.itemType == API_MasterLayoutNavItem)
+            return true;
+    return false;
+}
+
+GS::HashTable<GS::UniString, GS::UniString> ReadLayoutCustomScheme(GSErrCode* readError)
+{
+    GS::HashTable<GS::UniString, GS::UniString> table;
+    API_LayoutBookCustomScheme scheme;
+    const GSErrCode err = HostLayoutBookCustomSchemeGet(&scheme);
+    if (readError != nullptr)
+        *readError = err;
+    if (err != NoError)
+        return table;
+    for (const auto& [key, name] : scheme.customFieldNames)
+        table.Put(APIGuidToString(key), name);
+    return table;
 }

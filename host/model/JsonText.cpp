@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <regex>
+#include <set>
 #include <vector>
 
 namespace HostModel {
@@ -436,6 +437,29 @@ bool ReadGuidJsonText(const nlohmann::ordered_json& value, API_Guid& guid)
         return false;
     guid = GSGuid2APIGuid(read);
     return guid != APINULLGuid;
+}
+
+bool ReadKeyedTexts(const nlohmann::ordered_json& list, const char* valueName, KeyedTexts& entries)
+{
+    if (!list.is_array())
+        return false;
+    std::set<API_Guid> keys;
+    for (const nlohmann::ordered_json& entry : list) {
+        API_Guid key{};
+        if (!entry.is_object() || !entry.contains("key") || !ReadGuidJsonText(entry["key"], key) || !keys.insert(key).second ||
+            !entry.contains(valueName) || !entry[valueName].is_string())
+            return false;
+        entries.emplace_back(key, entry[valueName].get<std::string>());
+    }
+    return true;
+}
+
+nlohmann::ordered_json KeyedTextsToJson(const KeyedTexts& entries, const char* valueName)
+{
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& [key, text] : entries)
+        list.push_back({{"key", GuidJsonText(key)}, {valueName, text}});
+    return list;
 }
 
 }  // namespace HostModel

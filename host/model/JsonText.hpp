@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace HostModel {
@@ -68,6 +69,12 @@ bool ReadOptionalText(const nlohmann::ordered_json& object, const char* member, 
 // false for anything else, the null identifier included.
 std::string GuidJsonText(const API_Guid& guid);
 bool ReadGuidJsonText(const nlohmann::ordered_json& value, API_Guid& guid);
+
+// Texts by identifier as project files list them, [{"key": identifier text, valueName: text}],
+// each key once, in their order; reading answers false for anything else.
+using KeyedTexts = std::vector<std::pair<API_Guid, std::string>>;
+bool ReadKeyedTexts(const nlohmann::ordered_json& list, const char* valueName, KeyedTexts& entries);
+nlohmann::ordered_json KeyedTextsToJson(const KeyedTexts& entries, const char* valueName);
 
 // What a failure of the JSON library while reading a parsed document means, as a phrase: a value
 // of the wrong kind, a missing member, a list too short.

@@ -79,20 +79,7 @@ Json SubsetToJson(const Subset& subset)
 
 bool ReadCustomData(const Json& entry, LayoutSettings& settings)
 {
-    if (!entry.contains("customData"))
-        return true;
-    const Json& list = entry["customData"];
-    if (!list.is_array())
-        return false;
-    std::set<API_Guid> keys;
-    for (const Json& field : list) {
-        API_Guid key{};
-        if (!field.is_object() || !field.contains("key") || !ReadGuidJsonText(field["key"], key) || !keys.insert(key).second ||
-            !field.contains("value") || !field["value"].is_string())
-            return false;
-        settings.customData.emplace_back(key, field["value"].get<std::string>());
-    }
-    return true;
+    return !entry.contains("customData") || ReadKeyedTexts(entry["customData"], "value", settings.customData);
 }
 
 bool ReadLayout(const Json& entry, const Project& project, API_Guid& database, LayoutSettings& settings, std::string& why)
@@ -146,11 +133,32 @@ Json LayoutToJson(const API_Guid& database, const LayoutSettings& settings)
     out["customLayoutNumbering"] = settings.customLayoutNumbering;
     out["doNotIncludeInNumbering"] = settings.doNotIncludeInNumbering;
     out["displayMasterLayoutBelow"] = settings.showMasterBelow;
-    Json fields = Json::array();
-    for (const auto& [key, value] : settings.customData)
-        fields.push_back({{"key", GuidJsonText(key)}, {"value", value}});
-    out["customData"] = fields;
+    out["customData"] = KeyedTextsToJson(settings.customData, "value");
     return out;
+}
+
+// The Book Settings' custom fields: distinct keys, each with a name text.
+bool ReadCustomScheme(const Json& book, LayoutBook& result)
+{
+    return !book.contains("customScheme") || ReadKeyedTexts(book["customScheme"], "name", result.customScheme);
+}
+
+// Layouts and master layouts of the project, each named once.
+bool ReadFixedMasterBelow(const Json& book, const Project& project, LayoutBook& result)
+{
+    if (!book.contains("fixedMasterBelow"))
+        return true;
+    const Json& list = book["fixedMasterBelow"];
+    if (!list.is_array())
+        return false;
+    for (const Json& entry : list) {
+        API_Guid database{};
+        const Database* found = ReadGuidJsonText(entry, database) ? project.FindDatabase(database) : nullptr;
+        if (found == nullptr || (found->type != WindowType::Layout && found->type != WindowType::MasterLayout) ||
+            !result.fixedMasterBelow.insert(database).second)
+            return false;
+    }
+    return true;
 }
 
 API_Guid FirstItemOfType(const Project& project, API_NavigatorItemTypeID type)
@@ -263,6 +271,14 @@ bool LayoutBookFromJson(const Json& document, Project& project, std::string& err
             return false;
         }
     }
+    if (!ReadCustomScheme(book, result)) {
+        error = "The Layout Book's \"customScheme\" must list fields of distinct GUID \"key\" and a \"name\" text.";
+        return false;
+    }
+    if (!ReadFixedMasterBelow(book, project, result)) {
+        error = "The Layout Book's \"fixedMasterBelow\" must list distinct layout or master layout databases.";
+        return false;
+    }
     project.layoutBook = std::move(result);
     return true;
 }
@@ -278,7 +294,14 @@ void LayoutBookToJson(const LayoutBook& book, Json& document)
         out.update(SubsetToJson(subset));
         subsets.push_back(std::move(out));
     }
-    document["layoutBook"] = {{"layouts", layouts}, {"subsets", subsets}, {"subsetDefaults", SubsetToJson(book.subsetDefaults)}};
+    Json fixed = Json::array();
+    for (const API_Guid& database : book.fixedMasterBelow)
+        fixed.push_back(GuidJsonText(database));
+    document["layoutBook"] = {{"layouts", layouts},
+                              {"subsets", subsets},
+                              {"subsetDefaults", SubsetToJson(book.subsetDefaults)},
+                              {"customScheme", KeyedTextsToJson(book.customScheme, "name")},
+                              {"fixedMasterBelow", fixed}};
 }
 
 }  // namespace HostModel

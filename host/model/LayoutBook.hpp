@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,6 +60,10 @@ struct LayoutBook {
     // By the subset's navigator item.
     std::map<API_Guid, Subset> subsets;
     Subset subsetDefaults;
+    // The custom info fields of Book Settings: each field's key and name, in their order.
+    std::vector<std::pair<API_Guid, std::string>> customScheme;
+    // Layouts of a type whose display-master-below flag a settings write leaves as it is.
+    std::set<API_Guid> fixedMasterBelow;
 
     LayoutSettings SettingsOf(const API_Guid& database) const;
 };
@@ -79,8 +84,9 @@ API_Guid AddCreatedDatabase(Project& project, const Database& database, const La
 // "customLayoutNumbering", "doNotIncludeInNumbering", "displayMasterLayoutBelow", "customData":
 // [{"key", "value"}]}], "subsets": [{"navigatorItem", "ownPrefix", "customNumber",
 // "numberingStyle", "startAt", "continueNumbering", "useUpperPrefix", "addOwnPrefix",
-// "customNumbering"}], "subsetDefaults": {the same without "navigatorItem"}}. Reading needs the
-// databases and the navigator already read.
+// "customNumbering"}], "subsetDefaults": {the same without "navigatorItem"}, "customScheme":
+// [{"key", "name"}], "fixedMasterBelow": [layout database]}. Reading needs the databases and
+// the navigator already read.
 bool LayoutBookFromJson(const nlohmann::ordered_json& document, Project& project, std::string& error);
 void LayoutBookToJson(const LayoutBook& book, nlohmann::ordered_json& document);
 

@@ -364,6 +364,8 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         return false;
     if (document.contains("keynotes") && !KeynotesFromJson(document["keynotes"], result.keynotes, error))
         return false;
+    if (document.contains("revisions") && !RevisionsFromJson(document["revisions"], result.revisions, error))
+        return false;
     if (document.contains("libraryParts") && !LibraryPartsFromJson(document["libraryParts"], result.libraryParts, error))
         return false;
     // An element placed from a part that carries no parameters of its own has the part's defaults.
@@ -511,6 +513,7 @@ Json ProjectToJson(const Project& project)
     document["ifc"] = IfcToJson(project.ifc);
     document["classifications"] = ClassificationsToJson(project.classifications);
     document["keynotes"] = KeynotesToJson(project.keynotes);
+    document["revisions"] = RevisionsToJson(project.revisions);
     document["properties"] = PropertiesToJson(
         project.properties, [&](const API_Guid& element) { return project.elements.Contains(element); },
         [&](const API_Guid& attribute) { return project.attributes.FindByGuid(attribute) != nullptr; });

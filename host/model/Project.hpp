@@ -15,6 +15,7 @@
 #include "model/Favorites.hpp"
 #include "model/Ifc.hpp"
 #include "model/Keynotes.hpp"
+#include "model/Revisions.hpp"
 #include "model/LayoutBook.hpp"
 #include "model/LibraryParts.hpp"
 #include "model/MEP.hpp"
@@ -104,6 +105,8 @@ struct Project {
     ClassificationStore classifications;
     // The keynote folders and items under the technical root folder.
     KeynoteTree keynotes;
+    // Revision issues, the document revisions of layouts and their changes.
+    RevisionStore revisions;
     // Property groups and definitions, and the values elements and attributes hold.
     PropertyStore properties;
     // The parts of the loaded libraries, with their default parameters.

@@ -143,8 +143,12 @@ GSErrCode HostLayoutSettingsSet(API_Token, const API_LayoutInfo* settings, const
         return found == nullptr ? err : APIERR_BADPARS;
     HostModel::Project& project = TheHost().project;
     HostModel::LayoutSettings kept = project.layoutBook.SettingsOf(found->guid);
+    const bool keptMasterBelow = kept.showMasterBelow;
     if (!TakeSettings(*settings, kept))
         return APIERR_BADPARS;
+    // Such a layout type takes the other settings and keeps its flag.
+    if (project.layoutBook.fixedMasterBelow.count(found->guid) != 0)
+        kept.showMasterBelow = keptMasterBelow;
     project.layoutBook.settings[found->guid] = std::move(kept);
     const std::string name = Utf8TextOf(settings->layoutName);
     if (!name.empty()) {
@@ -236,6 +240,37 @@ GSErrCode HostLayoutSubsetCreate(API_Token, const API_SubSet* subset, const API_
     HostModel::Project& project = TheHost().project;
     project.layoutBook.subsets[item.guid] = std::move(taken);
     project.navigator.items.push_back(std::move(item));
+    return NoError;
+}
+
+// ---- Custom info fields and navigator search
+
+GSErrCode HostLayoutBookCustomSchemeGet(API_Token, API_LayoutBookCustomScheme* scheme)
+{
+    if (scheme == nullptr)
+        return APIERR_BADPARS;
+    scheme->customFieldNames.Clear();
+    for (const auto& [key, name] : TheHost().project.layoutBook.customScheme)
+        scheme->customFieldNames.Add(key, GS::UniString(name.c_str(), CC_UTF8));
+    return NoError;
+}
+
+// The items of the pattern's map with its item type, and its database when that is not null,
+// in the navigator's order; none found is no error.
+GSErrCode HostNavigatorItemSearch(API_Token token, const API_NavigatorItem* pattern, GS::Array<API_NavigatorItem>* items)
+{
+    if (pattern == nullptr || items == nullptr)
+        return APIERR_BADPARS;
+    items->Clear();
+    const API_Guid& database = pattern->db.databaseUnId;
+    for (const HostModel::NavigatorItem& item : TheHost().project.navigator.items) {
+        if (item.map != pattern->mapId || item.type != pattern->itemType || (database != APINULLGuid && item.database != database))
+            continue;
+        API_NavigatorItem record;
+        if (const GSErrCode err = HostNavigatorItemGet(token, &item.guid, &record); err != NoError)
+            return err;
+        items->Push(record);
+    }
     return NoError;
 }
 

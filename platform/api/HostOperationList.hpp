@@ -33,6 +33,7 @@
 #include "Records/ProjectFiles.hpp"
 #include "Records/ProjectInfo.hpp"
 #include "Records/ProjectSettings.hpp"
+#include "Records/Revisions.hpp"
 #include "Records/Stories.hpp"
 #include "Records/View3D.hpp"
 #include "Records/ViewOptions.hpp"

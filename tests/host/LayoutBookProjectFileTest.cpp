@@ -24,6 +24,7 @@ TEST(LayoutBookProjectFileTest, SettingsSubsetsAndParentsReadBackExactly)
     document["navigator"]["items"].push_back(
         {{"guid", subsetItem}, {"name", "Studies"}, {"id", ""}, {"type", "SubSetItem"}, {"map", "LayoutBook"}, {"parent", book}});
     document["layoutBook"]["subsets"] = {{{"navigatorItem", subsetItem}, {"ownPrefix", "S"}, {"numberingStyle", 8}, {"addOwnPrefix", true}}};
+    document["layoutBook"]["fixedMasterBelow"] = {document["layoutBook"]["layouts"][0]["database"]};
     HostModel::Project project;
     std::string error;
     ASSERT_TRUE(HostModel::ProjectFromJson(document, project, error)) << error;
@@ -35,6 +36,8 @@ TEST(LayoutBookProjectFileTest, SettingsSubsetsAndParentsReadBackExactly)
     ASSERT_TRUE(HostModel::ProjectFromJson(written, reread, error)) << error;
     EXPECT_EQ(HostModel::ProjectToJson(reread), written);
     EXPECT_EQ(written["navigator"], document["navigator"]);
+    EXPECT_EQ(written["layoutBook"]["customScheme"], document["layoutBook"]["customScheme"]);
+    EXPECT_EQ(written["layoutBook"]["fixedMasterBelow"], document["layoutBook"]["fixedMasterBelow"]);
 }
 
 TEST(LayoutBookProjectFileTest, MalformedMembersAreRefusedWithTheReason)
@@ -68,6 +71,11 @@ TEST(LayoutBookProjectFileTest, MalformedMembersAreRefusedWithTheReason)
          "Subset 1 names no subset item of the navigator, repeats one, or has a member that is not usable."},
         {"a numbering style the host lacks", [](Json& p) { p["layoutBook"]["subsetDefaults"]["numberingStyle"] = 9; },
          "The Layout Book's \"subsetDefaults\" has a member that is not usable."},
+        {"a custom field defined twice",
+         [](Json& p) { p["layoutBook"]["customScheme"].push_back({{"key", p["layoutBook"]["customScheme"][0]["key"]}, {"name", "Again"}}); },
+         "The Layout Book's \"customScheme\" must list fields of distinct GUID \"key\" and a \"name\" text."},
+        {"a fixed flag of the floor plan", [&](Json& p) { p["layoutBook"]["fixedMasterBelow"] = {floorPlan(p)}; },
+         "The Layout Book's \"fixedMasterBelow\" must list distinct layout or master layout databases."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -145,6 +145,49 @@ TEST_F(LayoutBookMemoryTest, NoCustomDataTableOutlivesCreateLayout)
     }
 }
 
+// Each path of the settings commands gives back the table a read handed out and the one a write
+// was given: read, changed by key and by name, refused at the scheme, at the read, at the write,
+// at the read-back, and refused for a key that is no GUID.
+TEST_F(LayoutBookMemoryTest, NoCustomDataTableOutlivesTheSettingsCommands)
+{
+    const API_Guid layout = DatabaseNamed("A-101 Solar Access").guid;
+    const GS::ObjectState byName("customSchemeName", "Checked By", "customSchemeValue", "R. Ortiz");
+    const GS::ObjectState byKey("customSchemeKey", "3C0D52A8-6F1B-4E27-9A45-D81E2B7C90F4", "customSchemeValue", "R. Ortiz");
+    const GS::ObjectState noGuid("customSchemeKey", "Checked By", "customSchemeValue", "R. Ortiz");
+    struct Case {
+        const char* what;
+        GS::Array<GS::ObjectState> customData;
+        HostOpId failing;
+        Int32 skip;
+    };
+    const Case cases[] = {
+        {"written", {byName, byKey}, HostOpId::Count, 0},
+        {"scheme refused", {byName}, HostOpId::HostLayoutBookCustomSchemeGet, 0},
+        {"read refused", {byKey}, HostOpId::HostLayoutSettingsGet, 0},
+        {"write refused", {byKey}, HostOpId::HostLayoutSettingsSet, 0},
+        {"read-back refused", {byKey}, HostOpId::HostLayoutSettingsGet, 1},
+        {"key no GUID", {byKey, noGuid}, HostOpId::Count, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.failing != HostOpId::Count)
+            host->faults.Fail(c.failing, APIERR_GENERAL, c.skip, 1);
+        const Int64 pointers = BMGetLivePtrCount();
+        Run<SetLayoutSettingsCommand>("layoutsData", {GS::ObjectState("layoutDatabaseId", Id(layout), "showMasterBelow", false,
+                                                                      "customData", c.customData)});
+        EXPECT_EQ(BMGetLivePtrCount(), pointers);
+        host->faults.Clear();
+    }
+    for (HostOpId failing : {HostOpId::Count, HostOpId::HostLayoutBookCustomSchemeGet}) {
+        if (failing != HostOpId::Count)
+            host->faults.Fail(failing, APIERR_GENERAL, 0, 1);
+        const Int64 pointers = BMGetLivePtrCount();
+        Run<GetLayoutSettingsCommand>("layoutDatabaseIds", {GS::ObjectState("databaseId", Id(layout))});
+        EXPECT_EQ(BMGetLivePtrCount(), pointers);
+        host->faults.Clear();
+    }
+}
+
 TEST_F(LayoutBookMemoryTest, NoClipPolygonOutlivesTheDrawingCommands)
 {
     const API_Guid layout = DatabaseNamed("A-101 Solar Access").guid;

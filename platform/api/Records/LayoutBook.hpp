@@ -54,6 +54,12 @@ struct API_LayoutInfo {
 };
 static_assert(std::is_trivially_copyable_v<API_LayoutInfo>);
 
+// The Layout Book's custom info fields, as Book Settings define them: each field's key to its
+// name. Filled by the host, the caller's to destroy.
+struct API_LayoutBookCustomScheme {
+    GS::HashTable<API_Guid, GS::UniString> customFieldNames;
+};
+
 // The numbering styles of a subset's IDs.
 enum API_NumberingStyle : Int32 {
     API_NS_Undefined = 0,
