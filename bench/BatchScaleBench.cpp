@@ -430,7 +430,8 @@ std::vector<BatchCase> TheCases()
         {"ReserveElements", "OmbravoVexal.ReserveElements", {{"elements", kElementItem}}, "", {"walls", "shared"}},
         {"ReleaseElements", "OmbravoVexal.ReleaseElements", {{"elements", kElementItem}}, "", {"walls", "shared"}},
         // Layout Book: layouts, subsets, independent databases and the drawings placed on layouts.
-        {"CreateLayout", "OmbravoVexal.CreateLayout", {{"layoutsData", R"({"layoutName": "Bench Layout @i", "masterLayoutName": "Bench Master"})"}}, "", {}},
+        {"CreateLayout", "OmbravoVexal.CreateLayout", {{"layoutsData", R"({"layoutName": "Bench Layout @i", "masterLayoutName": "Bench Master"})"}}, "", {},
+         false, "lists the layouts before and after each new one, as it must: n * n"},
         {"CreateLayoutSubset", "OmbravoVexal.CreateLayoutSubset", {{"subsetsData", R"({"name": "Bench Subset @i"})"}}, "", {}},
         {"CreateDetails", "OmbravoVexal.CreateDetails", {{"detailsData", R"({"name": "Bench Detail @i", "referenceId": "D@i"})"}}, "", {}},
         {"CreateWorksheets", "OmbravoVexal.CreateWorksheets", {{"worksheetsData", R"({"name": "Bench Worksheet @i", "referenceId": "W@i"})"}}, "", {}},
