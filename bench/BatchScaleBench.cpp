@@ -420,7 +420,8 @@ std::vector<BatchCase> TheCases()
          {{"routingElementsData", R"({"domain": "Ventilation", "nodeCoordinates": [{"x": @x, "y": @y, "z": 0}, {"x": @X, "y": @y, "z": 0}]})"}}, "", {}},
         // Keynotes.
         {"CreateKeynoteItems", "OmbravoVexal.CreateKeynoteItems", {{"itemsData", PoolItem("keynoteItems")}}, "", {}},
-        {"DeleteKeynoteItems", "OmbravoVexal.DeleteKeynoteItems", {{"keynoteItemIds", R"({"keynoteItemId": {"guid": "@{keynoteItems}"}})"}}, "", {"keynoteItems"}},
+        {"DeleteKeynoteItems", "OmbravoVexal.DeleteKeynoteItems", {{"keynoteItemIds", R"({"keynoteItemId": {"guid": "@{keynoteItems}"}})"}}, "", {"keynoteItems"},
+         false, "finds each item by listing its folder's items from the host, as it must: n * n"},
         // IFC and teamwork.
         {"GetElementsByIFCIds", "OmbravoVexal.GetElementsByIFCIds", {{"ifcIds", R"("@{ifcIds}")"}}, "", {"ifcIds"}},
         {"GetIFCIdsOfElements", "OmbravoVexal.GetIFCIdsOfElements", {{"elements", kElementItem}}, "", {"walls"}},
@@ -428,6 +429,20 @@ std::vector<BatchCase> TheCases()
         {"GetIFCPropertiesOfElements", "OmbravoVexal.GetIFCPropertiesOfElements", {{"elements", kElementItem}}, "", {"walls"}},
         {"ReserveElements", "OmbravoVexal.ReserveElements", {{"elements", kElementItem}}, "", {"walls", "shared"}},
         {"ReleaseElements", "OmbravoVexal.ReleaseElements", {{"elements", kElementItem}}, "", {"walls", "shared"}},
+        // Layout Book: layouts, subsets, independent databases and the drawings placed on layouts.
+        {"CreateLayout", "OmbravoVexal.CreateLayout", {{"layoutsData", R"({"layoutName": "Bench Layout @i", "masterLayoutName": "Bench Master"})"}}, "", {},
+         false, "lists the layouts before and after each new one, as it must: n * n"},
+        {"CreateLayoutSubset", "OmbravoVexal.CreateLayoutSubset", {{"subsetsData", R"({"name": "Bench Subset @i"})"}}, "", {}},
+        {"CreateDetails", "OmbravoVexal.CreateDetails", {{"detailsData", R"({"name": "Bench Detail @i", "referenceId": "D@i"})"}}, "", {}},
+        {"CreateWorksheets", "OmbravoVexal.CreateWorksheets", {{"worksheetsData", R"({"name": "Bench Worksheet @i", "referenceId": "W@i"})"}}, "", {}},
+        {"CreateDrawings", "OmbravoVexal.CreateDrawings",
+         {{"drawingsData",
+           R"({"navigatorItemId": {"guid": "@{views}"}, "layoutDatabaseId": {"guid": "@{layout}"}, "name": "Bench Drawing @i", "position": {"x": @x, "y": @y}})"}},
+         "", {"views", "layout"}},
+        {"ChangeDrawingLink", "OmbravoVexal.ChangeDrawingLink",
+         {{"drawingsWithNewLinks",
+           R"({"elementId": {"guid": "@{layoutDrawings}"}, "navigatorItemId": {"guid": "@{views}"}, "layoutDatabaseId": {"guid": "@{drawingLayout}"}})"}},
+         "", {"layoutDrawings"}},
         // Views, sections.
         {"Set3DCutPlanes", "OmbravoVexal.Set3DCutPlanes", {{"cutPlanes", R"({"pa": 1, "pb": 0, "pc": 0, "pd": @i})"}}, "", {}, true},
         {"CreateSections", "OmbravoVexal.CreateSections", {{"sectionsData", PoolItem("sections")}}, "", {}},
@@ -573,6 +588,9 @@ void MakePool(const std::string& name, std::size_t count, Pools& pools)
         if (model == nullptr)
             throw std::runtime_error("the sample project has no drawing");
         const HostModel::Element drawing = *model;
+        // The layout the copies stand on, made the current database: a Drawing is read where it stands.
+        pools["drawingLayout"] = {APIGuidToString(drawing.database).ToUtf8()};
+        host.project.currentDatabase = drawing.database;
         std::vector<std::string>& drawings = pools["layoutDrawings"];
         drawings.push_back(APIGuidToString(drawing.record.header.guid).ToUtf8());
         for (std::size_t i = 1; i < count; ++i) {

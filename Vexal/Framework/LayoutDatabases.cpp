@@ -5,6 +5,8 @@
 #include "Records/Navigator.hpp"
 #include "Vexal/Framework/DatabaseExecution.hpp"
 
+#include <unordered_set>
+
 namespace {
 
 API_DatabaseInfo DatabaseOfType(API_WindowTypeID type, const API_Guid& unId)
@@ -48,8 +50,10 @@ GS::Array<API_Guid> ListLayoutDatabaseIds()
 
 GS::Optional<API_Guid> FindNewLayoutDatabaseId(const GS::Array<API_Guid>& listedBefore)
 {
+    // A set, so that the look-up costs the two lists' length rather than their product.
+    const std::unordered_set<API_Guid> before(listedBefore.begin(), listedBefore.end());
     for (const API_Guid& id : ListLayoutDatabaseIds())
-        if (!listedBefore.Contains(id))
+        if (!before.contains(id))
             return id;
     return std::nullopt;
 }

@@ -339,13 +339,12 @@ bool ValueFitsDefinition(const PropertyValue& value, const PropertyDefinition& d
 
 const PropertyGroup* PropertyStore::FindGroup(const API_Guid& guid) const
 {
-    const auto found = std::find_if(groups_.begin(), groups_.end(), [&](const PropertyGroup& group) { return group.guid == guid; });
-    return found == groups_.end() ? nullptr : &*found;
+    return groups_.Find(guid);
 }
 
 bool PropertyStore::RemoveGroup(const API_Guid& guid)
 {
-    if (std::erase_if(groups_, [&](const PropertyGroup& group) { return group.guid == guid; }) == 0)
+    if (!groups_.Remove(guid))
         return false;
     std::vector<API_Guid> held;
     for (const PropertyDefinition* definition : DefinitionsOfGroup(guid))
@@ -358,27 +357,26 @@ bool PropertyStore::RemoveGroup(const API_Guid& guid)
 std::vector<const PropertyDefinition*> PropertyStore::DefinitionsOfGroup(const API_Guid& group) const
 {
     std::vector<const PropertyDefinition*> found;
-    for (const PropertyDefinition& definition : definitions_)
+    definitions_.ForEach([&](const PropertyDefinition& definition) {
         if (definition.group == group)
             found.push_back(&definition);
+    });
     return found;
 }
 
 const PropertyDefinition* PropertyStore::FindDefinition(const API_Guid& guid) const
 {
-    const auto found =
-        std::find_if(definitions_.begin(), definitions_.end(), [&](const PropertyDefinition& definition) { return definition.guid == guid; });
-    return found == definitions_.end() ? nullptr : &*found;
+    return definitions_.Find(guid);
 }
 
 PropertyDefinition* PropertyStore::FindDefinition(const API_Guid& guid)
 {
-    return const_cast<PropertyDefinition*>(std::as_const(*this).FindDefinition(guid));
+    return definitions_.Find(guid);
 }
 
 bool PropertyStore::RemoveDefinition(const API_Guid& guid)
 {
-    if (std::erase_if(definitions_, [&](const PropertyDefinition& definition) { return definition.guid == guid; }) == 0)
+    if (!definitions_.Remove(guid))
         return false;
     for (OwnerValues* values : {&elementValues_, &attributeValues_})
         for (auto held = values->begin(); held != values->end();) {
@@ -669,7 +667,7 @@ bool PropertiesFromJson(const Json& document, PropertyStore& store, std::string&
                     " is not a group with a \"guid\" of its own, a \"kind\" (\"BuiltIn\" or \"Custom\") and a \"name\".";
             return false;
         }
-        result.groups_.push_back(std::move(group));
+        result.AddGroup(std::move(group));
     }
     const Json& definitions = document.contains("definitions") ? document["definitions"] : none;
     for (std::size_t i = 0; i < definitions.size(); ++i) {
@@ -684,7 +682,7 @@ bool PropertiesFromJson(const Json& document, PropertyStore& store, std::string&
             error = name + " needs an identifier of its own and a group of the project.";
             return false;
         }
-        result.definitions_.push_back(std::move(definition));
+        result.AddDefinition(std::move(definition));
     }
     for (const auto& [member, owners, values] : {std::tuple{"elements", "element", &result.elementValues_},
                                                  std::tuple{"attributes", "attribute", &result.attributeValues_}}) {

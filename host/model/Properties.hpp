@@ -11,6 +11,7 @@
 #include "ApiTypes.hpp"
 #include "Records/Properties.hpp"
 #include "model/Classifications.hpp"
+#include "model/IdentifiedList.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -102,17 +103,17 @@ OwnerProperty PropertyOfOwner(const std::map<API_Guid, PropertyValue>* held, con
 
 class PropertyStore {
 public:
-    const std::vector<PropertyGroup>& Groups() const { return groups_; }
+    const std::vector<PropertyGroup>& Groups() const { return groups_.All(); }
     const PropertyGroup* FindGroup(const API_Guid& guid) const;
-    void AddGroup(PropertyGroup group) { groups_.push_back(std::move(group)); }
+    void AddGroup(PropertyGroup group) { groups_.Add(std::move(group)); }
     // Removes the group with its definitions and their values.
     bool RemoveGroup(const API_Guid& guid);
 
-    const std::vector<PropertyDefinition>& Definitions() const { return definitions_; }
+    const std::vector<PropertyDefinition>& Definitions() const { return definitions_.All(); }
     std::vector<const PropertyDefinition*> DefinitionsOfGroup(const API_Guid& group) const;
     const PropertyDefinition* FindDefinition(const API_Guid& guid) const;
     PropertyDefinition* FindDefinition(const API_Guid& guid);
-    void AddDefinition(PropertyDefinition definition) { definitions_.push_back(std::move(definition)); }
+    void AddDefinition(PropertyDefinition definition) { definitions_.Add(std::move(definition)); }
     // Removes the definition and the values owners hold of it.
     bool RemoveDefinition(const API_Guid& guid);
 
@@ -132,8 +133,8 @@ public:
     friend bool PropertiesFromJson(const nlohmann::ordered_json& document, PropertyStore& store, std::string& error);
 
 private:
-    std::vector<PropertyGroup> groups_;
-    std::vector<PropertyDefinition> definitions_;
+    IdentifiedList<PropertyGroup> groups_;
+    IdentifiedList<PropertyDefinition> definitions_;
     OwnerValues elementValues_;
     OwnerValues attributeValues_;
 };

@@ -264,6 +264,15 @@ const DesignOptionSet* ViewOptions::FindDesignOptionSet(const API_Guid& guid) co
 
 const DesignOption* ViewOptions::FindDesignOption(const API_Guid& guid) const
 {
+    if (designOptionsPositioned > designOptions.size()) {
+        designOptionPositions.clear();
+        designOptionsPositioned = 0;
+    }
+    for (; designOptionsPositioned < designOptions.size(); ++designOptionsPositioned)
+        designOptionPositions.emplace(designOptions[designOptionsPositioned].guid, designOptionsPositioned);  // the first of a repeated one
+    if (const auto found = designOptionPositions.find(guid);
+        found != designOptionPositions.end() && found->second < designOptions.size() && designOptions[found->second].guid == guid)
+        return &designOptions[found->second];
     for (const DesignOption& option : designOptions)
         if (option.guid == guid)
             return &option;

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace HostModel {
@@ -69,6 +70,12 @@ struct ViewOptions {
     const DesignOptionCombination* FindCombination(const API_Guid& guid) const;
     DesignOptionCombination* FindCombination(const API_Guid& guid);
     ModelView* FindView(const API_Guid& navigatorItem);
+
+    // Where each design option stands in designOptions, for FindDesignOption: it takes in the
+    // options appended since it was last read (options are only ever appended); a position that
+    // no longer holds its option, or an identifier it lacks, is looked for in the whole list.
+    mutable std::unordered_map<API_Guid, std::size_t> designOptionPositions;
+    mutable std::size_t designOptionsPositioned = 0;
 };
 
 // The project file's members "activeLayerCombination", "graphicOverrideCombinations",

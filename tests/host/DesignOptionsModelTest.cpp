@@ -211,5 +211,36 @@ TEST_F(DesignOptionsModelTest, ReadingRefusesDesignOptionsTheProjectCannotHold)
     }
 }
 
+// Options are found by identifier through an index that must follow the list: options appended
+// after a look-up, a list replaced by a shorter one, one whose entries moved.
+TEST(DesignOptionLookupTest, FollowsOptionsAppendedOrReplacedAfterALookup)
+{
+    const auto option = [](const char* guid, const char* name) {
+        HostModel::DesignOption made;
+        made.guid = G(guid);
+        made.name = name;
+        return made;
+    };
+    HostModel::ViewOptions options;
+    options.designOptions = {option(kPergola, "Pergola"), option(kGreenRoof, "Green Roof")};
+    ASSERT_NE(options.FindDesignOption(G(kGreenRoof)), nullptr);
+    EXPECT_EQ(options.FindDesignOption(G(kGreenRoof))->name, "Green Roof");
+    EXPECT_EQ(options.FindDesignOption(G(kRoofTerrace)), nullptr);
+
+    options.designOptions.push_back(option(kRoofTerrace, "Roof Terrace"));
+    ASSERT_NE(options.FindDesignOption(G(kRoofTerrace)), nullptr);
+    EXPECT_EQ(options.FindDesignOption(G(kRoofTerrace))->name, "Roof Terrace");
+
+    options.designOptions = {option(kRoofTerrace, "Terrace, alone")};
+    EXPECT_EQ(options.FindDesignOption(G(kPergola)), nullptr);
+    ASSERT_NE(options.FindDesignOption(G(kRoofTerrace)), nullptr);
+    EXPECT_EQ(options.FindDesignOption(G(kRoofTerrace))->name, "Terrace, alone");
+
+    options.designOptions = {option(kGreenRoof, "Green Roof"), option(kPergola, "Pergola"), option(kRoofTerrace, "Roof Terrace")};
+    for (const HostModel::DesignOption& listed : options.designOptions)
+        EXPECT_EQ(options.FindDesignOption(listed.guid), &listed) << listed.name;
+    EXPECT_EQ(options.FindDesignOption(G(kUnknown)), nullptr);
+}
+
 }  // namespace
 }  // namespace HostTests

@@ -238,4 +238,66 @@ TEST_F(HostPropertiesTest, ChangesOutsideAnUndoStepAndOfBuiltInsAreRefused)
     EXPECT_EQ(host->project.properties.Groups().size(), 4u);
 }
 
+// Removals leave the rest in order and found, through any number of removals, additions and
+// reads of the whole lists; a repeated identifier goes with all its entries, as it always did.
+TEST(PropertyStoreTest, RemovalsKeepTheOrderAndTheLookupsOfWhatStays)
+{
+    const auto guid = [](int n) { return APIGuidFromString(("7C000000-0000-4000-8000-0000000000" + std::to_string(10 + n)).c_str()); };
+    const auto group = [&](int n) {
+        HostModel::PropertyGroup made;
+        made.guid = guid(n);
+        made.name = "g" + std::to_string(n);
+        return made;
+    };
+    const auto definition = [&](int n, int inGroup) {
+        HostModel::PropertyDefinition made;
+        made.guid = guid(20 + n);
+        made.group = guid(inGroup);
+        made.name = "d" + std::to_string(n);
+        return made;
+    };
+    const auto names = [](const auto& list) {
+        std::string text;
+        for (const auto& entry : list)
+            text += entry.name + " ";
+        return text;
+    };
+    HostModel::PropertyStore store;
+    for (int n = 1; n <= 5; ++n)
+        store.AddGroup(group(n));
+    for (const auto& [n, inGroup] : {std::pair{1, 1}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 4}})
+        store.AddDefinition(definition(n, inGroup));
+
+    EXPECT_TRUE(store.RemoveDefinition(guid(22)));
+    EXPECT_FALSE(store.RemoveDefinition(guid(22)));
+    EXPECT_EQ(store.FindDefinition(guid(22)), nullptr);
+    ASSERT_NE(store.FindDefinition(guid(23)), nullptr);
+    EXPECT_EQ(store.FindDefinition(guid(23))->name, "d3");
+    ASSERT_EQ(store.DefinitionsOfGroup(guid(1)).size(), 1u);
+    EXPECT_EQ(store.DefinitionsOfGroup(guid(1))[0]->name, "d1");
+    EXPECT_TRUE(store.RemoveGroup(guid(2)));  // with d3
+    EXPECT_FALSE(store.RemoveGroup(guid(2)));
+    EXPECT_EQ(store.FindDefinition(guid(23)), nullptr);
+    store.AddDefinition(definition(7, 5));
+    EXPECT_EQ(names(store.Groups()), "g1 g3 g4 g5 ");
+    EXPECT_EQ(names(store.Definitions()), "d1 d4 d5 d6 d7 ");
+
+    // After the lists closed up, what stays is found where it now stands.
+    EXPECT_TRUE(store.RemoveDefinition(guid(25)));
+    ASSERT_NE(store.FindDefinition(guid(26)), nullptr);
+    EXPECT_EQ(store.FindDefinition(guid(26))->name, "d6");
+    EXPECT_EQ(store.FindGroup(guid(5))->name, "g5");
+    EXPECT_EQ(names(store.Definitions()), "d1 d4 d6 d7 ");
+    EXPECT_EQ(store.FindDefinition(guid(27))->name, "d7");
+
+    HostModel::PropertyGroup repeated = group(1);
+    repeated.name = "g1 again";
+    store.AddGroup(repeated);
+    EXPECT_EQ(store.FindGroup(guid(1))->name, "g1");
+    EXPECT_TRUE(store.RemoveGroup(guid(1)));
+    EXPECT_EQ(store.FindGroup(guid(1)), nullptr);
+    EXPECT_EQ(names(store.Groups()), "g3 g4 g5 ");
+    EXPECT_EQ(names(store.Definitions()), "d4 d6 d7 ");
+}
+
 }  // namespace

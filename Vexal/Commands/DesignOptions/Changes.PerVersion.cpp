@@ -137,6 +137,7 @@ GS::ObjectState CreateDesignOptionCombinationsCommand::Execute(const GS::ObjectS
     const ACAPI::Result<std::vector<DO::DesignOption>> options = manager->GetAllDesignOptions();
     if (options.IsErr())
         return CreateLibraryErrorResponse(options.UnwrapErr(), kCreateCombinations.openingFailure);
+    const DesignOptionLookup lookup(options.Unwrap());
     return ChangeEachItem<GS::ObjectState>(kCreateCombinations, items, [&](const GS::ObjectState& item) {
         GS::UniString name;
         if (!item.Get("name", name))
@@ -145,7 +146,7 @@ GS::ObjectState CreateDesignOptionCombinationsCommand::Execute(const GS::ObjectS
         if (!item.Get("activeDesignOptions", entries))
             return CreateErrorResponse(APIERR_BADPARS, "Missing 'activeDesignOptions' parameter");
         std::vector<DO::DesignOption> active;
-        if (GS::Optional<GS::UniString> notFound = ResolveActiveDesignOptions(entries, options.Unwrap(), active))
+        if (GS::Optional<GS::UniString> notFound = ResolveActiveDesignOptions(entries, lookup, active))
             return CreateErrorResponse(APIERR_BADPARS, *notFound);
         const ACAPI::Result<DO::DesignOptionCombination> created = manager->CreateDesignOptionCombination(name);
         if (created.IsErr())
@@ -169,6 +170,7 @@ GS::ObjectState SetActiveDesignOptionsInCombinationsCommand::Execute(const GS::O
     const ACAPI::Result<std::vector<DO::DesignOption>> options = manager->GetAllDesignOptions();
     if (options.IsErr())
         return CreateLibraryErrorResponse(options.UnwrapErr(), "Unable to list design options.");
+    const DesignOptionLookup lookup(options.Unwrap());
     return ChangeEachItem<GS::ObjectState>(kSetActiveOptions, items, [&](const GS::ObjectState& item) {
         const API_Guid guid = GetGuidFromField(item, "designOptionCombinationId");
         if (guid == APINULLGuid)
@@ -183,7 +185,7 @@ GS::ObjectState SetActiveDesignOptionsInCombinationsCommand::Execute(const GS::O
         if (!item.Get("activeDesignOptions", entries))
             return CreateFailedExecutionResult(APIERR_BADPARS, "Missing or invalid 'activeDesignOptions' parameter");
         std::vector<DO::DesignOption> active;
-        if (GS::Optional<GS::UniString> notFound = ResolveActiveDesignOptions(entries, options.Unwrap(), active))
+        if (GS::Optional<GS::UniString> notFound = ResolveActiveDesignOptions(entries, lookup, active))
             return CreateFailedExecutionResult(APIERR_BADPARS, *notFound);
         if (const ACAPI::Result<void> set = manager->SetActiveOptionsInCombination(*combination, active); set.IsErr())
             return ItemFailure(kSetActiveOptions, set.UnwrapErr());
@@ -200,6 +202,7 @@ GS::ObjectState MoveElementsToDesignOptionsCommand::Execute(const GS::ObjectStat
     const ACAPI::Result<std::vector<DO::DesignOption>> options = manager->GetAllDesignOptions();
     if (options.IsErr())
         return CreateLibraryErrorResponse(options.UnwrapErr(), kMoveElements.openingFailure);
+    const DesignOptionLookup lookup(options.Unwrap());
     return ChangeEachItem<GS::ObjectState>(kMoveElements, items, [&](const GS::ObjectState& item) {
         const API_Guid element = GetElementGuidFromObjectState(item);
         if (element == APINULLGuid)
@@ -207,7 +210,7 @@ GS::ObjectState MoveElementsToDesignOptionsCommand::Execute(const GS::ObjectStat
         // The null identifier moves the element back to the main model.
         std::optional<DO::DesignOption> target;
         if (const API_Guid guid = GetGuidFromField(item, "designOptionId"); guid != APINULLGuid) {
-            const DO::DesignOption* option = FindDesignOption(options.Unwrap(), guid);
+            const DO::DesignOption* option = lookup.Find(guid);
             if (option == nullptr)
                 return CreateFailedExecutionResult(APIERR_NOTFOUND, "Not found design option with the given 'designOptionId' parameter");
             target = *option;
@@ -228,6 +231,7 @@ GS::ObjectState MoveDesignOptionsToAnotherSetCommand::Execute(const GS::ObjectSt
     const ACAPI::Result<std::vector<DO::DesignOption>> options = manager->GetAllDesignOptions();
     if (options.IsErr())
         return CreateLibraryErrorResponse(options.UnwrapErr(), kMoveOptions.openingFailure);
+    const DesignOptionLookup lookup(options.Unwrap());
     const ACAPI::Result<std::vector<DO::DesignOptionSet>> sets = manager->GetDesignOptionSets();
     if (sets.IsErr())
         return CreateLibraryErrorResponse(sets.UnwrapErr(), kMoveOptions.openingFailure);
@@ -236,7 +240,7 @@ GS::ObjectState MoveDesignOptionsToAnotherSetCommand::Execute(const GS::ObjectSt
         const API_Guid guid = GetGuidFromField(item, "designOptionId");
         if (guid == APINULLGuid)
             return CreateFailedExecutionResult(APIERR_BADPARS, "Missing or invalid 'designOptionId' parameter");
-        const DO::DesignOption* option = FindDesignOption(options.Unwrap(), guid);
+        const DO::DesignOption* option = lookup.Find(guid);
         if (option == nullptr)
             return CreateFailedExecutionResult(APIERR_NOTFOUND, "Not found design option with the given 'designOptionId' parameter");
         GS::UniString setName;

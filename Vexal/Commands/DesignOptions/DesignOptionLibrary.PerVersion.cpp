@@ -38,12 +38,17 @@ GS::Array<GS::ObjectState> CreateDesignOptionIdList(const std::vector<DO::Design
     return list;
 }
 
-const DO::DesignOption* FindDesignOption(const std::vector<DO::DesignOption>& options, const API_Guid& guid)
+DesignOptionLookup::DesignOptionLookup(const std::vector<DO::DesignOption>& options)
 {
+    byGuid_.reserve(options.size());
     for (const DO::DesignOption& option : options)
-        if (option.GetGuid() == guid)
-            return &option;
-    return nullptr;
+        byGuid_.emplace(option.GetGuid(), &option);  // a repeated identifier keeps its first option
+}
+
+const DO::DesignOption* DesignOptionLookup::Find(const API_Guid& guid) const
+{
+    const auto found = byGuid_.find(guid);
+    return found == byGuid_.end() ? nullptr : found->second;
 }
 
 const DO::DesignOptionSet* FindDesignOptionSetByName(const std::vector<DO::DesignOptionSet>& sets, const GS::UniString& name)
@@ -54,13 +59,13 @@ const DO::DesignOptionSet* FindDesignOptionSetByName(const std::vector<DO::Desig
     return nullptr;
 }
 
-GS::Optional<GS::UniString> ResolveActiveDesignOptions(const GS::Array<GS::ObjectState>& entries, const std::vector<DO::DesignOption>& options,
+GS::Optional<GS::UniString> ResolveActiveDesignOptions(const GS::Array<GS::ObjectState>& entries, const DesignOptionLookup& options,
                                                       std::vector<DO::DesignOption>& active)
 {
     active.clear();
     for (const GS::ObjectState& entry : entries) {
         const API_Guid guid = GetGuidFromField(entry, "designOptionId");
-        const DO::DesignOption* option = FindDesignOption(options, guid);
+        const DO::DesignOption* option = options.Find(guid);
         if (option == nullptr) {
             if (guid == APINULLGuid)
                 return {};

@@ -116,6 +116,7 @@ GS::ObjectState GetElementsOfDesignOptionsCommand::Execute(const GS::ObjectState
     const ACAPI::Result<std::vector<DO::DesignOption>> options = manager.Unwrap().GetAllDesignOptions();
     if (options.IsErr())
         return CreateLibraryErrorResponse(options.UnwrapErr(), kRetrieveOptionsFailure);
+    const DesignOptionLookup lookup(options.Unwrap());
     GS::Array<GS::ObjectState> items;
     if (!parameters.Get("designOptions", items))
         return CreateErrorResponse(APIERR_BADPARS, "Invalid or missing 'designOptions' parameter.");
@@ -123,7 +124,7 @@ GS::ObjectState GetElementsOfDesignOptionsCommand::Execute(const GS::ObjectState
     GS::Array<GS::ObjectState> entries;
     for (const GS::ObjectState& item : items) {
         const API_Guid guid = GetGuidFromField(item, "designOptionId");
-        const DO::DesignOption* option = FindDesignOption(options.Unwrap(), guid);
+        const DO::DesignOption* option = lookup.Find(guid);
         if (guid == APINULLGuid) {
             entries.Push(CreateErrorResponse(APIERR_BADPARS, "Missing or invalid 'designOptionId' parameter"));
         } else if (option == nullptr) {
