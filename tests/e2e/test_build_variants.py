@@ -41,19 +41,28 @@ def error(code, message):
     return {"error": {"code": code, "message": message}}
 
 
-def run(host, command, parameters=None, namespace="OmbravoVexal"):
-    """What a client sees of one request: the answer, the undo steps it opened and the telling host
-    operations it called."""
+def run(host, command, parameters=None, namespace="OmbravoVexal", telling=TELLING_OPERATIONS):
+    """What a client sees of one request: the answer, the undo steps it opened and the host
+    operations it called of those telling ones (every one for telling=("Host",))."""
     host.log("undo", clear=True)
     host.log("calls", clear=True)
     answer = host.execute(namespace, command, parameters if parameters is not None else {})
-    calls = sorted({name for name in host.log("calls") if name.startswith(TELLING_OPERATIONS)})
+    calls = sorted({name for name in host.log("calls") if name.startswith(telling)})
     return {"answer": answer, "undo": [step["title"] for step in host.log("undo")], "calls": calls}
+
+
+def run_watching_every_call(host, command, parameters):
+    return run(host, command, parameters, telling=("Host",))
 
 
 def answer_only(expected):
     """A cell that checks the answer and that nothing was changed in an undo step."""
     return lambda test, seen: (test.assertEqual(seen["answer"], expected), test.assertEqual(seen["undo"], []))
+
+
+def refusal(version):
+    """The refusal of a command that needs a newer host: no undo step, no host operation called."""
+    return {"answer": requires(version), "undo": [], "calls": []}
 
 
 def collisions_project(sample):
@@ -123,8 +132,8 @@ class BuildVariantsTest(unittest.TestCase):
         rows = []
         for command in DESIGN_OPTION_REFUSALS:
             for parameters in ANY_PARAMETERS:
-                refused = answer_only(requires(29))
-                rows.append((f"{command} {parameters}", lambda host, c=command, p=parameters: run(host, c, p), {27: refused, 28: refused}))
+                rows.append((f"{command} {parameters}", lambda host, c=command, p=parameters: run_watching_every_call(host, c, p),
+                             {27: refusal(29), 28: refusal(29)}))
         for parameters in ({}, {"anything": 1}):
             listed = answer_only({"designOptionCombinations": by_name})
             rows.append((f"GetDesignOptionCombinations {parameters}", lambda host, p=parameters: run(host, "GetDesignOptionCombinations", p),
@@ -137,7 +146,8 @@ class BuildVariantsTest(unittest.TestCase):
             rows.append((f"GetDesignOptionCombinations, {operation} refused", refused_listing, {27: unlisted, 28: unlisted}))
         for command in KEYNOTE_COMMANDS + MEP_COMMANDS:
             for parameters in ANY_PARAMETERS:
-                rows.append((f"{command} {parameters}", lambda host, c=command, p=parameters: run(host, c, p), {27: answer_only(requires(28))}))
+                rows.append((f"{command} {parameters}", lambda host, c=command, p=parameters: run_watching_every_call(host, c, p),
+                             {27: refusal(28)}))
 
         def collisions(host):
             host.control("LoadProject", {"project": collisions_project(self.sample)})
