@@ -15,7 +15,12 @@ size and the data, padded to 4 bytes; all little-endian. Resource data:
         anchor. Entry: "anchor", "items" (each "tooltip", "anchor").
   ICN1, ICN2  an icon at normal (96 dpi) and double (192 dpi) resolution: the PNG file's bytes;
         a file that is not a PNG stops the build.
+  ICD1, ICD2  the dark-theme variant of the icon of the same id, as ICN1 and ICN2.
   other types: the file's bytes as they are
+
+Arguments: the resource list, the image, the assembly file, the object format ("elf" or "coff"),
+then any further resource lists, whose entries follow the first list's (file names are relative
+to each list's own folder).
 """
 import json
 import os
@@ -73,7 +78,7 @@ def resource_data(entry, base):
         content = content.replace(b"\r\n", b"\n").replace(b"\n", b"\r\n")
     if kind == "FILE":
         return struct.pack("<I", len(content)) + content + b"\0"
-    if kind in ("ICN1", "ICN2") and not content.startswith(PNG_SIGNATURE):
+    if kind in ("ICN1", "ICN2", "ICD1", "ICD2") and not content.startswith(PNG_SIGNATURE):
         raise SystemExit(f"icon {entry['id']} ({entry['file']}) is not a PNG file")
     return content
 
@@ -90,11 +95,13 @@ def main():
     manifest_path, image_path, assembly_path = sys.argv[1:4]
     object_format = sys.argv[4] if len(sys.argv) > 4 else "elf"
     section, trailer = SECTIONS[object_format]
-    base = os.path.dirname(os.path.abspath(manifest_path))
-    with open(manifest_path, encoding="utf-8") as f:
-        entries = json.load(f)["resources"]
+    entries = []
+    for path in [manifest_path] + sys.argv[5:]:
+        base = os.path.dirname(os.path.abspath(path))
+        with open(path, encoding="utf-8") as f:
+            entries += [(entry, base) for entry in json.load(f)["resources"]]
     image = bytearray(b"ORSC" + struct.pack("<II", 1, len(entries)))
-    for entry in entries:
+    for entry, base in entries:
         data = resource_data(entry, base)
         image += struct.pack("<IiI", four_char_code(entry["type"]), entry["id"], len(data)) + data
         image += b"\0" * (-len(data) % 4)

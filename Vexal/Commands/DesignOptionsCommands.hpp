@@ -1,9 +1,9 @@
 #pragma once
 
 // The command classes of the group "Design Options Commands", and the rows of the general command table they
-// serve. Their schemas are in DesignOptions/Schemas.cpp; their bodies differ by host version: from
-// Archicad 29 on the design option library serves them (DesignOptions/Queries.PerVersion.cpp,
-// DesignOptions/Changes.PerVersion.cpp), earlier builds refuse them (DesignOptions/Refusals.PerVersion.cpp).
+// serve. Their schemas are in DesignOptions/Schemas.cpp; their bodies differ by host version
+// (DesignOptions/CommandBodies.hpp): from Archicad 29 on the design option library serves them,
+// earlier builds list the combinations by name and refuse the others (DesignOptions/Executes.PerVersion.cpp).
 
 #include "Vexal/Framework/CommandBase.hpp"
 #include "Vexal/Registration/GeneralCommandTable.hpp"
@@ -28,7 +28,7 @@ public:
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetDesignOptionSets, GetDesignOptionSetsCommand)
 
-// Every design option combination with its active options.
+// Every design option combination with its active options (before Archicad 29 by name alone).
 class GetDesignOptionCombinationsCommand : public CommandBase {
 public:
     GetDesignOptionCombinationsCommand();

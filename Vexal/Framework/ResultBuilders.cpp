@@ -4,6 +4,8 @@
 #include "Vexal/Framework/JsonReaders.hpp"
 #include "Vexal/Framework/NameTables.hpp"
 
+#include <string>
+
 namespace {
 
 GS::ObjectState AttributeIdObject(API_AttrTypeID type, API_AttributeIndex index)
@@ -18,6 +20,12 @@ GS::ObjectState CreateErrorResponse(GSErrCode code, const GS::UniString& message
     // Messages of the general family go out in the host's default character code.
     const std::string text = message.ToCStr(CC_Default);
     return GS::ObjectState("error", GS::ObjectState("code", code, "message", GS::UniString(text.c_str(), CC_Default)));
+}
+
+GS::ObjectState CreateRequiresNewerHostResponse(Int32 hostVersion)
+{
+    return CreateErrorResponse(APIERR_NOTOFFERED,
+                               GS::UniString("This command requires Archicad ") + GS::UniString(std::to_string(hostVersion).c_str()) + " or newer.");
 }
 
 GS::ObjectState CreateFailedExecutionResult(GSErrCode code, const GS::UniString& message)

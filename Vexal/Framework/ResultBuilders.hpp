@@ -18,6 +18,9 @@
 
 // {"error": {"code", "message"}}
 GS::ObjectState CreateErrorResponse(GSErrCode code, const GS::UniString& message);
+// {"error": {"code": 0x81060387, "message": "This command requires Archicad N or newer."}}: the
+// answer of a command that this build's host offers no interface for.
+GS::ObjectState CreateRequiresNewerHostResponse(Int32 hostVersion);
 // {"error": {"code", "message"}, "success": false}
 GS::ObjectState CreateFailedExecutionResult(GSErrCode code, const GS::UniString& message);
 // {"success": true}

@@ -1,7 +1,7 @@
 """Design option commands of the general set over HTTP: sets, options and combinations a client
 makes and reads back through the queries and the project dump, elements and options moved, one
 undo step per request, the errors of single items and of whole requests, and what the host's
-refusals answer. Before Archicad 29 every one of them is refused."""
+refusals answer. Before Archicad 29 every one of them but the combinations' listing is refused."""
 import copy
 import unittest
 
@@ -408,10 +408,10 @@ class DesignOptionCommandsTest(OwnCommandTestCase):
 
 @unittest.skipIf(HOST_VERSION >= 29, "from Archicad 29 on the design option library serves the commands")
 class DesignOptionCommandsBeforeArchicad29Test(unittest.TestCase):
-    def test_every_command_is_refused_whatever_its_parameters(self):
+    def test_every_command_but_the_combinations_is_refused_whatever_its_parameters(self):
         with RunningHost("--no-input-check") as host:
             before = host.control("DumpProject")["project"]["designOptions"]
-            for command in COMMANDS:
+            for command in (c for c in COMMANDS if c != "GetDesignOptionCombinations"):
                 for parameters in ({}, {"designOptionSets": ["Facade"]}):
                     with self.subTest(command=command, parameters=parameters):
                         self.assertEqual(host.execute("OmbravoVexal", command, parameters),

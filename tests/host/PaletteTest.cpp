@@ -5,6 +5,8 @@
 #include "TestPlatform.hpp"
 
 #include "DG/Button.hpp"
+#include "DG/DialogResource.hpp"
+#include "RS/Resources.hpp"
 #include "loader/PaletteControl.hpp"
 
 #include <filesystem>
@@ -177,6 +179,37 @@ TEST_F(PaletteTest, PaletteIsMadeFromItsDialogHelpAndIconResources)
         EXPECT_EQ(icon.doubleWidth, 48u) << n;
         EXPECT_EQ(icon.doubleHeight, 48u) << n;
     }
+}
+
+// The Archicad 30 build carries a dark-theme variant of every palette icon, at both resolutions and
+// of the light one's size; the other builds carry none.
+TEST(PaletteIconsTest, OnlyTheArchicad30BuildCarriesDarkThemeIcons)
+{
+    constexpr bool kDarkThemeIcons = OMBRAVO_HOST_VERSION >= 30;
+    const GSResModule module = RSOpenModuleFromFile(kAddOnPath.c_str());
+    ASSERT_NE(module, nullptr);
+    const struct {
+        GSType light;
+        GSType dark;
+        UInt32 size;
+    } resolutions[] = {{MakeFourCharCode("ICN1"), MakeFourCharCode("ICD1"), 24}, {MakeFourCharCode("ICN2"), MakeFourCharCode("ICD2"), 48}};
+    for (GSResID id = 32520; id <= 32527; ++id) {
+        for (const auto& resolution : resolutions) {
+            std::string light;
+            std::string dark;
+            ASSERT_TRUE(RSGetResourceData(module, resolution.light, id, light)) << id;
+            ASSERT_EQ(RSGetResourceData(module, resolution.dark, id, dark), kDarkThemeIcons) << id << " " << resolution.size;
+            if (!kDarkThemeIcons)
+                continue;
+            UInt32 width = 0;
+            UInt32 height = 0;
+            ASSERT_TRUE(DG::ReadPngSize(dark, width, height)) << id;
+            EXPECT_EQ(width, resolution.size) << id;
+            EXPECT_EQ(height, resolution.size) << id;
+            EXPECT_NE(dark, light) << id << ": the dark icon is a copy of the light one";
+        }
+    }
+    RSCloseModule(module);
 }
 
 TEST_F(PaletteTest, UnloadingTheAddOnDestroysItsPalette)

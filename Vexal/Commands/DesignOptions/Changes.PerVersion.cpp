@@ -5,7 +5,7 @@
 // item does not stop the others. The look-up lists show the project as it was before the
 // request: what an earlier item of the same request made is not in them.
 
-#include "Vexal/Commands/DesignOptionsCommands.hpp"
+#include "Vexal/Commands/DesignOptions/CommandBodies.hpp"
 
 #if OMBRAVO_HOST_VERSION >= 29
 
@@ -91,7 +91,7 @@ const ChangeCommand kMoveOptions{"Move Design Options to Another Set", "designOp
 
 }  // namespace
 
-GS::ObjectState CreateDesignOptionSetsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::CreateDesignOptionSets(const GS::ObjectState& parameters)
 {
     std::optional<DO::DesignOptionManager> manager;
     GS::Array<GS::UniString> names;
@@ -103,7 +103,7 @@ GS::ObjectState CreateDesignOptionSetsCommand::Execute(const GS::ObjectState& pa
     });
 }
 
-GS::ObjectState CreateDesignOptionsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::CreateDesignOptions(const GS::ObjectState& parameters)
 {
     std::optional<DO::DesignOptionManager> manager;
     GS::Array<GS::ObjectState> items;
@@ -128,7 +128,7 @@ GS::ObjectState CreateDesignOptionsCommand::Execute(const GS::ObjectState& param
     });
 }
 
-GS::ObjectState CreateDesignOptionCombinationsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::CreateDesignOptionCombinations(const GS::ObjectState& parameters)
 {
     std::optional<DO::DesignOptionManager> manager;
     GS::Array<GS::ObjectState> items;
@@ -158,7 +158,7 @@ GS::ObjectState CreateDesignOptionCombinationsCommand::Execute(const GS::ObjectS
     });
 }
 
-GS::ObjectState SetActiveDesignOptionsInCombinationsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::SetActiveDesignOptionsInCombinations(const GS::ObjectState& parameters)
 {
     std::optional<DO::DesignOptionManager> manager;
     GS::Array<GS::ObjectState> items;
@@ -193,7 +193,7 @@ GS::ObjectState SetActiveDesignOptionsInCombinationsCommand::Execute(const GS::O
     });
 }
 
-GS::ObjectState MoveElementsToDesignOptionsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::MoveElementsToDesignOptions(const GS::ObjectState& parameters)
 {
     std::optional<DO::DesignOptionManager> manager;
     GS::Array<GS::ObjectState> items;
@@ -222,7 +222,7 @@ GS::ObjectState MoveElementsToDesignOptionsCommand::Execute(const GS::ObjectStat
     });
 }
 
-GS::ObjectState MoveDesignOptionsToAnotherSetCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::MoveDesignOptionsToAnotherSet(const GS::ObjectState& parameters)
 {
     std::optional<DO::DesignOptionManager> manager;
     GS::Array<GS::ObjectState> items;

@@ -2,7 +2,7 @@
 // the combinations with their active options, the elements of design options and the design
 // option of elements. They change nothing, so they open no undo step.
 
-#include "Vexal/Commands/DesignOptionsCommands.hpp"
+#include "Vexal/Commands/DesignOptions/CommandBodies.hpp"
 
 #if OMBRAVO_HOST_VERSION >= 29
 
@@ -82,7 +82,7 @@ GS::ObjectState DesignOptionOfElement(const DO::DesignOptionManager& manager, co
 
 }  // namespace
 
-GS::ObjectState GetDesignOptionsCommand::Execute(const GS::ObjectState& /*parameters*/, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::GetDesignOptions()
 {
     return AnswerListQuery("designOptions", kRetrieveOptionsFailure, &DO::DesignOptionManager::GetAllDesignOptions,
                            [](const DO::DesignOptionManager&, const DO::DesignOption& option) {
@@ -90,7 +90,7 @@ GS::ObjectState GetDesignOptionsCommand::Execute(const GS::ObjectState& /*parame
                            });
 }
 
-GS::ObjectState GetDesignOptionSetsCommand::Execute(const GS::ObjectState& /*parameters*/, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::GetDesignOptionSets()
 {
     return AnswerListQuery("designOptionSets", "Unable to retrieve design option sets.", &DO::DesignOptionManager::GetDesignOptionSets,
                            [](const DO::DesignOptionManager& manager, const DO::DesignOptionSet& set) {
@@ -98,9 +98,9 @@ GS::ObjectState GetDesignOptionSetsCommand::Execute(const GS::ObjectState& /*par
                            });
 }
 
-GS::ObjectState GetDesignOptionCombinationsCommand::Execute(const GS::ObjectState& /*parameters*/, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::GetDesignOptionCombinations()
 {
-    return AnswerListQuery("designOptionCombinations", "Unable to get design option combinations.",
+    return AnswerListQuery("designOptionCombinations", kListCombinationsFailure,
                            &DO::DesignOptionManager::GetDesignOptionCombinations,
                            [](const DO::DesignOptionManager& manager, const DO::DesignOptionCombination& combination) {
                                return NamedEntryWithOptions("designOptionCombinationId", combination, "activeDesignOptions",
@@ -108,7 +108,7 @@ GS::ObjectState GetDesignOptionCombinationsCommand::Execute(const GS::ObjectStat
                            });
 }
 
-GS::ObjectState GetElementsOfDesignOptionsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::GetElementsOfDesignOptions(const GS::ObjectState& parameters)
 {
     const ACAPI::Result<DO::DesignOptionManager> manager = OpenDesignOptionManager();
     if (manager.IsErr())
@@ -140,7 +140,7 @@ GS::ObjectState GetElementsOfDesignOptionsCommand::Execute(const GS::ObjectState
     return GS::ObjectState("elementsOfDesignOptions", entries);
 }
 
-GS::ObjectState GetDesignOptionForElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
+GS::ObjectState DesignOptionCommands::GetDesignOptionForElements(const GS::ObjectState& parameters)
 {
     const ACAPI::Result<DO::DesignOptionManager> manager = OpenDesignOptionManager();
     if (manager.IsErr())

@@ -54,13 +54,18 @@ GS::ObjectState ReadZoneBoundaries(const GS::ObjectState& zoneElementId, GS::Pro
 
 }  // namespace
 
-GS::ObjectState GetZoneBoundariesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const
+GS::ObjectState GetZoneBoundariesCommand::Execute(const GS::ObjectState& parameters, [[maybe_unused]] GS::ProcessControl& processControl) const
 {
-    GS::ObjectState zoneElementId;
-    if (!parameters.Get("zoneElementId", zoneElementId))
-        return CreateErrorResponse(APIERR_BADPARS, "zoneElementId is missing");
-    if constexpr (kHostOffersZoneBoundaryQuery)
+    const GS::UniString missing("zoneElementId is missing");
+    if constexpr (kHostOffersZoneBoundaryQuery) {
+        GS::ObjectState zoneElementId;
+        if (!parameters.Get("zoneElementId", zoneElementId))
+            return CreateErrorResponse(APIERR_BADPARS, missing);
         return ReadZoneBoundaries(zoneElementId, processControl);
-    else
+    } else {
+        // Only the member's presence is looked at: whatever it holds, the host cannot answer it.
+        if (!parameters.Contains("zoneElementId"))
+            return CreateErrorResponse(APIERR_BADPARS, missing);
         return CreateErrorResponse(APIERR_NOTOFFERED, "This command is only supported in ArchiCAD 28 or later.");
+    }
 }

@@ -1,13 +1,18 @@
-// The Execute of every keynote command, compiled for each host version: a version whose host
-// answers a command otherwise does so here, in front of the body every version shares.
+// The Execute of every keynote command, compiled for each host version: Archicad 27 offers add-ons
+// no keynote interface, so that build refuses every keynote request without reading it or asking
+// the host; the others hand it to the body every version shares.
 
 #include "Vexal/Commands/KeynoteCommands.hpp"
 
-#define OMBRAVO_KEYNOTE_EXECUTE(Name)                                                                                  \
-    GS::ObjectState Name##Command::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const \
-    {                                                                                                                  \
-        return Execute##Name(parameters);                                                                              \
-    }
+#include "Vexal/Framework/OfferedExecute.hpp"
+
+namespace {
+
+constexpr bool kHostOffersKeynotes = OMBRAVO_HOST_VERSION >= 28;
+
+}  // namespace
+
+#define OMBRAVO_KEYNOTE_EXECUTE(Name) OMBRAVO_EXECUTE_WHERE_OFFERED(Name##Command, kHostOffersKeynotes, 28, Execute##Name(parameters))
 
 OMBRAVO_KEYNOTE_EXECUTE(GetKeynoteTree)
 OMBRAVO_KEYNOTE_EXECUTE(GetKeynoteAutoTexts)

@@ -1,50 +1,27 @@
-// The MEP commands' Execute, compiled for each host version: every build hands the parameters to
-// the command's body.
+// The MEP commands' Execute, compiled for each host version: Archicad 27 offers add-ons no MEP
+// interface, so that build refuses every MEP request without reading it or asking the host; the
+// others hand the parameters to the command's body.
 
 #include "Vexal/Commands/MEP/CommandBodies.hpp"
 #include "Vexal/Commands/MEPCommands.hpp"
+#include "Vexal/Framework/OfferedExecute.hpp"
 
-GS::ObjectState GetMEPElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::GetMEPElements(parameters);
-}
+namespace {
 
-GS::ObjectState GetMEPRoutingElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::GetMEPRoutingElements(parameters);
-}
+constexpr bool kHostOffersMEP = OMBRAVO_HOST_VERSION >= 28;
 
-GS::ObjectState GetMEPPortsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::GetMEPPorts(parameters);
-}
+}  // namespace
 
-GS::ObjectState GetMEPDistributionSystemsCommand::Execute(const GS::ObjectState&, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::GetMEPDistributionSystems();
-}
+#define OMBRAVO_MEP_EXECUTE(Name, body) OMBRAVO_EXECUTE_WHERE_OFFERED(Name##Command, kHostOffersMEP, 28, body)
 
-GS::ObjectState GetMEPPreferenceTablesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::GetMEPPreferenceTables(parameters);
-}
+OMBRAVO_MEP_EXECUTE(GetMEPElements, MEPCommandBodies::GetMEPElements(parameters))
+OMBRAVO_MEP_EXECUTE(GetMEPRoutingElements, MEPCommandBodies::GetMEPRoutingElements(parameters))
+OMBRAVO_MEP_EXECUTE(GetMEPPorts, MEPCommandBodies::GetMEPPorts(parameters))
+OMBRAVO_MEP_EXECUTE(GetMEPDistributionSystems, MEPCommandBodies::GetMEPDistributionSystems())
+OMBRAVO_MEP_EXECUTE(GetMEPPreferenceTables, MEPCommandBodies::GetMEPPreferenceTables(parameters))
+OMBRAVO_MEP_EXECUTE(CreateMEPRoutingElements, MEPCommandBodies::CreateMEPRoutingElements(parameters))
+OMBRAVO_MEP_EXECUTE(CreateMEPElements, MEPCommandBodies::CreateMEPElements(parameters))
+OMBRAVO_MEP_EXECUTE(ModifyMEPRoutingElements, MEPCommandBodies::ModifyMEPRoutingElements(parameters))
+OMBRAVO_MEP_EXECUTE(ConnectMEPElements, MEPCommandBodies::ConnectMEPElements(parameters))
 
-GS::ObjectState CreateMEPRoutingElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::CreateMEPRoutingElements(parameters);
-}
-
-GS::ObjectState CreateMEPElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::CreateMEPElements(parameters);
-}
-
-GS::ObjectState ModifyMEPRoutingElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::ModifyMEPRoutingElements(parameters);
-}
-
-GS::ObjectState ConnectMEPElementsCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl&) const
-{
-    return MEPCommandBodies::ConnectMEPElements(parameters);
-}
+#undef OMBRAVO_MEP_EXECUTE
