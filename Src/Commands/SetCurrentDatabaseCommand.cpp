@@ -3,6 +3,7 @@
 #include "HostOperations.hpp"
 #include "Src/Databases/DatabaseDescriptions.hpp"
 #include "Src/OwnCommand/OwnResults.hpp"
+#include "Vexal/Framework/DatabaseExecution.hpp"
 
 namespace Ombravo {
 
@@ -49,16 +50,6 @@ GS::ObjectState MovedAnswer(const API_DatabaseInfo& database, bool opened)
     answer.Add("success", true);
     answer.Add("opened", opened);
     return answer;
-}
-
-API_WindowInfo WindowOf(const API_DatabaseInfo& database)
-{
-    API_WindowInfo window;
-    ZeroFill(window);
-    window.typeID = database.typeID;
-    window.index = database.index;
-    window.databaseUnId = database.databaseUnId;
-    return window;
 }
 
 // The 3D window is brought to the front, whatever else the request named.
@@ -129,7 +120,7 @@ GS::ObjectState SetCurrentDatabaseCommand::Execute(const GS::ObjectState& parame
     parameters.Get("open", open);
     bool opened = false;
     if (open) {
-        const API_WindowInfo window = WindowOf(target);
+        const API_WindowInfo window = GetWindowInfoFromDatabaseInfo(target);
         if (const GSErrCode err = HostCurrentWindowSet(&window); err != NoError)
             return MakeErrorResult(GS::UniString("Archicad refused to open that database's window."), err);
         opened = true;

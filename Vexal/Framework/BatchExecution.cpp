@@ -36,6 +36,27 @@ GS::UniString ReadRequiredArrayField(const GS::ObjectState& parameters, const ch
     return {};
 }
 
+bool ReadRequiredArray(const GS::ObjectState& parameters, const char* member, GS::Array<GS::ObjectState>& items, GS::ObjectState& answer)
+{
+    const GS::UniString error = ReadRequiredArrayField(parameters, member, items);
+    if (error.IsEmpty())
+        return true;
+    answer = CreateErrorResponse(APIERR_BADPARS, error);
+    return false;
+}
+
+GS::ObjectState AnswerEachItem(const GS::ObjectState& parameters, const char* listMember, const char* answerMember,
+                               const std::function<GS::ObjectState(const GS::ObjectState& item)>& answerItem)
+{
+    GS::Array<GS::ObjectState> items;
+    if (GS::ObjectState refusal; !ReadRequiredArray(parameters, listMember, items, refusal))
+        return refusal;
+    GS::Array<GS::ObjectState> answers;
+    for (const GS::ObjectState& item : items)
+        answers.Push(answerItem(item));
+    return BuildListResponse(answerMember, answers);
+}
+
 GS::ObjectState BuildElementsResponse(const GS::Array<GS::ObjectState>& results)
 {
     return BuildListResponse("elements", results);
@@ -68,8 +89,8 @@ GS::ObjectState ExecuteBatchCommand(const GS::ObjectState& parameters, const cha
                                     const GS::UniString& undoTitle, BatchStories stories, const BatchItemBody& itemBody)
 {
     GS::Array<GS::ObjectState> items;
-    if (const GS::UniString error = ReadRequiredArrayField(parameters, arrayMember, items); !error.IsEmpty())
-        return CreateErrorResponse(APIERR_BADPARS, error);
+    if (GS::ObjectState refusal; !ReadRequiredArray(parameters, arrayMember, items, refusal))
+        return refusal;
     const StoryMap storyMap = stories == BatchStories::Bound ? BuildStoryMap() : StoryMap{};
     const BatchBody body = [&](GS::Array<GS::ObjectState>& results) {
         for (const GS::ObjectState& item : items)

@@ -26,6 +26,14 @@
 // list included), else "Missing required array field '<member>'." when it is absent, no list,
 // or holds an entry that is no object.
 GS::UniString ReadRequiredArrayField(const GS::ObjectState& parameters, const char* member, GS::Array<GS::ObjectState>& items);
+// The same for a command that answers a missing list with one error object: false, and answer
+// set to {"error"} with 0x81060068 and that text, when the list cannot be read.
+bool ReadRequiredArray(const GS::ObjectState& parameters, const char* member, GS::Array<GS::ObjectState>& items, GS::ObjectState& answer);
+
+// The whole Execute of a list command that changes nothing in an undo step: {answerMember: one
+// answer per item, in input order}, or the error object of a list that cannot be read.
+GS::ObjectState AnswerEachItem(const GS::ObjectState& parameters, const char* listMember, const char* answerMember,
+                               const std::function<GS::ObjectState(const GS::ObjectState& item)>& answerItem);
 
 // A body appends one entry per item to the results.
 using BatchBody = std::function<void(GS::Array<GS::ObjectState>& results)>;

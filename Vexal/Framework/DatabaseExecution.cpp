@@ -57,6 +57,16 @@ API_Guid GetDatabaseIdFromInfo(const API_DatabaseInfo& database)
     return GetDatabaseIdFromInfo(SpecialDatabaseIds(), database);
 }
 
+API_WindowInfo GetWindowInfoFromDatabaseInfo(const API_DatabaseInfo& database)
+{
+    API_WindowInfo window;
+    ZeroFill(window);
+    window.typeID = database.typeID;
+    window.index = database.index;
+    window.databaseUnId = database.databaseUnId;
+    return window;
+}
+
 GSErrCode ExecuteActionForEachDatabase(const GS::Array<API_Guid>& databaseIds, const DatabaseAction& action,
                                        const DatabaseSuccessCallback& onSuccess, const DatabaseErrorCallback& onError)
 {

@@ -30,6 +30,9 @@ API_DatabaseInfo GetDatabaseInfoFromId(const API_Guid& databaseId);
 API_Guid GetDatabaseIdFromInfo(const SpecialDatabaseIdTable& table, const API_DatabaseInfo& database);
 API_Guid GetDatabaseIdFromInfo(const API_DatabaseInfo& database);
 
+// The window that shows the database, for bringing it to the front.
+API_WindowInfo GetWindowInfoFromDatabaseInfo(const API_DatabaseInfo& database);
+
 using DatabaseAction = std::function<GSErrCode()>;
 using DatabaseSuccessCallback = std::function<void()>;
 using DatabaseErrorCallback = std::function<void(GSErrCode code, const GS::UniString& message)>;

@@ -30,6 +30,11 @@ bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::S
     return CopyUniText(object, memberName, buffer);
 }
 
+bool GetStringFieldAsUniCharBuffer128(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer128& buffer)
+{
+    return CopyUniText(object, memberName, buffer);
+}
+
 bool GetStringFieldAsUniCharBuffer32(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer32& buffer)
 {
     return CopyUniText(object, memberName, buffer);

@@ -10,6 +10,9 @@
 // surrogate pair.
 bool GetStringFieldAsUniCharBuffer256(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer256& buffer);
 
+// The same with at most 127 units and the terminator at index 127.
+bool GetStringFieldAsUniCharBuffer128(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer128& buffer);
+
 // The same with at most 31 units and the terminator at index 31.
 bool GetStringFieldAsUniCharBuffer32(const GS::ObjectState& object, const GS::String& memberName, API_UniCharBuffer32& buffer);
 

@@ -424,4 +424,18 @@ std::string PlainJsonError(const Json::exception& exception)
     return "a value does not fit: " + message;
 }
 
+std::string GuidJsonText(const API_Guid& guid)
+{
+    return APIGuid2GSGuid(guid).ToString().ToStdString();
+}
+
+bool ReadGuidJsonText(const nlohmann::ordered_json& value, API_Guid& guid)
+{
+    GS::Guid read;
+    if (!value.is_string() || !read.ConvertFromString(value.get<std::string>().c_str()))
+        return false;
+    guid = GSGuid2APIGuid(read);
+    return guid != APINULLGuid;
+}
+
 }  // namespace HostModel

@@ -3,6 +3,7 @@
 // JSON text as the host reads it from clients and project files, with what is wrong with it said
 // in plain words rather than in the JSON library's own exception texts.
 
+#include "ApiTypes.hpp"
 #include "GSRoot/ObjectState.hpp"
 
 #include <nlohmann/json.hpp>
@@ -63,6 +64,10 @@ private:
 // The text member of a record into text when the record has it (text untouched otherwise); false
 // when the member is there but no text.
 bool ReadOptionalText(const nlohmann::ordered_json& object, const char* member, std::string& text);
+// An identifier as project files write it (upper-case text), and read back from such a text:
+// false for anything else, the null identifier included.
+std::string GuidJsonText(const API_Guid& guid);
+bool ReadGuidJsonText(const nlohmann::ordered_json& value, API_Guid& guid);
 
 // What a failure of the JSON library while reading a parsed document means, as a phrase: a value
 // of the wrong kind, a missing member, a list too short.

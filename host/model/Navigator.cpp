@@ -1,5 +1,6 @@
 #include "model/Navigator.hpp"
 
+#include "model/JsonText.hpp"
 #include "model/Project.hpp"
 
 #include <algorithm>
@@ -48,23 +49,9 @@ constexpr std::pair<API_NavigatorMapID, const char*> kMaps[] = {
     {API_PublisherSets, "PublisherSets"},
 };
 
-std::string GuidText(const API_Guid& guid)
-{
-    return APIGuid2GSGuid(guid).ToString().ToStdString();
-}
-
-bool ReadGuid(const Json& value, API_Guid& guid)
-{
-    GS::Guid read;
-    if (!value.is_string() || !read.ConvertFromString(value.get<std::string>().c_str()))
-        return false;
-    guid = GSGuid2APIGuid(read);
-    return true;
-}
-
 bool ReadItem(const Json& value, const Project& project, NavigatorItem& item, const std::string& where, std::string& error)
 {
-    if (!value.is_object() || !value.contains("guid") || !ReadGuid(value["guid"], item.guid) || item.guid == APINULLGuid) {
+    if (!value.is_object() || !value.contains("guid") || !ReadGuidJsonText(value["guid"], item.guid)) {
         error = where + " needs a \"guid\".";
         return false;
     }
@@ -106,13 +93,41 @@ bool ReadItem(const Json& value, const Project& project, NavigatorItem& item, co
         item.storyIndex = static_cast<Int16>(story.get<Int64>());
     }
     if (value.contains("database")) {
-        if (!ReadGuid(value["database"], item.database) || project.FindDatabase(item.database) == nullptr) {
+        if (!ReadGuidJsonText(value["database"], item.database) || project.FindDatabase(item.database) == nullptr) {
             error = where + " shows no database of the project.";
             return false;
         }
         if (IsNavigatorContainer(item.type)) {
             error = where + " holds other items and shows no database.";
             return false;
+        }
+    }
+    if (value.contains("parent") && !ReadGuidJsonText(value["parent"], item.parent)) {
+        error = where + " has a \"parent\" that is no identifier.";
+        return false;
+    }
+    return true;
+}
+
+// Every parent is another item of the same map, and following parents never comes back.
+bool ParentsAreValid(const Navigator& navigator, std::string& error)
+{
+    for (std::size_t i = 0; i < navigator.items.size(); ++i) {
+        const NavigatorItem& item = navigator.items[i];
+        if (item.parent == APINULLGuid)
+            continue;
+        const std::string where = "Navigator item " + std::to_string(i + 1);
+        const NavigatorItem* parent = navigator.Find(item.parent);
+        if (parent == nullptr || parent->map != item.map) {
+            error = where + " has a parent that is no item of its map.";
+            return false;
+        }
+        std::size_t steps = 0;
+        for (const NavigatorItem* up = parent; up != nullptr; up = up->parent == APINULLGuid ? nullptr : navigator.Find(up->parent)) {
+            if (up->guid == item.guid || ++steps > navigator.items.size()) {
+                error = where + " is among its own parents.";
+                return false;
+            }
         }
     }
     return true;
@@ -158,6 +173,15 @@ bool IsNavigatorContainer(API_NavigatorItemTypeID type)
     }
 }
 
+API_Guid AddDatabaseWithItem(Project& project, const Database& database, NavigatorItem item)
+{
+    project.databases.push_back(database);
+    item.guid = GSGuid2APIGuid(GS::Guid::Generate());
+    item.database = database.guid;
+    project.navigator.items.push_back(std::move(item));
+    return database.guid;
+}
+
 bool NavigatorFromJson(const Json& document, Project& project, std::string& error)
 {
     project.navigator = Navigator();
@@ -180,21 +204,23 @@ bool NavigatorFromJson(const Json& document, Project& project, std::string& erro
         }
         project.navigator.items.push_back(std::move(item));
     }
-    return true;
+    return ParentsAreValid(project.navigator, error);
 }
 
 void NavigatorToJson(const Navigator& navigator, Json& document)
 {
     Json items = Json::array();
     for (const NavigatorItem& item : navigator.items) {
-        Json out = {{"guid", GuidText(item.guid)}, {"name", item.name}, {"id", item.id}, {"type", NavigatorItemTypeName(item.type)}};
+        Json out = {{"guid", GuidJsonText(item.guid)}, {"name", item.name}, {"id", item.id}, {"type", NavigatorItemTypeName(item.type)}};
         for (const auto& [map, name] : kMaps)
             if (map == item.map)
                 out["map"] = name;
         if (item.type == API_StoryNavItem)
             out["storyIndex"] = item.storyIndex;
         if (item.database != APINULLGuid)
-            out["database"] = GuidText(item.database);
+            out["database"] = GuidJsonText(item.database);
+        if (item.parent != APINULLGuid)
+            out["parent"] = GuidJsonText(item.parent);
         items.push_back(std::move(out));
     }
     document["navigator"] = {{"items", items}};

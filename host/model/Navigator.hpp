@@ -15,6 +15,7 @@
 namespace HostModel {
 
 struct Project;
+struct Database;
 
 struct NavigatorItem {
     API_Guid guid{};
@@ -26,6 +27,8 @@ struct NavigatorItem {
     // The database the view shows. Story items show the floor plan and perspective and
     // axonometry items the 3D model without naming them.
     API_Guid database{};
+    // The item that holds it in its map; null for an item at the top of its map.
+    API_Guid parent{};
 };
 
 struct Navigator {
@@ -39,8 +42,13 @@ std::optional<API_NavigatorItemTypeID> NavigatorItemTypeFromName(const std::stri
 // Whether items of the type only hold others.
 bool IsNavigatorContainer(API_NavigatorItemTypeID type);
 
+// Adds the database to the project with the item that opens it (its database set here), and
+// answers the database's identifier.
+API_Guid AddDatabaseWithItem(Project& project, const Database& database, NavigatorItem item);
+
 // The project file's "navigator" member: {"items": [{"guid", "name", "id", "type", "map",
-// "storyIndex", "database"}]}. Reading needs the databases and stories already read.
+// "storyIndex", "database", "parent"}]}. Reading needs the databases and stories already read;
+// a parent is an item of the same map, and no item is its own ancestor.
 bool NavigatorFromJson(const nlohmann::ordered_json& document, Project& project, std::string& error);
 void NavigatorToJson(const Navigator& navigator, nlohmann::ordered_json& document);
 

@@ -416,7 +416,8 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         }
     }
     if (!top.Ok() || !Views3DFromJson(document, result, error) || !ViewOptionsFromJson(document, result, error) ||
-        !NavigatorFromJson(document, result, error) || !RenovationRulesFromJson(document, result, error))
+        !NavigatorFromJson(document, result, error) || !RenovationRulesFromJson(document, result, error) ||
+        !LayoutBookFromJson(document, result, error))
         return false;
     result.currentDatabase = top.Guid("currentDatabase", true);
     result.frontWindow = top.Guid("frontWindow", true);
@@ -493,6 +494,7 @@ Json ProjectToJson(const Project& project)
     Views3DToJson(project, document);
     ViewOptionsToJson(project, document);
     NavigatorToJson(project.navigator, document);
+    LayoutBookToJson(project.layoutBook, document);
     Json elements = Json::array();
     for (const Element& element : project.elements.All())
         if (auto listed = project.elements.FileFormOf(element))

@@ -15,6 +15,7 @@
 #include "model/Favorites.hpp"
 #include "model/Ifc.hpp"
 #include "model/Keynotes.hpp"
+#include "model/LayoutBook.hpp"
 #include "model/LibraryParts.hpp"
 #include "model/MEP.hpp"
 #include "model/Navigator.hpp"
@@ -94,6 +95,8 @@ struct Project {
     ViewOptions viewOptions;
     // The navigator's items and the views they open.
     Navigator navigator;
+    // The settings of layouts and master layouts, and the subsets' numbering.
+    LayoutBook layoutBook;
     // What add-ons keep in the project, and its IFC translators and element properties.
     AddOnObjectStore addOnObjects;
     IfcData ifc;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace HostModel {
 
@@ -33,16 +34,12 @@ API_Guid AddViewpoint(Project& project, WindowType type, API_NavigatorItemTypeID
     database.type = type;
     database.name = name;
     database.referenceId = id;
-    project.databases.push_back(database);
     NavigatorItem item;
-    item.guid = NewGuid();
     item.name = name;
     item.id = id;
     item.type = itemType;
     item.map = API_ProjectMap;
-    item.database = database.guid;
-    project.navigator.items.push_back(item);
-    return database.guid;
+    return AddDatabaseWithItem(project, database, std::move(item));
 }
 
 }  // namespace

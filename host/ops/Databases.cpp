@@ -90,7 +90,8 @@ GSErrCode HostDatabaseMakeCurrent(API_Token, const API_DatabaseInfo* database)
 }
 
 // An independent database of the types an add-on may make; the source element of a linked
-// view is not taken. A 3D Document starts from what the 3D window shows and the defaults.
+// view is not taken. A layout made this way has no master and goes to the Layout Book's
+// default place. A 3D Document starts from what the 3D window shows and the defaults.
 GSErrCode HostDatabaseCreate(API_Token, API_DatabaseInfo* database, const API_Guid* sourceElement, Int32 /*flags*/)
 {
     if (database == nullptr || sourceElement != nullptr)
@@ -117,7 +118,8 @@ GSErrCode HostDatabaseCreate(API_Token, API_DatabaseInfo* database, const API_Gu
     if (created.name.empty())
         return APIERR_BADPARS;
     HostModel::Project& project = TheHost().project;
-    project.databases.push_back(created);
+    // It comes with the navigator item that opens it, and a layout's or master's settings.
+    HostModel::AddCreatedDatabase(project, created);
     if (created.type == HostModel::WindowType::Document3D)
         project.documents3D.documents.push_back(HostModel::NewDocument3D(project, created.guid));
     Fill(created, *database);

@@ -241,18 +241,28 @@ Refusal TakePicture(const API_PictureType& picture, const API_ElementMemo& memo,
     return {};
 }
 
-Refusal TakeDrawing(const API_Element& record, const API_ElementMemo& memo, HostModel::ElementMemo& taken)
+// A drawing holds the content captured for it, or shows the view of the navigator item it
+// names (drawn when its layout is updated, so it holds nothing yet); either may be clipped by
+// a polygon of its own.
+Refusal TakeDrawing(const HostModel::Project& project, const API_DrawingType& drawing, const API_ElementMemo& memo,
+                    HostModel::ElementMemo& taken)
 {
-    const std::size_t bytes = ItemsIn(memo.drawingData);
-    if (bytes == 0)
-        return "the memo holds no drawing data";
-    const auto parsed = HostModel::Json::parse(*memo.drawingData, *memo.drawingData + bytes, nullptr, false);
-    std::string why;
-    if (parsed.is_discarded() || !HostModel::DrawingContentFromJson(parsed, taken.drawingContent, why))
-        return "the drawing data is not drawing data of this host";
-    if (!InModel(record.drawing.pos.x) || !InModel(record.drawing.pos.y))
+    if (!InModel(drawing.pos.x) || !InModel(drawing.pos.y))
         return "the drawing's place is not within the model's extent";
-    const API_Polygon& clip = record.drawing.poly;
+    if (!(drawing.ratio > 0.0) || !Finite(drawing.ratio) || !Finite(drawing.angle))
+        return "the drawing's scale or angle is not usable";
+    const std::size_t bytes = ItemsIn(memo.drawingData);
+    if (bytes == 0) {
+        const HostModel::NavigatorItem* view = project.navigator.Find(drawing.drawingGuid);
+        if (view == nullptr || HostModel::IsNavigatorContainer(view->type))
+            return "the memo holds no drawing data and the drawing shows no view of the navigator";
+    } else {
+        const auto parsed = HostModel::Json::parse(*memo.drawingData, *memo.drawingData + bytes, nullptr, false);
+        std::string why;
+        if (parsed.is_discarded() || !HostModel::DrawingContentFromJson(parsed, taken.drawingContent, why))
+            return "the drawing data is not drawing data of this host";
+    }
+    const API_Polygon& clip = drawing.poly;
     if (clip.nCoords != 0 || clip.nSubPolys != 0)
         return TakePolygon(clip, memo, taken);
     return {};
@@ -511,7 +521,7 @@ Refusal TakeElement(const HostModel::Project& project, const API_Element& record
             return {};
         case API_TextID: return TakeText(record.text, given, taken);
         case API_PictureID: return TakePicture(record.picture, given, taken);
-        case API_DrawingID: return TakeDrawing(record, given, taken);
+        case API_DrawingID: return TakeDrawing(project, record.drawing, given, taken);
         case API_DimensionID: return TakeDimension(project, record.dimension, given, taken);
         default: return {};
     }

@@ -18,15 +18,6 @@ using DevHost::TheHost;
 
 namespace {
 
-template <std::size_t N>
-std::string Text8Of(const GS::uchar_t (&buffer)[N])
-{
-    std::size_t length = 0;
-    while (length < N && buffer[length] != 0)
-        ++length;
-    return GS::Utf16ToUtf8(std::u16string_view(buffer, length));
-}
-
 // Fills the record from the part; the location is a new one, the caller's to delete.
 GSErrCode FillRecord(const HostModel::LibraryPart& part, API_LibPart& record)
 {
@@ -79,7 +70,7 @@ GSErrCode HostLibraryPartSearch(API_Token, API_LibPart* libPart, bool, bool)
     const HostModel::LibraryPartCatalogue& catalogue = TheHost().project.libraryParts;
     const HostModel::LibraryPart* part = nullptr;
     if (libPart->docu_UName[0] != 0)
-        part = catalogue.FindByName(Text8Of(libPart->docu_UName));
+        part = catalogue.FindByName(Utf8TextOf(libPart->docu_UName));
     if (part == nullptr && libPart->ownUNID[0] != 0)
         part = catalogue.FindByUnId(std::string(libPart->ownUNID, strnlen(libPart->ownUNID, sizeof(libPart->ownUNID))));
     if (part == nullptr)

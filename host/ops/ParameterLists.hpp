@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace HostImplementation {
@@ -21,6 +22,16 @@ inline void CopyText(const std::u16string& text, GS::uchar_t (&buffer)[N])
     const std::size_t count = std::min(text.size(), N - 1);
     std::memcpy(buffer, text.data(), count * sizeof(GS::uchar_t));
     buffer[count] = 0;
+}
+
+// The text of a buffer, terminated or filling it, as UTF-8.
+template <std::size_t N>
+inline std::string Utf8TextOf(const GS::uchar_t (&buffer)[N])
+{
+    std::size_t length = 0;
+    while (length < N && buffer[length] != 0)
+        ++length;
+    return GS::Utf16ToUtf8(std::u16string_view(buffer, length));
 }
 
 // A new handle of the texts one after the other, each terminated; nullptr for none. False when

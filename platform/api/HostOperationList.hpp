@@ -23,6 +23,7 @@
 #include "Records/MEP.hpp"
 #include "Records/Menus.hpp"
 #include "Records/Model3D.hpp"
+#include "Records/LayoutBook.hpp"
 #include "Records/Navigator.hpp"
 #include "Records/Palettes.hpp"
 #include "Records/Previews.hpp"

@@ -381,6 +381,9 @@ KNOWN_EXCEPTIONS = [
     {"commands": {"CreatePropertyGroups"}, "definitions": ("PropertyGroupIdArrayItem",),
      "widen": lambda original: _or(original, ERROR_ITEM),
      "why": "a group that cannot be created is an error item in \"propertyGroupIds\""},
+    {"commands": {"CreateLayoutSubset"}, "definitions": ("NavigatorItemIdOrError",),
+     "widen": lambda original: _or(original, {"$ref": "#/SuccessfulExecutionResult"}),
+     "why": "a subset that is made answers {\"success\": true}: the host does not hand out the new subset's navigator item"},
 ]
 
 

@@ -23,4 +23,5 @@ struct API_Coord3D {
 
 // A Unicode text field of a host record: 256 UTF-16 units, always terminated.
 using API_UniCharBuffer256 = char16_t[256];
+using API_UniCharBuffer128 = char16_t[128];
 using API_UniCharBuffer32 = char16_t[32];
