@@ -69,3 +69,46 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(UpdatePropertyDefinitions, UpdatePropertyDefinitionsCommand)
+
+// Property values of elements and attributes travel as display texts: reads answer the texts the
+// host shows, writes hand the texts to the host to parse, all of a request in one undo step.
+
+class GetPropertyValuesOfElementsCommand : public CommandBase {
+public:
+    GetPropertyValuesOfElementsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetPropertyValuesOfElements, GetPropertyValuesOfElementsCommand)
+
+class SetPropertyValuesOfElementsCommand : public CommandBase {
+public:
+    SetPropertyValuesOfElementsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetPropertyValuesOfElements, SetPropertyValuesOfElementsCommand)
+
+class GetPropertyValuesOfAttributesCommand : public CommandBase {
+public:
+    GetPropertyValuesOfAttributesCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetPropertyValuesOfAttributes, GetPropertyValuesOfAttributesCommand)
+
+class SetPropertyValuesOfAttributesCommand : public CommandBase {
+public:
+    SetPropertyValuesOfAttributesCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetPropertyValuesOfAttributes, SetPropertyValuesOfAttributesCommand)

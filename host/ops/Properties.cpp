@@ -4,6 +4,7 @@
 #include "Host.hpp"
 #include "model/PropertyValueText.hpp"
 #include "ops/HostOperationImplementations.hpp"
+#include "ops/PropertyParseLog.hpp"
 
 #include <algorithm>
 
@@ -197,6 +198,12 @@ GSErrCode HostPropertyDefinitionChange(API_Token, const API_PropertyDefinition* 
     return NoError;
 }
 
+std::vector<const API_PropertyConversionUtilsInterface*>& ConversionUtilsLent()
+{
+    static std::vector<const API_PropertyConversionUtilsInterface*> lent;
+    return lent;
+}
+
 GSErrCode HostPropertyValueToString(API_Token, const API_Property* property, GS::UniString* text)
 {
     if (property == nullptr || text == nullptr || property->status != API_Property_HasValue)
@@ -209,6 +216,8 @@ GSErrCode HostPropertyValueFromString(API_Token, const GS::UniString* text, cons
 {
     if (text == nullptr || utils == nullptr || property == nullptr)
         return APIERR_BADPARS;
+    if (TheHost().callChecks.IsOn(DevHost::CallChecks::kRecordingCalls))
+        ConversionUtilsLent().push_back(utils);
     if (const GSErrCode err = HostModel::PropertyValueFromText(*text, *utils, property->definition, property->value); err != NoError)
         return err;
     property->isDefault = false;

@@ -31,6 +31,8 @@ inline constexpr GSErrCode APIERR_NAMEALREADYUSED = static_cast<GSErrCode>(0x810
 inline constexpr GSErrCode APIERR_NOPLAN = static_cast<GSErrCode>(0x81060003);
 // Nothing is selected.
 inline constexpr GSErrCode APIERR_NOSEL = static_cast<GSErrCode>(0x810600CE);
+// A property that does not apply: missing from the host's answer, or without a value.
+inline constexpr GSErrCode APIERR_BADPROPERTY = static_cast<GSErrCode>(0x81060134);
 
 // Opaque pointers the host hands to the add-on: the token (at Initialize) that every host
 // operation takes first, and the registration context (at RegisterMenus).

@@ -151,3 +151,10 @@ public:
     virtual Int32 GetOption3() const = 0;
     virtual Int32 GetOption4() const = 0;
 };
+
+// Property values of owners: which definitions an element's list of definitions holds.
+enum API_PropertyDefinitionFilter : Int32 {
+    API_PropertyDefinitionFilter_All = 0,
+    API_PropertyDefinitionFilter_UserDefined = 1,
+    API_PropertyDefinitionFilter_BuiltIn = 2,
+};
