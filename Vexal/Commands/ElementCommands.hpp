@@ -12,6 +12,7 @@
 #include "Graphix/NativeImage.hpp"
 #include "Records/Elements.hpp"
 #include "Records/Model3D.hpp"
+#include "Records/Previews.hpp"
 
 #include <functional>
 #include <optional>
@@ -365,6 +366,20 @@ OMBRAVO_GENERAL_COMMAND_CLASS(UpdateZones, UpdateZonesCommand)
 // The picture the host drew, encoded as PNG or JPEG and written as Base64 text on one line;
 // nothing when the encoding fails.
 GS::Optional<GS::UniString> EncodeImageAsBase64Line(const NewDisplay::NativeImage& image, NewDisplay::NativeImage::Encoding encoding);
+
+// What a preview request asks for beside what to draw: "imageType" ("2D", "3D" or "Section", 3D
+// when absent), "format" ("png" or "jpg", PNG when absent), "width" and "height" (128 each when
+// absent, taken as given).
+struct PreviewImageRequest {
+    API_PreviewViewKind kind = APIPreview_3D;
+    NewDisplay::NativeImage::Encoding encoding = NewDisplay::NativeImage::Encoding::PNG;
+    UInt32 width = 128;
+    UInt32 height = 128;
+};
+// Nothing, with error set to the error object, for a word of neither list.
+GS::Optional<PreviewImageRequest> ReadPreviewImageRequest(const GS::ObjectState& parameters, GS::ObjectState& error);
+// The input schema members of those four, each followed by a comma but the last.
+extern const char* const kPreviewImageOptionsSchema;
 
 class GetElementPreviewImageCommand : public CommandBase {
 public:

@@ -1,6 +1,20 @@
 #pragma once
 
 // The command classes of the group "Favorites Commands", and the rows of the general command table they
-// serve.
+// serve. Favorites are named tool settings the host keeps in the project; these commands list
+// them, draw their previews and apply them to the tools' defaults or to existing elements. The
+// bodies lie in Favorite/Favorites.cpp.
 
-#include "Vexal/Registration/GeneralCommandTable.hpp"
+#include "Vexal/Framework/SchemaCommandClass.hpp"
+
+// The names of the favorites of one element type, in the host's order.
+OMBRAVO_SCHEMA_COMMAND(GetFavoritesByType)
+// A favorite drawn by the host, as PNG or JPEG in Base64 text on one line.
+OMBRAVO_SCHEMA_COMMAND(GetFavoritePreviewImage)
+// The two applying commands run all their items in one undo step titled with the command's name
+// and answer one execution result per item. Each favorite brings its record and memo, then its
+// classifications, category values and property values; the first of these the host refuses
+// fails the item with the host's code, and what was set before it stays.
+OMBRAVO_SCHEMA_COMMAND(ApplyFavoritesToElementDefaults)
+// Only settings change: the host keeps each target's geometry.
+OMBRAVO_SCHEMA_COMMAND(ApplyFavoritesToElements)

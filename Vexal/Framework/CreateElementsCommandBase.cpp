@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-namespace {
-
 API_Element FullChangeMask()
 {
     API_Element mask;
     std::memset(&mask, 0xFF, sizeof(mask));
     return mask;
 }
+
+namespace {
 
 // The request's items: each list entry as an object, or empty for an entry that is no object.
 // A missing member, or one that is no list, gives none.

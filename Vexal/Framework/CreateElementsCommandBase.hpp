@@ -69,6 +69,9 @@ private:
     GS::Array<API_Property> properties;
 };
 
+// An element-sized change mask whose every byte is 0xFF: every field of the record changes.
+API_Element FullChangeMask();
+
 // The item's "favoriteName"; empty when it is absent or no text.
 GS::UniString GetFavoriteName(const GS::ObjectState& item);
 

@@ -1,6 +1,8 @@
 #include "model/ElementTransform.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <initializer_list>
 
 namespace HostModel {
@@ -217,6 +219,115 @@ void SetOwner(API_Element& record, const API_Guid& owner)
                 record.subElement.owner = owner;
             break;
     }
+}
+
+namespace {
+
+template <typename Record, typename... Members>
+void KeepFields(const Record& from, Record& to, Members Record::*... members)
+{
+    ((to.*members = from.*members), ...);
+}
+
+}  // namespace
+
+void KeepElementGeometry(const API_Element& original, API_Element& changed)
+{
+    const API_Element& o = original;
+    API_Element& c = changed;
+    switch (original.header.typeID) {
+        case API_WallID:
+            KeepFields(o.wall, c.wall, &API_WallType::begC, &API_WallType::endC, &API_WallType::angle, &API_WallType::height,
+                       &API_WallType::bottomOffset, &API_WallType::topOffset, &API_WallType::relativeTopStory, &API_WallType::offset);
+            break;
+        case API_ColumnID:
+            KeepFields(o.column, c.column, &API_ColumnType::origoPos, &API_ColumnType::bottomOffset, &API_ColumnType::height,
+                       &API_ColumnType::topOffset, &API_ColumnType::relativeTopStory, &API_ColumnType::axisRotationAngle,
+                       &API_ColumnType::isSlanted, &API_ColumnType::slantAngle, &API_ColumnType::slantDirectionAngle);
+            break;
+        case API_BeamID:
+            KeepFields(o.beam, c.beam, &API_BeamType::begC, &API_BeamType::endC, &API_BeamType::level, &API_BeamType::offset,
+                       &API_BeamType::isSlanted, &API_BeamType::slantAngle, &API_BeamType::arcAngle, &API_BeamType::verticalCurveHeight);
+            break;
+        case API_SlabID: KeepFields(o.slab, c.slab, &API_SlabType::level); break;
+        case API_RoofID: KeepFields(o.roof, c.roof, &API_RoofType::level, &API_RoofType::pivotBegC, &API_RoofType::pivotEndC); break;
+        case API_MeshID: KeepFields(o.mesh, c.mesh, &API_MeshType::level); break;
+        case API_ZoneID: KeepFields(o.zone, c.zone, &API_ZoneType::pos, &API_ZoneType::refPos, &API_ZoneType::roomBaseLev); break;
+        case API_WindowID:
+        case API_DoorID: {
+            const API_OpeningBaseType& from = o.header.typeID == API_WindowID ? o.window.openingBase : o.door.openingBase;
+            API_OpeningBaseType& to = c.header.typeID == API_WindowID ? c.window.openingBase : c.door.openingBase;
+            KeepFields(from, to, &API_OpeningBaseType::owner, &API_OpeningBaseType::objLoc, &API_OpeningBaseType::lower,
+                       &API_OpeningBaseType::width, &API_OpeningBaseType::height);
+            break;
+        }
+        case API_ObjectID:
+        case API_LampID:
+            KeepFields(o.object, c.object, &API_ObjectType::owner, &API_ObjectType::pos, &API_ObjectType::level, &API_ObjectType::angle,
+                       &API_ObjectType::xRatio, &API_ObjectType::yRatio);
+            break;
+        case API_CurtainWallID:
+            KeepFields(o.curtainWall, c.curtainWall, &API_CurtainWallType::begC, &API_CurtainWallType::endC,
+                       &API_CurtainWallType::bottomOffset, &API_CurtainWallType::height, &API_CurtainWallType::angle);
+            break;
+        case API_StairID:
+            KeepFields(o.stair, c.stair, &API_StairType::begC, &API_StairType::endC, &API_StairType::bottomOffset, &API_StairType::height,
+                       &API_StairType::width);
+            break;
+        case API_RailingID:
+            KeepFields(o.railing, c.railing, &API_RailingType::begC, &API_RailingType::endC, &API_RailingType::bottomOffset,
+                       &API_RailingType::height);
+            break;
+        case API_ShellID: KeepFields(o.shell, c.shell, &API_ShellType::origin, &API_ShellType::angle); break;
+        case API_SkylightID:
+            KeepFields(o.skylight, c.skylight, &API_SkylightType::owner, &API_SkylightType::pos, &API_SkylightType::width,
+                       &API_SkylightType::height, &API_SkylightType::angle);
+            break;
+        case API_OpeningID:
+            KeepFields(o.opening, c.opening, &API_OpeningType::owner, &API_OpeningType::origin, &API_OpeningType::axisX,
+                       &API_OpeningType::axisY, &API_OpeningType::axisZ, &API_OpeningType::width, &API_OpeningType::height);
+            break;
+        case API_LineID: KeepFields(o.line, c.line, &API_LineType::begC, &API_LineType::endC); break;
+        case API_ArcID:
+        case API_CircleID:
+            KeepFields(o.arc, c.arc, &API_ArcType::origC, &API_ArcType::r, &API_ArcType::angle, &API_ArcType::ratio, &API_ArcType::begAng,
+                       &API_ArcType::endAng);
+            break;
+        case API_HotspotID: KeepFields(o.hotspot, c.hotspot, &API_HotspotType::pos, &API_HotspotType::height); break;
+        case API_TextID: KeepFields(o.text, c.text, &API_TextType::loc, &API_TextType::angle); break;
+        case API_LabelID:
+            KeepFields(o.label, c.label, &API_LabelType::begC, &API_LabelType::midC, &API_LabelType::endC, &API_LabelType::parent);
+            c.label.text.loc = o.label.text.loc;
+            break;
+        case API_PictureID: KeepFields(o.picture, c.picture, &API_PictureType::destBox, &API_PictureType::rotAngle); break;
+        case API_DrawingID: KeepFields(o.drawing, c.drawing, &API_DrawingType::pos, &API_DrawingType::angle); break;
+        case API_DetailID:
+        case API_WorksheetID: KeepFields(o.detail, c.detail, &API_DetailType::pos, &API_DetailType::angle); break;
+        case API_MorphID: std::copy(std::begin(o.morph.tranmat), std::end(o.morph.tranmat), std::begin(c.morph.tranmat)); break;
+        case API_DimensionID: KeepFields(o.dimension, c.dimension, &API_DimensionType::refC, &API_DimensionType::direction); break;
+        // Their shape lies in the memo, which stays the element's.
+        case API_HatchID:
+        case API_PolyLineID:
+        case API_SplineID: break;
+        default: {
+            const API_Elem_Head head = c.header;
+            c = o;
+            c.header = head;
+            break;
+        }
+    }
+    // The head keeps the element's identity, story, place in groups, hotlinks and draw order.
+    const API_Elem_Head& kept = o.header;
+    c.header.typeID = kept.typeID;
+    c.header.variationID = kept.variationID;
+    c.header.guid = kept.guid;
+    c.header.floorInd = kept.floorInd;
+    c.header.drwIndex = kept.drwIndex;
+    c.header.groupGuid = kept.groupGuid;
+    c.header.hotlinkGuid = kept.hotlinkGuid;
+    c.header.modiStamp = kept.modiStamp;
+    c.header.hasMemo = kept.hasMemo;
+    c.header.locked = kept.locked;
 }
 
 }  // namespace HostModel

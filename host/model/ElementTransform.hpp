@@ -28,4 +28,10 @@ bool IsPlacedByOwner(API_ElemTypeID type);
 // Points the element to another owner (a copy's openings, parts and objects).
 void SetOwner(API_Element& record, const API_Guid& owner);
 
+// Puts back into changed what places and sizes the original: its story, owner, points, levels,
+// angles and sizes (a wall's height, an opening's width and height, ...). A record changed from
+// another element's settings keeps where it is and how large; types this host has no such list
+// for keep their whole record but for the head's settings (layer, renovation status).
+void KeepElementGeometry(const API_Element& original, API_Element& changed);
+
 }  // namespace HostModel

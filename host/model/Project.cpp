@@ -368,6 +368,11 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         return false;
     if (document.contains("libraryParts") && !LibraryPartsFromJson(document["libraryParts"], result.libraryParts, error))
         return false;
+    if (document.contains("markUps") && !MarkUpsFromJson(document["markUps"], result.markUps, error))
+        return false;
+    if (document.contains("elementCategoryValues") &&
+        !ElementCategoryValuesFromJson(document["elementCategoryValues"], result.elementCategoryValues, error))
+        return false;
     // An element placed from a part that carries no parameters of its own has the part's defaults.
     for (Element& element : result.elements.AllForChange())
         if (const LibraryPart* part = result.libraryParts.Find(LibraryIndexOf(element.record)); part != nullptr && element.memo.parameters.empty())
@@ -520,6 +525,9 @@ Json ProjectToJson(const Project& project)
     document["libraryParts"] = LibraryPartsToJson(project.libraryParts);
     ProjectSettingsToJson(project.settings, project.teamwork, document);
     document["mep"] = MEPSettingsToJson(project.mep);
+    document["markUps"] = MarkUpsToJson(project.markUps);
+    document["elementCategoryValues"] = ElementCategoryValuesToJson(
+        project.elementCategoryValues, [&](const API_Guid& element) { return project.elements.Contains(element); });
     return document;
 }
 

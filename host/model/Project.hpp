@@ -8,6 +8,7 @@
 #include "model/AddOnObjects.hpp"
 #include "model/Attributes.hpp"
 #include "model/Classifications.hpp"
+#include "model/ElementCategories.hpp"
 #include "model/ElementFilters.hpp"
 #include "model/ElementSelection.hpp"
 #include "model/ElementStore.hpp"
@@ -18,6 +19,7 @@
 #include "model/Revisions.hpp"
 #include "model/LayoutBook.hpp"
 #include "model/LibraryParts.hpp"
+#include "model/MarkUps.hpp"
 #include "model/MEP.hpp"
 #include "model/Navigator.hpp"
 #include "model/ProjectSettings.hpp"
@@ -117,6 +119,10 @@ struct Project {
     Teamwork teamwork;
     // The MEP defaults of each domain and the segment preference tables.
     MEPSettings mep;
+    // Issues with their comments and attached elements.
+    MarkUpStore markUps;
+    // The element category values elements hold.
+    ElementCategoryValues elementCategoryValues;
     // How each renovation filter shows the renovation statuses; the selection, highlight and
     // redraws of the views (not written to the project file).
     std::map<API_Guid, RenovationRule> renovationRules;

@@ -1000,10 +1000,17 @@ GSErrCode CreateElement(API_Element* element, const API_ElementMemo* memo, std::
         HostModel::AddViewpoints(host.project, created);
         *element = created.record;
         host.project.elements.Add(std::move(created));
-        // A new element is classified as its tool's defaults are.
-        for (const API_ClassificationPair& pair : host.project.toolDefaults.SettingsOf(element->header.typeID).classifications)
+        // A new element is classified as its tool's defaults are, and holds their category and
+        // property values.
+        const HostModel::ToolSettings& settings = host.project.toolDefaults.SettingsOf(element->header.typeID);
+        for (const API_ClassificationPair& pair : settings.classifications)
             if (host.project.classifications.SystemOfItem(pair.item) != nullptr)
                 host.project.classifications.SetItemOfElement(element->header.guid, pair.item);
+        for (const API_ElemCategoryValue& value : settings.categoryValues)
+            HostModel::SetElementCategoryValue(host.project.elementCategoryValues, element->header.guid, value);
+        for (const auto& [definition, value] : settings.properties)
+            if (host.project.properties.FindDefinition(definition) != nullptr)
+                host.project.properties.SetElementValue(element->header.guid, definition, value);
     }
     return NoError;
 }

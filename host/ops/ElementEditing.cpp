@@ -92,6 +92,18 @@ bool TakeOpenPolygon(const API_ElementMemo& memo, HostModel::ElementMemo& taken,
 }
 
 // What the host will not keep in a record, whatever the mask changed.
+// The fields the mask marks (its bytes 0xFF) take the source's values, one routine for every
+// element type.
+void ApplyChangeMask(API_Element& target, const API_Element& source, const API_Element& mask)
+{
+    auto* to = reinterpret_cast<unsigned char*>(&target);
+    const auto* from = reinterpret_cast<const unsigned char*>(&source);
+    const auto* marks = reinterpret_cast<const unsigned char*>(&mask);
+    for (std::size_t i = 0; i < sizeof(API_Element); ++i)
+        if (marks[i] == 0xFF)
+            to[i] = from[i];
+}
+
 bool RecordIsUsable(const API_Element& record)
 {
     if (record.header.typeID == API_DrawingID) {
@@ -214,12 +226,7 @@ GSErrCode HostElementChange(API_Token, API_Element* element, const API_Element* 
         return APIERR_BADPARS;
 
     API_Element changed = found->record;
-    auto* target = reinterpret_cast<unsigned char*>(&changed);
-    const auto* source = reinterpret_cast<const unsigned char*>(element);
-    const auto* marks = reinterpret_cast<const unsigned char*>(mask);
-    for (std::size_t i = 0; i < sizeof(API_Element); ++i)
-        if (marks[i] == 0xFF)
-            target[i] = source[i];
+    ApplyChangeMask(changed, *element, *mask);
     const API_Elem_Head& kept = found->record.header;
     changed.header.typeID = kept.typeID;
     changed.header.guid = kept.guid;
@@ -377,6 +384,44 @@ GSErrCode HostElementsDelete(API_Token, const GS::Array<API_Guid>* elements)
     for (const API_Guid& guid : selected)
         if (!host.project.elements.Contains(guid))
             selection.Remove(guid);
+    return NoError;
+}
+
+// Inside an undo step, all or nothing: each element takes the template's fields the mask marks,
+// then gets back its own geometry (HostModel::KeepElementGeometry); its memo stays its own, since
+// that is where its outline and parameters lie.
+GSErrCode HostElementsChangeFromTemplate(API_Token, const GS::Array<API_Guid>* elements, const API_Element* templateElement,
+                                         const API_ElementMemo* /*templateMemo*/, const API_Element* mask)
+{
+    DevHost::Host& host = TheHost();
+    if (elements == nullptr || elements->IsEmpty() || templateElement == nullptr || mask == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    std::vector<API_Element> changes;
+    for (const API_Guid& guid : *elements) {
+        const HostModel::Element* element = nullptr;
+        if (const GSErrCode refusal = ChangeableElement(host.project, guid, element); refusal != NoError)
+            return refusal;
+        const API_Elem_Head& head = element->record.header;
+        if (head.typeID != templateElement->header.typeID || head.variationID != templateElement->header.variationID)
+            return APIERR_NOTFOUND;
+        API_Element changed = element->record;
+        ApplyChangeMask(changed, *templateElement, *mask);
+        HostModel::KeepElementGeometry(element->record, changed);
+        changed.header.modiStamp = head.modiStamp + 1;
+        if (!RecordIsUsable(changed))
+            return APIERR_BADPARS;
+        if (const GSErrCode refused = RefusalOfElement(host.project, changed, element->memo, host.project.elements.PartRecordsOf(guid),
+                                                       "HostElementsChangeFromTemplate");
+            refused != NoError)
+            return refused;
+        changes.push_back(changed);
+    }
+    for (const API_Element& changed : changes) {
+        host.project.elements.ReplaceRecord(*host.project.elements.Find(changed.header.guid), changed);
+        DevHost::FireObservedElementEvent(host, ElementEvent_Change, changed.header);
+    }
     return NoError;
 }
 

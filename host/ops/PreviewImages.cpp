@@ -1,4 +1,4 @@
-// Host operations that draw pictures for add-ons: element previews and room images.
+// Host operations that draw pictures for add-ons: element and favourite previews and room images.
 
 #include "Host.hpp"
 #include "model/PreviewImages.hpp"
@@ -48,6 +48,22 @@ GSErrCode HostZoneImageGet(API_Token, API_RoomImagePars* pars)
     if (zone == nullptr || zone->record.header.typeID != API_ZoneID)
         return APIERR_NOTFOUND;
     return HostModel::DrawRoomImage(*zone, *pars, *pars->image) ? NoError : APIERR_GENERAL;
+}
+
+// The favourite's element drawn as an element's preview is.
+GSErrCode HostFavoritePreviewImageGet(API_Token, const GS::UniString* name, API_PreviewViewKind kind, NewDisplay::NativeImage* image)
+{
+    if (name == nullptr || image == nullptr)
+        return APIERR_BADPARS;
+    if (kind != APIPreview_2D && kind != APIPreview_3D && kind != APIPreview_Section)
+        return APIERR_BADPARS;
+    if (!DrawableSize(*image))
+        return APIERR_BADPARS;
+    const HostModel::Project& project = TheHost().project;
+    const HostModel::Favorite* favorite = project.favorites.Find(name->ToUtf8());
+    if (favorite == nullptr)
+        return APIERR_NOTFOUND;
+    return HostModel::DrawElementPreview(project, favorite->element, kind, *image) ? NoError : APIERR_GENERAL;
 }
 
 }  // namespace HostImplementation

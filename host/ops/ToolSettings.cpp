@@ -198,6 +198,68 @@ GSErrCode HostFavoriteGet(API_Token, FavoriteRecord* favorite)
         for (const std::string& name : found->folder)
             favorite->folder->Push(GS::UniString(name.c_str(), CC_UTF8));
     }
+    if (favorite->subElements.has_value()) {
+        favorite->subElements->Clear();
+        if (found->marker.has_value()) {
+            API_SubElement& marker = favorite->subElements->PushNew();
+            ZeroFill(marker);
+            marker.subType = APISubElement_MainMarker;
+            marker.subElem = found->marker->record;
+            if (const GSErrCode err = HandOutMemo(found->marker->memo, APIMemoMask_All, marker.memo); err != NoError) {
+                favorite->subElements->Clear();
+                if (favorite->memo.has_value())
+                    ReleaseMemoHandles(*favorite->memo);
+                if (favorite->markerMemo.has_value())
+                    ReleaseMemoHandles(*favorite->markerMemo);
+                return err;
+            }
+        }
+    }
+    return NoError;
+}
+
+// Type id 0 lists every favourite; a variation of 0 any variation of the type.
+GSErrCode HostFavoritesGetByType(API_Token, const API_ElemType* type, Int16* count, GS::Array<GS::Array<GS::UniString>>* folders,
+                                 GS::Array<GS::UniString>* names)
+{
+    if (type == nullptr)
+        return APIERR_BADPARS;
+    if (names != nullptr)
+        names->Clear();
+    if (folders != nullptr)
+        folders->Clear();
+    Int16 listed = 0;
+    for (const HostModel::Favorite& favorite : TheHost().project.favorites.All()) {
+        const API_Elem_Head& head = favorite.element.record.header;
+        if ((type->typeID != API_ZombieElemID && head.typeID != type->typeID) ||
+            (type->variationID != 0 && head.variationID != type->variationID))
+            continue;
+        ++listed;
+        if (names != nullptr)
+            names->Push(GS::UniString(favorite.name.c_str(), CC_UTF8));
+        if (folders != nullptr) {
+            GS::Array<GS::UniString>& path = folders->PushNew();
+            for (const std::string& folder : favorite.folder)
+                path.Push(GS::UniString(folder.c_str(), CC_UTF8));
+        }
+    }
+    if (count != nullptr)
+        *count = listed;
+    return NoError;
+}
+
+// The element's value of the category in place of the one it held; the null value puts the
+// category back to its own default.
+GSErrCode HostElementCategoryValueSet(API_Token, const API_Guid* element, const API_ElemCategory* category, const API_ElemCategoryValue* value)
+{
+    DevHost::Host& host = TheHost();
+    if (element == nullptr || category == nullptr || value == nullptr)
+        return APIERR_BADPARS;
+    if (!host.undoStepOpen)
+        return APIERR_REFUSEDCMD;
+    if (host.project.FindElementInCurrentDatabase(*element) == nullptr)
+        return APIERR_NOTFOUND;
+    HostModel::SetElementCategoryValue(host.project.elementCategoryValues, *element, API_ElemCategoryValue{*category, value->guid});
     return NoError;
 }
 

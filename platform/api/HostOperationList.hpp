@@ -24,6 +24,7 @@
 #include "Records/Menus.hpp"
 #include "Records/Model3D.hpp"
 #include "Records/LayoutBook.hpp"
+#include "Records/MarkUps.hpp"
 #include "Records/Navigator.hpp"
 #include "Records/Palettes.hpp"
 #include "Records/Previews.hpp"

@@ -98,6 +98,9 @@ class PropertyCommandsTest(OwnCommandTestCase):
     def test_groups_without_definitions_list_nothing(self):
         project = copy.deepcopy(self.sample)
         project["properties"] = {"groups": [{"guid": GENERAL_GROUP, "kind": "BuiltIn", "name": "General"}], "definitions": []}
+        # Values of the definitions go with them, the favorites' too.
+        for favorite in project["favorites"]:
+            favorite.pop("properties", None)
         self.host.control("LoadProject", {"project": project})
         self.assertEqual(self.vexal("GetAllProperties"), {"properties": []})
 

@@ -54,6 +54,52 @@ constexpr const char* kFormatSchema = R"(
 
 }  // namespace
 
+const char* const kPreviewImageOptionsSchema = R"(
+        "imageType": {
+            "type": "string",
+            "enum": ["2D", "Section", "3D"],
+            "description": "The type of the preview image. Default is 3D."
+        },
+        "format": {
+            "type": "string",
+            "enum": ["png", "jpg"],
+            "description": "The image format. Default is png."
+        },
+        "width": {
+            "type": "integer",
+            "description": "The width of the preview image in pixels. Default is 128."
+        },
+        "height": {
+            "type": "integer",
+            "description": "The height of the preview image in pixels. Default is 128."
+        })";
+
+GS::Optional<PreviewImageRequest> ReadPreviewImageRequest(const GS::ObjectState& parameters, GS::ObjectState& error)
+{
+    PreviewImageRequest request;
+    if (GS::UniString imageType; parameters.Get("imageType", imageType)) {
+        if (imageType == GS::UniString("2D"))
+            request.kind = APIPreview_2D;
+        else if (imageType == GS::UniString("Section"))
+            request.kind = APIPreview_Section;
+        else if (imageType == GS::UniString("3D"))
+            request.kind = APIPreview_3D;
+        else {
+            error = CreateErrorResponse(APIERR_BADPARS, "Invalid imageType parameter.");
+            return {};
+        }
+    }
+    const std::optional<Encoding> encoding = ReadEncoding(parameters);
+    if (!encoding.has_value()) {
+        error = CreateErrorResponse(APIERR_BADPARS, "Invalid format parameter.");
+        return {};
+    }
+    request.encoding = *encoding;
+    request.width = ReadSide(parameters, "width", 128);
+    request.height = ReadSide(parameters, "height", 128);
+    return request;
+}
+
 GS::Optional<GS::UniString> EncodeImageAsBase64Line(const NewDisplay::NativeImage& image, Encoding encoding)
 {
     GS::MemoryOChannel32 channel;
@@ -83,19 +129,7 @@ GS::Optional<GS::UniString> GetElementPreviewImageCommand::GetInputSchema() cons
         "elementId": {
             "$ref": "#/ElementId"
         },
-        "imageType": {
-            "type": "string",
-            "enum": ["2D", "Section", "3D"],
-            "description": "The type of the preview image. Default is 3D."
-        },)") + kFormatSchema + R"(
-        "width": {
-            "type": "integer",
-            "description": "The width of the preview image in pixels. Default is 128."
-        },
-        "height": {
-            "type": "integer",
-            "description": "The height of the preview image in pixels. Default is 128."
-        }
+)") + kPreviewImageOptionsSchema + R"(
     },
     "additionalProperties": false,
     "required": [
@@ -114,31 +148,21 @@ GS::Optional<GS::UniString> GetElementPreviewImageCommand::GetDocumentedResponse
 
 GS::ObjectState GetElementPreviewImageCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
-    API_PreviewViewKind kind = APIPreview_3D;
-    if (GS::UniString imageType; parameters.Get("imageType", imageType)) {
-        if (imageType == GS::UniString("2D"))
-            kind = APIPreview_2D;
-        else if (imageType == GS::UniString("Section"))
-            kind = APIPreview_Section;
-        else if (imageType == GS::UniString("3D"))
-            kind = APIPreview_3D;
-        else
-            return CreateErrorResponse(APIERR_BADPARS, "Invalid imageType parameter.");
-    }
-    const std::optional<Encoding> encoding = ReadEncoding(parameters);
-    if (!encoding.has_value())
-        return CreateErrorResponse(APIERR_BADPARS, "Invalid format parameter.");
+    GS::ObjectState error;
+    const GS::Optional<PreviewImageRequest> request = ReadPreviewImageRequest(parameters, error);
+    if (!request.has_value())
+        return error;
 
-    NewDisplay::NativeImage image(ReadSide(parameters, "width", 128), ReadSide(parameters, "height", 128), 32, nullptr, 1.0);
+    NewDisplay::NativeImage image(request->width, request->height, 32, nullptr, 1.0);
     API_ElemPreviewPars pars;
     ZeroFill(pars);
-    pars.viewKind = kind;
+    pars.viewKind = request->kind;
     pars.image = &image;
     const ScopeExitAction freeDrawing([&pars] { BMKillHandle(&pars.drawing); });
     const API_Guid element = GetGuidFromField(parameters, "elementId");
     if (const GSErrCode err = HostElementPreviewImageGet(&element, &pars); err != NoError)
         return CreateErrorResponse(err, "Failed to get element preview image.");
-    return EncodedImageAnswer(image, *encoding, "previewImage", "Failed to encode element preview image.");
+    return EncodedImageAnswer(image, request->encoding, "previewImage", "Failed to encode element preview image.");
 }
 
 GetRoomImageCommand::GetRoomImageCommand() : CommandBase(kUsesCommonSchema) {}

@@ -41,4 +41,6 @@ struct FavoriteRecord {
     GS::Optional<GS::Array<API_ElemCategoryValue>> elemCategoryValues;
     // The folders the favourite lies in, outermost first.
     GS::Optional<GS::Array<GS::UniString>> folder;
+    // The favourite's sub-elements (a door's or window's marker), each with its own memo.
+    GS::Optional<GS::Array<API_SubElement>> subElements;
 };
