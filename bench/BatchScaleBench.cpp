@@ -187,6 +187,14 @@ const std::vector<Pool>& ThePools()
          R"({"classificationSystemId": {"guid": "@{system}"}, "classificationItemDetails": {"id": "C@i", "name": "Item @i", "description": ""}})",
          {"system"}},
         {"ifcIds", "OmbravoVexal.GetIFCIdsOfElements", "elements", R"({"elementId": {"guid": "@{walls}"}})", {"walls"}},
+        // Properties, design options, keynotes.
+        {"propertyGroups", "OmbravoVexal.CreatePropertyGroups", "propertyGroups", R"({"propertyGroup": {"name": "Bench Group @i", "description": ""}})", {}},
+        {"properties", "OmbravoVexal.CreatePropertyDefinitions", "propertyDefinitions",
+         R"({"propertyDefinition": {"name": "Bench Property @i", "description": "", "type": "string", "isEditable": true, "availability": [], "group": {"propertyGroupId": {"guid": "@{propertyGroups}"}}}})",
+         {"propertyGroups"}},
+        {"designOptions", "OmbravoVexal.CreateDesignOptions", "designOptions", R"({"name": "Option @i", "id": "O-@i", "ownerSetName": "Entrance"})", {}},
+        {"keynoteItems", "OmbravoVexal.CreateKeynoteItems", "itemsData", R"({"key": "B.@i", "parentFolderId": {"guid": "6A1F3C20-5B4D-4E6F-9A8B-7C6D5E4F3A22"}})",
+         {}},
         {"solidLinks", "OmbravoVexal.CreateSolidElementLinks", "solidLinks",
          R"({"targetId": {"guid": "@{walls}"}, "operatorId": {"guid": "@{morphs}"}, "operation": "Subtraction"})", {"walls", "morphs"}},
     };
@@ -216,6 +224,9 @@ struct BatchCase {
     std::vector<const char*> pools;
     bool cheap = false;           // also 10^5 items
     const char* note = nullptr;   // where the cost per item is the command's own, or what the items are
+    // Only 10^2 and 10^3 items: a project of 10^4 pen tables (255 pens, some 40 KB, each) held three
+    // times (the prepared one, the host's and its copy) does not fit in the bench's 3 GB.
+    bool heavy = false;
 };
 
 const char* const kElementItem = R"({"elementId": {"guid": "@{walls}"}})";
@@ -378,13 +389,38 @@ std::vector<BatchCase> TheCases()
         {"GetZoneCategories", "OmbravoVexal.GetZoneCategories", {{"attributeIds", R"({"attributeId": {"guid": "@{zoneCategories}"}})"}}, "",
          {"zoneCategories"}},
         {"GetMEPSystems", "OmbravoVexal.GetMEPSystems", {{"attributeIds", R"({"attributeId": {"guid": "@{mepSystems}"}})"}}, "", {"mepSystems"}},
-        {"GetPenTables", "OmbravoVexal.GetPenTables", {{"attributeIds", R"({"attributeId": {"guid": "@{penTables}"}})"}}, "", {"penTables"}},
+        {"GetPenTables", "OmbravoVexal.GetPenTables", {{"attributeIds", R"({"attributeId": {"guid": "@{penTables}"}})"}},
+         R"("fields": ["isActiveForModel", "isActiveForLayout"])", {"penTables"}, false, "without their pens; 10^4 tables do not fit", true},
+        {"GetPenTablesWithPens", "OmbravoVexal.GetPenTables", {{"attributeIds", R"({"attributeId": {"guid": "@{penTables}"}})"}}, "", {"penTables"},
+         false, "255 pens a table; 10^4 tables do not fit", true},
         {"GetProfiles", "OmbravoVexal.GetProfiles", {{"attributeIds", R"({"attributeId": {"guid": "@{profiles}"}})"}}, "", {"profiles"}},
         {"GetComposites", "OmbravoVexal.GetComposites", {{"attributeIds", R"({"attributeId": {"guid": "@{composites}"}})"}}, "", {"composites"}},
         {"GetSurfaces", "OmbravoVexal.GetSurfaces", {{"attributeIds", R"({"attributeId": {"guid": "@{surfaces}"}})"}}, "", {"surfaces"}},
         {"GetLayers", "OmbravoVexal.GetLayers", {{"attributeIds", R"({"attributeId": {"guid": "@{layers}"}})"}}, "", {"layers"}},
         {"GetBuildingMaterials", "OmbravoVexal.GetBuildingMaterials", {{"attributeIds", R"({"attributeId": {"guid": "@{buildingMaterials}"}})"}}, "",
          {"buildingMaterials"}},
+        // Properties.
+        {"CreatePropertyGroups", "OmbravoVexal.CreatePropertyGroups", {{"propertyGroups", PoolItem("propertyGroups")}}, "", {}},
+        {"DeletePropertyGroups", "OmbravoVexal.DeletePropertyGroups", {{"propertyGroupIds", R"({"propertyGroupId": {"guid": "@{propertyGroups}"}})"}}, "",
+         {"propertyGroups"}},
+        {"CreatePropertyDefinitions", "OmbravoVexal.CreatePropertyDefinitions", {{"propertyDefinitions", PoolItem("properties")}}, "", {"propertyGroups"}},
+        {"DeletePropertyDefinitions", "OmbravoVexal.DeletePropertyDefinitions", {{"propertyIds", R"({"propertyId": {"guid": "@{properties}"}})"}}, "",
+         {"properties"}},
+        // Design options.
+        {"CreateDesignOptionSets", "OmbravoVexal.CreateDesignOptionSets", {{"designOptionSets", R"("Set @i")"}}, "", {}},
+        {"CreateDesignOptions", "OmbravoVexal.CreateDesignOptions", {{"designOptions", PoolItem("designOptions")}}, "", {}},
+        {"MoveElementsToDesignOptions", "OmbravoVexal.MoveElementsToDesignOptions",
+         {{"elementDesignOptionPairs", R"({"elementId": {"guid": "@{walls}"}, "designOptionId": {"guid": "@{designOptions}"}})"}}, "",
+         {"walls", "designOptions"}},
+        {"GetDesignOptionForElements", "OmbravoVexal.GetDesignOptionForElements", {{"elements", kElementItem}}, "", {"walls"}},
+        // MEP.
+        {"CreateMEPElements", "OmbravoVexal.CreateMEPElements",
+         {{"elementsData", R"({"type": "Terminal", "domain": "Ventilation", "position": {"x": @x, "y": @y, "z": 0}})"}}, "", {}},
+        {"CreateMEPRoutingElements", "OmbravoVexal.CreateMEPRoutingElements",
+         {{"routingElementsData", R"({"domain": "Ventilation", "nodeCoordinates": [{"x": @x, "y": @y, "z": 0}, {"x": @X, "y": @y, "z": 0}]})"}}, "", {}},
+        // Keynotes.
+        {"CreateKeynoteItems", "OmbravoVexal.CreateKeynoteItems", {{"itemsData", PoolItem("keynoteItems")}}, "", {}},
+        {"DeleteKeynoteItems", "OmbravoVexal.DeleteKeynoteItems", {{"keynoteItemIds", R"({"keynoteItemId": {"guid": "@{keynoteItems}"}})"}}, "", {"keynoteItems"}},
         // IFC and teamwork.
         {"GetElementsByIFCIds", "OmbravoVexal.GetElementsByIFCIds", {{"ifcIds", R"("@{ifcIds}")"}}, "", {"ifcIds"}},
         {"GetIFCIdsOfElements", "OmbravoVexal.GetIFCIdsOfElements", {{"elements", kElementItem}}, "", {"walls"}},
@@ -811,6 +847,8 @@ int main(int argc, char** argv)
         std::vector<std::int64_t> sizes = {100, 1000, 10000};
         if (c.cheap)
             sizes.push_back(100000);
+        if (c.heavy)
+            sizes.pop_back();
         if (!givenSizes.empty())
             sizes = givenSizes;
         for (const std::int64_t size : sizes) {

@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -33,10 +34,24 @@ API_Pen DefaultPen(Int16 index)
     return pen;
 }
 
+// The project's first pen table (0 for none), listed once for a whole request and remembered in
+// firstTable: the tables a request makes come after it, so it stays the first. Listing every
+// table for each item made a request of n tables cost n * n.
+API_AttributeIndex FirstPenTable(std::optional<API_AttributeIndex>& firstTable)
+{
+    if (!firstTable.has_value() || *firstTable == 0) {
+        GS::Array<API_Attribute> tables;
+        HostAttributeList(API_PenTableID, &tables);
+        firstTable = tables.IsEmpty() ? 0 : tables[0].header.index;
+    }
+    return *firstTable;
+}
+
 // The pen table whose pens a new or overwritten table starts from: the item's source, else the
 // overwritten table, else the project's first pen table (0 for none). False when the item names
 // a source that is no pen table.
-bool ChooseSourceTable(const GS::ObjectState& item, bool exists, const API_Attribute& attribute, API_AttributeIndex& source)
+bool ChooseSourceTable(const GS::ObjectState& item, bool exists, const API_Attribute& attribute, std::optional<API_AttributeIndex>& firstTable,
+                       API_AttributeIndex& source)
 {
     source = 0;
     GS::ObjectState reference;
@@ -46,10 +61,7 @@ bool ChooseSourceTable(const GS::ObjectState& item, bool exists, const API_Attri
         source = attribute.header.index;
         return true;
     }
-    GS::Array<API_Attribute> tables;
-    HostAttributeList(API_PenTableID, &tables);
-    if (!tables.IsEmpty())
-        source = tables[0].header.index;
+    source = FirstPenTable(firstTable);
     return true;
 }
 
@@ -173,13 +185,14 @@ GS::Optional<GS::UniString> CreatePenTablesCommand::GetDocumentedResponseSchema(
 
 GS::ObjectState CreatePenTablesCommand::Execute(const GS::ObjectState& parameters, GS::ProcessControl& /*processControl*/) const
 {
+    std::optional<API_AttributeIndex> firstTable;
     return CreateOrOverwriteExtendedAttributes(
         parameters, "penTableDataArray", API_PenTableID, CreateAttributeExistsError(),
-        [](const GS::ObjectState& item, bool exists, API_Attribute& attribute, API_AttributeDefExt& definitions) {
+        [&firstTable](const GS::ObjectState& item, bool exists, API_Attribute& attribute, API_AttributeDefExt& definitions) {
             for (const auto& [member, field] : kActiveFlags)
                 item.Get(member, attribute.penTable.*field);
             API_AttributeIndex source = 0;
-            if (!ChooseSourceTable(item, exists, attribute, source))
+            if (!ChooseSourceTable(item, exists, attribute, firstTable, source))
                 return CreateErrorResponse(APIERR_NOTFOUND, GS::UniString("Source Pen Table not found."));
             GS::Array<API_Pen> pens;
             if (source > 0) {
