@@ -13,7 +13,6 @@
 #include "Vexal/Framework/ResultBuilders.hpp"
 #include "Vexal/Framework/ScopeExitAction.hpp"
 #include "Vexal/Framework/TextBufferReaders.hpp"
-#include "Vexal/Framework/UndoSteps.hpp"
 
 #include "GSRoot/Array.hpp"
 
@@ -236,10 +235,10 @@ GS::ObjectState MoveNavigatorItemCommand::Execute(const GS::ObjectState& paramet
     GS::ObjectState previousId;
     const bool hasPrevious = GetOptionalObject(parameters, "previousNavigatorItemId", previousId);
     const API_Guid previous = GetGuidFromObjectState(previousId);
-    const GSErrCode err = RunOneResultUndoStep("MoveNavigatorItemCommand", [&] {
-        return HostNavigatorItemMove(&item, &parent, hasPrevious ? &previous : nullptr);
-    });
-    if (err != NoError)
+    // The move's code is the step's: a refused move leaves nothing behind.
+    const GS::UniString title("MoveNavigatorItemCommand");
+    const API_UndoableCommandBody body = [&] { return HostNavigatorItemMove(&item, &parent, hasPrevious ? &previous : nullptr); };
+    if (const GSErrCode err = HostUndoableCommandRun(&title, &body); err != NoError)
         return CreateFailedExecutionResult(err, "Failed to move navigator item.");
     return CreateSuccessfulExecutionResult();
 }
