@@ -173,3 +173,36 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(DeleteNavigatorItems, DeleteNavigatorItemsCommand)
+
+// Clones of Project Map views in the View Map, under a folder or the root; one entry per view.
+class CloneProjectMapItemToViewMapCommand : public CommandBase {
+public:
+    CloneProjectMapItemToViewMapCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CloneProjectMapItemToViewMap, CloneProjectMapItemToViewMapCommand)
+
+// View Map views of their own, made from clones of their sources; one entry per view.
+class CreateViewsInViewMapCommand : public CommandBase {
+public:
+    CreateViewsInViewMapCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateViewsInViewMap, CreateViewsInViewMapCommand)
+
+// A new View Map folder under a folder or the root.
+class CreateViewMapFolderCommand : public CommandBase {
+public:
+    CreateViewMapFolderCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateViewMapFolder, CreateViewMapFolderCommand)

@@ -59,6 +59,25 @@ void FillItemRecord(API_Token token, const HostModel::NavigatorItem& found, API_
     }
 }
 
+// The View Map item a new item goes under: a folder or the map's root; none, or the null
+// identifier, places it at the root.
+GSErrCode ViewMapParent(const API_Guid* given, API_Guid& parent)
+{
+    parent = APINULLGuid;
+    if (given == nullptr || *given == APINULLGuid)
+        return NoError;
+    const HostModel::Navigator& navigator = TheHost().project.navigator;
+    const HostModel::NavigatorItem* item = navigator.Find(*given);
+    if (item == nullptr)
+        return APIERR_NOTFOUND;
+    if (item->map != API_PublicViewMap || !HostModel::IsNavigatorContainer(item->type))
+        return APIERR_BADPARS;
+    // Top-level items already sit under the root.
+    if (!navigator.IsSetRoot(*item))
+        parent = item->guid;
+    return NoError;
+}
+
 }  // namespace
 
 GSErrCode HostNavigatorItemGet(API_Token token, const API_Guid* guid, API_NavigatorItem* item)
@@ -213,6 +232,60 @@ GSErrCode HostDatabaseDelete(API_Token, const API_DatabaseInfo* database)
     if (const HostModel::Database* floorPlan = project.FindDatabaseOfType(HostModel::WindowType::FloorPlan);
         project.currentDatabase == guid && floorPlan != nullptr)
         project.currentDatabase = floorPlan->guid;
+    return NoError;
+}
+
+// A clone of a Project Map view in the View Map: it shows the same database and follows its
+// source's name and settings until it is made independent.
+GSErrCode HostNavigatorItemCloneToViewMap(API_Token, const API_Guid* source, const API_Guid* parent, API_Guid* created)
+{
+    if (source == nullptr || created == nullptr)
+        return APIERR_BADPARS;
+    HostModel::Navigator& navigator = TheHost().project.navigator;
+    const HostModel::NavigatorItem* found = navigator.Find(*source);
+    if (found == nullptr)
+        return APIERR_NOTFOUND;
+    if (found->map != API_ProjectMap || HostModel::IsNavigatorContainer(found->type))
+        return APIERR_BADPARS;
+    HostModel::NavigatorItem clone = *found;
+    if (const GSErrCode placed = ViewMapParent(parent, clone.parent); placed != NoError)
+        return placed;
+    clone.guid = GSGuid2APIGuid(GS::Guid::Generate());
+    clone.map = API_PublicViewMap;
+    clone.customId = clone.customName = clone.independent = false;
+    *created = clone.guid;
+    navigator.items.push_back(std::move(clone));
+    return NoError;
+}
+
+// A new View Map item after the previous one or last under the parent; the identifier is
+// written into the record. The development host makes folders only, which need no view
+// settings.
+GSErrCode HostNavigatorViewItemCreate(API_Token, API_NavigatorItem* item, const API_NavigatorView* view, const API_Guid* parent,
+                                      const API_Guid* previous)
+{
+    if (item == nullptr || view != nullptr || item->itemType != API_FolderNavItem || item->mapId != API_PublicViewMap)
+        return APIERR_BADPARS;
+    HostModel::NavigatorItem folder;
+    folder.name = Utf8TextOf(item->uName);
+    if (folder.name.empty())
+        return APIERR_BADPARS;
+    if (const GSErrCode placed = ViewMapParent(parent, folder.parent); placed != NoError)
+        return placed;
+    folder.guid = GSGuid2APIGuid(GS::Guid::Generate());
+    folder.type = API_FolderNavItem;
+    folder.map = API_PublicViewMap;
+    folder.customName = item->customName;
+    HostModel::Navigator& navigator = TheHost().project.navigator;
+    navigator.items.push_back(folder);
+    if (previous != nullptr) {
+        const API_Guid under = navigator.ParentOf(navigator.items.back());
+        if (!navigator.Move(folder.guid, under, previous)) {
+            navigator.Remove(folder.guid);
+            return APIERR_BADPARS;
+        }
+    }
+    item->guid = folder.guid;
     return NoError;
 }
 

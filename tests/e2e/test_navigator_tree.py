@@ -218,5 +218,136 @@ class DeleteTest(NavigatorTreeTestCase):
         self.assertEqual(self.delete(VIEW_ROOT), [failed(ERR_BADPARS, "Failed to delete navigator item.")])
 
 
+NULL_GUID = "00000000-0000-0000-0000-000000000000"
+UNKNOWN = "12345678-1234-4234-8234-123456789ABC"
+CLIENT_FOLDER = "5E7A9C1B-3D2F-4A6B-8C0D-7E9F1A3B5C24"
+
+
+class ViewMapTestCase(NavigatorTreeTestCase):
+    def add(self, command, *views):
+        return self.vexal(command, {"viewsData": list(views)})["navigatorItems"]
+
+    def made(self, entries):
+        return [entry["navigatorItemId"]["guid"] for entry in entries]
+
+    def view_map_item(self, item_guid):
+        tree = self.tree("PublicViewMap")
+        return find(tree, item_guid)
+
+
+class CloneTest(ViewMapTestCase):
+    def test_clones_land_under_the_root_or_the_folder(self):
+        self.host.log("undo", clear=True)
+        entries = self.add("CloneProjectMapItemToViewMap",
+                           {"navigatorItemId": guid(GROUND_STORY)},
+                           {"navigatorItemId": guid(SECTION_ITEM), "parentNavigatorItemId": guid(NULL_GUID)},
+                           {"navigatorItemId": guid(GROUND_STORY), "parentNavigatorItemId": guid(SOLAR_FOLDER)})
+        at_root, section, in_folder = self.made(entries)
+        tree = self.tree("PublicViewMap")
+        self.assertEqual([c["navigatorItem"]["navigatorItemId"]["guid"] for c in tree["children"]][-2:], [at_root, section])
+        self.assertEqual(names(find(tree, SOLAR_FOLDER)), ["Sun Study 3D", "Ground Floor"])
+        clone = find(tree, section)
+        self.assertEqual((clone["type"], clone["name"], clone["isIndependent"], clone["customName"]),
+                         ("SectionItem", "Section A-A", False, False))
+        # A clone shows its source's database.
+        self.assertEqual(self.vexal("GetDatabaseIdFromNavigatorItemId", {"navigatorItemIds": [
+            {"navigatorItemId": guid(section)}, {"navigatorItemId": guid(in_folder)}]})["databases"],
+            [{"databaseId": guid(SECTION_DATABASE)}, {"databaseId": guid(FLOOR_PLAN_ID)}])
+        self.assertEqual(self.host.log("undo"), [], "the View Map commands open no undo step")
+
+    def test_each_view_answers_its_own_error(self):
+        before = self.items()
+        entries = self.add("CloneProjectMapItemToViewMap",
+                           {"navigatorItemId": guid(NULL_GUID)},
+                           {"navigatorItemId": guid(UNKNOWN)},
+                           {"navigatorItemId": guid(ROOF_VIEW)},
+                           {"navigatorItemId": guid(GROUND_STORY), "parentNavigatorItemId": guid(ROOF_VIEW)},
+                           {"navigatorItemId": guid(GROUND_STORY), "parentNavigatorItemId": guid(BOOK)})
+        self.assertEqual(entries, [
+            {"error": {"code": ERR_BADPARS, "message": "navigatorItemId is corrupt or missing."}},
+            {"error": {"code": ERR_NOTFOUND, "message": "Failed to clone navigator item to view map."}},
+            {"error": {"code": ERR_BADPARS, "message": "Failed to clone navigator item to view map."}},
+            {"error": {"code": ERR_BADPARS, "message": "Failed to clone navigator item to view map."}},
+            {"error": {"code": ERR_BADPARS, "message": "Failed to clone navigator item to view map."}},
+        ])
+        self.assertEqual(self.items(), before)
+
+
+class UncheckedViewMapTest(ViewMapTestCase):
+    host_options = ("--no-input-check",)
+
+    def test_a_view_without_a_source_fails_alone(self):
+        for command in ("CloneProjectMapItemToViewMap", "CreateViewsInViewMap"):
+            with self.subTest(command):
+                entries = self.add(command, {"parentNavigatorItemId": guid(SOLAR_FOLDER)}, {"navigatorItemId": guid(GROUND_STORY)})
+                self.assertEqual(entries[0], {"error": {"code": ERR_BADPARS, "message": "navigatorItemId is missing."}})
+                self.assertIn("navigatorItemId", entries[1])
+        self.assertEqual(self.vexal("CloneProjectMapItemToViewMap", {}), {"navigatorItems": []})
+
+
+class CreateViewsTest(ViewMapTestCase):
+    def test_views_are_independent_and_named_when_asked(self):
+        entries = self.add("CreateViewsInViewMap",
+                           {"navigatorItemId": guid(GROUND_STORY), "parentNavigatorItemId": guid(CLIENT_FOLDER), "name": "Ground Floor Review"},
+                           {"navigatorItemId": guid(SECTION_ITEM)},
+                           {"navigatorItemId": guid(SECTION_ITEM), "name": ""},
+                           {"navigatorItemId": guid(SECTION_ITEM), "name": "S" * 300})
+        named, unnamed, empty, long = self.made(entries)
+        tree = self.tree("PublicViewMap")
+        self.assertEqual(names(find(tree, CLIENT_FOLDER)), ["Ground Floor Presentation", "Ground Floor Review"])
+        cases = [(named, "Ground Floor Review", True), (unnamed, "Section A-A", False), (empty, "Section A-A", False),
+                 (long, "S" * 255, True)]
+        for item, name, custom in cases:
+            with self.subTest(name[:20]):
+                view = find(tree, item)
+                self.assertEqual((view["name"], view["customName"], view["isIndependent"]), (name, custom, True))
+        self.assertEqual(self.items()[unnamed]["map"], "PublicViewMap")
+
+    def test_a_clone_that_is_not_made_a_view_stays_a_clone(self):
+        cases = [
+            ("HostNavigatorItemGet", "Failed to read created navigator item."),
+            ("HostNavigatorItemChange", "Failed to change created navigator item."),
+        ]
+        for operation, message in cases:
+            with self.subTest(operation):
+                before = set(self.items())
+                self.refuse(operation)
+                entries = self.add("CreateViewsInViewMap", {"navigatorItemId": guid(GROUND_STORY), "name": "Kept"},
+                                   {"navigatorItemId": guid(UNKNOWN)})
+                self.assertEqual(entries, [{"error": {"code": ERR_INJECTED, "message": message}},
+                                           {"error": {"code": ERR_NOTFOUND, "message": "Failed to clone navigator item to view map."}}])
+                (left,) = set(self.items()) - before
+                clone = self.items()[left]
+                self.assertEqual((clone["name"], clone.get("independent"), clone["map"]), ("Ground Floor", None, "PublicViewMap"))
+
+
+class FolderTest(ViewMapTestCase):
+    def folder(self, **members):
+        return self.vexal("CreateViewMapFolder", members)
+
+    def test_folders_under_the_root_or_a_folder(self):
+        at_root = self.folder(folderName="Planning")["navigatorItemId"]["guid"]
+        nested = self.folder(folderName="Planning Sub", parentNavigatorItemId=guid(SOLAR_FOLDER))["navigatorItemId"]["guid"]
+        at_null = self.folder(folderName="F" * 300, parentNavigatorItemId=guid(NULL_GUID))["navigatorItemId"]["guid"]
+        tree = self.tree("PublicViewMap")
+        self.assertEqual(names(tree)[-2:], ["Planning", "F" * 255])
+        self.assertEqual(names(find(tree, SOLAR_FOLDER)), ["Sun Study 3D", "Planning Sub"])
+        for item in (at_root, nested, at_null):
+            folder = find(tree, item)
+            self.assertEqual((folder["type"], folder["customName"], folder["isIndependent"]), ("FolderItem", True, False))
+        self.assertEqual(self.items()[nested]["parent"], SOLAR_FOLDER)
+
+    def test_refusals_name_the_code(self):
+        before = self.items()
+        self.assertEqual(self.folder(folderName=""),
+                         {"error": {"code": ERR_BADPARS, "message": "folderName is required and must not be empty."}})
+        self.assertEqual(self.folder(folderName="Under a view", parentNavigatorItemId=guid(ROOF_VIEW)),
+                         {"error": {"code": ERR_BADPARS, "message": "Failed to create View Map folder (code -2130313112)."}})
+        self.refuse("HostNavigatorViewItemCreate", code=ERR_GENERAL)
+        self.assertEqual(self.folder(folderName="Refused"),
+                         {"error": {"code": ERR_GENERAL, "message": "Failed to create View Map folder (code -2130313215)."}})
+        self.assertEqual(self.items(), before)
+
+
 if __name__ == "__main__":
     unittest.main()

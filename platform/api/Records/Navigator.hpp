@@ -69,3 +69,6 @@ struct API_NavigatorSet {
 };
 
 static_assert(std::is_trivially_copyable_v<API_NavigatorSet>);
+
+// The view settings of a new View Map view; no caller hands them over.
+struct API_NavigatorView;
