@@ -6,6 +6,8 @@
 #include "Vexal/Framework/CommandBase.hpp"
 #include "Vexal/Registration/GeneralCommandTable.hpp"
 
+#include "Records/Navigator.hpp"
+
 // Replaces the 3D window's cutting planes and turns 3D cutting on, as one undo step.
 class Set3DCutPlanesCommand : public CommandBase {
 public:
@@ -144,3 +146,98 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(GetLayoutCustomScheme, GetLayoutCustomSchemeCommand)
+
+// Navigator maps by their names in requests; every other text names the View Map.
+API_NavigatorMapID GetNavigatorMapIdFromName(const GS::UniString& name);
+// The item type's name in answers; "UnknownItem" for a number the navigator does not know.
+const char* GetNavigatorItemTypeName(API_NavigatorItemTypeID type);
+// The item with its children, read from the host in its order, down to the leaves.
+GS::ObjectState NavigatorItemToObjectState(const API_NavigatorItem& item, API_NavigatorMapID map);
+
+// The whole item tree of one navigator map (its first set), each item with its children.
+class GetNavigatorItemTreeCommand : public CommandBase {
+public:
+    GetNavigatorItemTreeCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetNavigatorItemTree, GetNavigatorItemTreeCommand)
+
+// The database each navigator item shows, or the item's error.
+class GetDatabaseIdFromNavigatorItemIdCommand : public CommandBase {
+public:
+    GetDatabaseIdFromNavigatorItemIdCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetDatabaseIdFromNavigatorItemId, GetDatabaseIdFromNavigatorItemIdCommand)
+
+// Moves an item under another of its map, after a sibling or where the host chooses, as one
+// undo step.
+class MoveNavigatorItemCommand : public CommandBase {
+public:
+    MoveNavigatorItemCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(MoveNavigatorItem, MoveNavigatorItemCommand)
+
+// Renames an item and, for a layout, changes its ID.
+class RenameNavigatorItemCommand : public CommandBase {
+public:
+    RenameNavigatorItemCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(RenameNavigatorItem, RenameNavigatorItemCommand)
+
+// Deletes items; a layout goes with its database, subsets are refused.
+class DeleteNavigatorItemsCommand : public CommandBase {
+public:
+    DeleteNavigatorItemsCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(DeleteNavigatorItems, DeleteNavigatorItemsCommand)
+
+// Clones of Project Map views in the View Map, under a folder or the root; one entry per view.
+class CloneProjectMapItemToViewMapCommand : public CommandBase {
+public:
+    CloneProjectMapItemToViewMapCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CloneProjectMapItemToViewMap, CloneProjectMapItemToViewMapCommand)
+
+// View Map views of their own, made from clones of their sources; one entry per view.
+class CreateViewsInViewMapCommand : public CommandBase {
+public:
+    CreateViewsInViewMapCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateViewsInViewMap, CreateViewsInViewMapCommand)
+
+// A new View Map folder under a folder or the root.
+class CreateViewMapFolderCommand : public CommandBase {
+public:
+    CreateViewMapFolderCommand();
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(CreateViewMapFolder, CreateViewMapFolderCommand)

@@ -102,6 +102,16 @@ bool ReadItem(const Json& value, const Project& project, NavigatorItem& item, co
             return false;
         }
     }
+    for (const auto& [member, flag] : {std::pair{"customId", &item.customId}, std::pair{"customName", &item.customName},
+                                       std::pair{"independent", &item.independent}}) {
+        if (!value.contains(member))
+            continue;
+        if (!value[member].is_boolean()) {
+            error = where + " has a \"" + member + "\" that is no boolean.";
+            return false;
+        }
+        *flag = value[member].get<bool>();
+    }
     if (value.contains("parent") && !ReadGuidJsonText(value["parent"], item.parent)) {
         error = where + " has a \"parent\" that is no identifier.";
         return false;
@@ -139,6 +149,94 @@ const NavigatorItem* Navigator::Find(const API_Guid& guid) const
 {
     const auto found = std::find_if(items.begin(), items.end(), [&guid](const NavigatorItem& item) { return item.guid == guid; });
     return found == items.end() ? nullptr : &*found;
+}
+
+NavigatorItem* Navigator::Find(const API_Guid& guid)
+{
+    return const_cast<NavigatorItem*>(std::as_const(*this).Find(guid));
+}
+
+std::optional<NavigatorSet> Navigator::Set(API_NavigatorMapID map, std::size_t index) const
+{
+    std::size_t seen = 0;
+    for (const NavigatorItem& item : items) {
+        if (item.map != map || item.parent != APINULLGuid)
+            continue;
+        if (seen++ == index)
+            return NavigatorSet{map, item.name, item.guid};
+        if (map != API_PublisherSets)
+            break;
+    }
+    return std::nullopt;
+}
+
+bool Navigator::IsSetRoot(const NavigatorItem& item) const
+{
+    if (item.parent != APINULLGuid)
+        return false;
+    if (item.map == API_PublisherSets)
+        return true;
+    const std::optional<NavigatorSet> set = Set(item.map, 0);
+    return set.has_value() && set->root == item.guid;
+}
+
+API_Guid Navigator::ParentOf(const NavigatorItem& item) const
+{
+    if (item.parent != APINULLGuid || IsSetRoot(item))
+        return item.parent;
+    const std::optional<NavigatorSet> set = Set(item.map, 0);
+    return set.has_value() ? set->root : APINULLGuid;
+}
+
+std::vector<const NavigatorItem*> Navigator::ChildrenOf(const API_Guid& guid) const
+{
+    std::vector<const NavigatorItem*> children;
+    for (const NavigatorItem& item : items)
+        if (item.guid != guid && ParentOf(item) == guid)
+            children.push_back(&item);
+    return children;
+}
+
+bool Navigator::IsWithin(const API_Guid& item, const API_Guid& ancestor) const
+{
+    // Parents never come back round (the project file is checked), so the walk ends.
+    for (const NavigatorItem* up = Find(item); up != nullptr;) {
+        if (up->guid == ancestor)
+            return true;
+        const API_Guid parent = ParentOf(*up);
+        up = parent == APINULLGuid ? nullptr : Find(parent);
+    }
+    return false;
+}
+
+bool Navigator::Move(const API_Guid& guid, const API_Guid& parentGuid, const API_Guid* previous)
+{
+    const NavigatorItem* item = Find(guid);
+    const NavigatorItem* parent = Find(parentGuid);
+    if (item == nullptr || parent == nullptr || parent->map != item->map || IsSetRoot(*item) || IsWithin(parentGuid, guid))
+        return false;
+    if (previous != nullptr) {
+        const NavigatorItem* sibling = Find(*previous);
+        if (sibling == nullptr || sibling == item || ParentOf(*sibling) != parentGuid)
+            return false;
+    }
+    const auto at = [this](const API_Guid& g) {
+        return std::find_if(items.begin(), items.end(), [&g](const NavigatorItem& i) { return i.guid == g; });
+    };
+    NavigatorItem moved = *at(guid);
+    items.erase(at(guid));
+    moved.parent = parentGuid;
+    items.insert(previous != nullptr ? std::next(at(*previous)) : items.end(), std::move(moved));
+    return true;
+}
+
+void Navigator::Remove(const API_Guid& guid)
+{
+    std::vector<API_Guid> gone;
+    for (const NavigatorItem& item : items)
+        if (IsWithin(item.guid, guid))
+            gone.push_back(item.guid);
+    std::erase_if(items, [&gone](const NavigatorItem& item) { return std::find(gone.begin(), gone.end(), item.guid) != gone.end(); });
 }
 
 const char* NavigatorItemTypeName(API_NavigatorItemTypeID type)
@@ -221,6 +319,10 @@ void NavigatorToJson(const Navigator& navigator, Json& document)
             out["database"] = GuidJsonText(item.database);
         if (item.parent != APINULLGuid)
             out["parent"] = GuidJsonText(item.parent);
+        for (const auto& [member, flag] : {std::pair{"customId", item.customId}, std::pair{"customName", item.customName},
+                                           std::pair{"independent", item.independent}})
+            if (flag)
+                out[member] = true;
         items.push_back(std::move(out));
     }
     document["navigator"] = {{"items", items}};

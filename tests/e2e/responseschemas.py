@@ -384,6 +384,9 @@ KNOWN_EXCEPTIONS = [
     {"commands": {"CreateLayoutSubset"}, "definitions": ("NavigatorItemIdOrError",),
      "widen": lambda original: _or(original, {"$ref": "#/SuccessfulExecutionResult"}),
      "why": "a subset that is made answers {\"success\": true}: the host does not hand out the new subset's navigator item"},
+    {"commands": {"GetDatabaseIdFromNavigatorItemId"}, "definitions": ("DatabaseIdArrayItem",),
+     "widen": lambda original: _or(original, ERROR_ITEM),
+     "why": "an item that is unreadable or shows no database is an error item in \"databases\""},
 ]
 
 

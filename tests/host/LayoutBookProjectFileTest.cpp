@@ -52,10 +52,10 @@ TEST(LayoutBookProjectFileTest, MalformedMembersAreRefusedWithTheReason)
     };
     const Case cases[] = {
         {"a parent in another map", [](Json& p) { ItemNamed(p, "A-101 Solar Access")["parent"] = ItemNamed(p, "Ground Floor")["guid"]; },
-         "Navigator item 18 has a parent that is no item of its map."},
+         "Navigator item 19 has a parent that is no item of its map."},
         {"items that hold each other",
          [](Json& p) { ItemNamed(p, "Harbour Lane Layout Book")["parent"] = ItemNamed(p, "A-101 Solar Access")["guid"]; },
-         "Navigator item 17 is among its own parents."},
+         "Navigator item 18 is among its own parents."},
         {"settings of the floor plan", [&](Json& p) { p["layoutBook"]["layouts"][0]["database"] = floorPlan(p); },
          "Layout settings 1 names no layout or master layout of the project."},
         {"a master that is a layout",

@@ -60,3 +60,15 @@ struct API_NavigatorItem {
 };
 
 static_assert(std::is_trivially_copyable_v<API_NavigatorItem>);
+
+// A navigator set: its name, its map (the caller's) and the root item of its tree.
+struct API_NavigatorSet {
+    API_UniCharBuffer256 name;
+    API_NavigatorMapID mapId;
+    API_Guid rootGuid;
+};
+
+static_assert(std::is_trivially_copyable_v<API_NavigatorSet>);
+
+// The view settings of a new View Map view; no caller hands them over.
+struct API_NavigatorView;
