@@ -241,3 +241,27 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(CreateViewMapFolder, CreateViewMapFolderCommand)
+
+// Publishes one publisher set of the project, found by its exact name, whole or the given items
+// of it, to its own folder or the given one; answers an empty object or the error.
+class PublishPublisherSetCommand : public CommandBase {
+public:
+    PublishPublisherSetCommand();
+    ~PublishPublisherSetCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(PublishPublisherSet, PublishPublisherSetCommand)
+
+// Updates the given Drawings from their sources.
+class UpdateDrawingsCommand : public CommandBase {
+public:
+    UpdateDrawingsCommand();
+    ~UpdateDrawingsCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(UpdateDrawings, UpdateDrawingsCommand)

@@ -378,6 +378,8 @@ bool LibraryPartsFromJson(const Json& document, LibraryPartCatalogue& catalogue,
             return false;
         }
         part.isPlaceable = in.value("isPlaceable", true);
+        if (in.contains("location") && in["location"].is_string())
+            part.location = in["location"].get<std::string>();
         std::string why;
         if (in.contains("parameters") && !ParameterListFromJson(in["parameters"], part.parameters, why)) {
             error = where + ": " + why;
@@ -412,6 +414,8 @@ Json LibraryPartsToJson(const LibraryPartCatalogue& catalogue)
                      {"revision", GuidText(part.revisionGuid)},
                      {"isPlaceable", part.isPlaceable},
                      {"parameters", ParameterListToJson(part.parameters)}};
+        if (!part.location.empty())
+            item["location"] = part.location;
         if (!part.rules.empty()) {
             Json rules = Json::array();
             for (const ParameterRule& rule : part.rules)

@@ -75,6 +75,9 @@ struct LibraryPart {
     API_LibTypeID type = APILib_ObjectID;
     std::string name;  // the document name
     std::string fileName;
+    // Where the file lies, for a part registered from a file; empty for the parts of the
+    // libraries the host ships, which lie in its "Library" folder.
+    std::string location;
     API_Guid mainGuid{};
     API_Guid revisionGuid{};
     bool isPlaceable = true;

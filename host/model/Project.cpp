@@ -368,6 +368,10 @@ bool ReadProject(const Json& document, Project& project, std::string& error)
         return false;
     if (document.contains("libraryParts") && !LibraryPartsFromJson(document["libraryParts"], result.libraryParts, error))
         return false;
+    if (document.contains("libraries") && !LoadedLibrariesFromJson(document["libraries"], result.libraries, error))
+        return false;
+    if (document.contains("publishing") && !PublishingFromJson(document["publishing"], result.publishing, error))
+        return false;
     if (document.contains("markUps") && !MarkUpsFromJson(document["markUps"], result.markUps, error))
         return false;
     if (document.contains("elementCategoryValues") &&
@@ -523,6 +527,8 @@ Json ProjectToJson(const Project& project)
         project.properties, [&](const API_Guid& element) { return project.elements.Contains(element); },
         [&](const API_Guid& attribute) { return project.attributes.FindByGuid(attribute) != nullptr; });
     document["libraryParts"] = LibraryPartsToJson(project.libraryParts);
+    document["libraries"] = LoadedLibrariesToJson(project.libraries);
+    document["publishing"] = PublishingToJson(project.publishing);
     ProjectSettingsToJson(project.settings, project.teamwork, document);
     document["mep"] = MEPSettingsToJson(project.mep);
     document["markUps"] = MarkUpsToJson(project.markUps);

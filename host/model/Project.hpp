@@ -19,6 +19,8 @@
 #include "model/Revisions.hpp"
 #include "model/LayoutBook.hpp"
 #include "model/LibraryParts.hpp"
+#include "model/Libraries.hpp"
+#include "model/Publishing.hpp"
 #include "model/MarkUps.hpp"
 #include "model/MEP.hpp"
 #include "model/Navigator.hpp"
@@ -113,6 +115,10 @@ struct Project {
     PropertyStore properties;
     // The parts of the loaded libraries, with their default parameters.
     LibraryPartCatalogue libraryParts;
+    // The loaded libraries.
+    LoadedLibraries libraries;
+    // Publisher sets' folders, what was published, and the Drawings' updates.
+    Publishing publishing;
     // Project information fields, survey point, calculation units and hotlinks; the state of
     // a project shared through the teamwork server.
     ProjectSettings settings;

@@ -21,7 +21,8 @@ namespace {
 // Fills the record from the part; the location is a new one, the caller's to delete.
 GSErrCode FillRecord(const HostModel::LibraryPart& part, API_LibPart& record)
 {
-    IO::Location* location = new (std::nothrow) IO::Location(("Library/" + part.fileName).c_str());
+    IO::Location* location =
+        new (std::nothrow) IO::Location(part.location.empty() ? ("Library/" + part.fileName) : part.location);
     if (location == nullptr)
         return APIERR_MEMFULL;
     ZeroFill(record);

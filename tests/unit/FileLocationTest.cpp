@@ -1,5 +1,7 @@
-// IO::Location and the file system's "contains" query.
+// IO::Location, relative locations, files opened for reading, and the file system's queries,
+// folder trees and copies.
 
+#include "IO/File.hpp"
 #include "IO/Location.hpp"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,104 @@ TEST_F(FileSystemTest, ContainsTellsPresentFromMissingFromUnanswerable)
     bool result = true;
     EXPECT_EQ(IO::fileSystem.Contains(IO::Location(), &result), IO::ErrParam);
     EXPECT_TRUE(result) << "untouched on failure";
+}
+
+TEST(RelativeLocationTest, OnlyNamesBelowTheFolderAreTaken)
+{
+    const struct {
+        const char* text;
+        const char* appended;  // to "/base"; null: refused
+    } cases[] = {
+        {"x.gsm", "/base/x.gsm"},
+        {"a/b/x.gsm", "/base/a/b/x.gsm"},
+        {"..x/x..", "/base/..x/x.."},
+        {"", nullptr},
+        {"/x.gsm", nullptr},
+        {"../x.gsm", nullptr},
+        {"a/../../x.gsm", nullptr},
+        {"a/./x.gsm", nullptr},
+        {"a//x.gsm", nullptr},
+        {"a/", nullptr},
+#ifdef _WIN32
+        {"C:x.gsm", nullptr},
+        {"a\\..\\x.gsm", nullptr},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const IO::RelativeLocation relative{GS::UniString(c.text)};
+        EXPECT_EQ(relative.GetStatus() == NoError, c.appended != nullptr);
+#ifndef _WIN32
+        IO::Location base("/base");
+        EXPECT_EQ(base.AppendToLocal(relative), c.appended != nullptr ? NoError : IO::ErrParam);
+        EXPECT_EQ(DisplayText(base), c.appended != nullptr ? c.appended : "/base") << "a refused one leaves the location as it was";
+#endif
+    }
+}
+
+TEST_F(FileSystemTest, FilesOpenForReadingOnlyWhereAFileIs)
+{
+    EXPECT_EQ(IO::File(IO::Location((folder / "file.txt").string()), IO::File::ReadMode).GetStatus(), NoError);
+    EXPECT_EQ(IO::File(IO::Location((folder / "missing.txt").string()), IO::File::ReadMode).GetStatus(), IO::ErrNotFile);
+    EXPECT_FALSE(std::filesystem::exists(folder / "missing.txt")) << "opening creates nothing";
+    EXPECT_EQ(IO::File(IO::Location(folder.string()), IO::File::ReadMode).GetStatus(), IO::ErrNotFile) << "a folder is no file";
+    EXPECT_EQ(IO::File(IO::Location(), IO::File::ReadMode).GetStatus(), IO::ErrParam);
+}
+
+TEST_F(FileSystemTest, InsideFollowsTheLinksOfWhatExists)
+{
+    const std::filesystem::path library = folder / "library";
+    const std::filesystem::path outside = folder / "outside";
+    std::filesystem::create_directories(library / "sub");
+    std::filesystem::create_directories(outside);
+#ifndef _WIN32
+    std::filesystem::create_directory_symlink(outside, library / "out");
+    std::filesystem::create_directory_symlink(library / "sub", library / "in");
+#endif
+    const struct {
+        std::filesystem::path path;
+        bool inside;
+    } cases[] = {
+        {library / "x.gsm", true},          {library / "sub" / "new" / "x.gsm", true}, {library, false},
+        {folder / "libraryx" / "x", false}, {outside / "x.gsm", false},
+#ifndef _WIN32
+        {library / "out" / "x.gsm", false}, {library / "out", false},                  {library / "in" / "x.gsm", true},
+#endif
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        bool inside = !c.inside;
+        EXPECT_EQ(IO::fileSystem.IsInside(IO::Location(library.string()), IO::Location(c.path.string()), &inside), NoError);
+        EXPECT_EQ(inside, c.inside);
+    }
+    bool inside = false;
+    EXPECT_EQ(IO::fileSystem.IsInside(IO::Location((folder / "none").string()), IO::Location(library.string()), &inside), IO::ErrIO);
+}
+
+TEST_F(FileSystemTest, FolderTreesAndCopiesThatKeepWhatIsThere)
+{
+    const std::filesystem::path tree = folder / "a" / "b" / "c";
+    EXPECT_EQ(IO::fileSystem.CreateFolderTree(IO::Location(tree.string())), NoError);
+    EXPECT_EQ(IO::fileSystem.CreateFolderTree(IO::Location(tree.string())), NoError) << "a tree that is there";
+    EXPECT_EQ(IO::fileSystem.CreateFolderTree(IO::Location((folder / "file.txt" / "below").string())), IO::ErrIO);
+
+    const IO::Location source((folder / "file.txt").string());
+    EXPECT_EQ(IO::fileSystem.Copy(source, IO::Location((tree / "copy.txt").string())), NoError);
+    std::ifstream copied(tree / "copy.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copied), {}), "x");
+
+    std::ofstream(folder / "kept.txt") << "kept";
+    EXPECT_EQ(IO::fileSystem.Copy(source, IO::Location((folder / "kept.txt").string())), IO::ErrExists);
+    std::ifstream kept(folder / "kept.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "kept");
+#ifndef _WIN32
+    // A link is not followed to the file it names, nor written through when it names none.
+    std::filesystem::create_symlink(folder / "nowhere.txt", folder / "link.txt");
+    EXPECT_EQ(IO::fileSystem.Copy(source, IO::Location((folder / "link.txt").string())), IO::ErrExists);
+    EXPECT_FALSE(std::filesystem::exists(folder / "nowhere.txt"));
+#endif
+    EXPECT_EQ(IO::fileSystem.Copy(IO::Location((folder / "missing.txt").string()), IO::Location((folder / "new.txt").string())), IO::ErrIO);
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.txt"));
 }
 
 }  // namespace

@@ -153,3 +153,27 @@ struct API_GetParamValuesType {
     GS::uchar_t** strValues;  // the texts one after the other, each terminated
     API_ParamValueEntry** realValues;
 };
+
+// The loaded libraries of the project.
+enum API_LibraryTypeID : Int32 {
+    API_Undefined = 0,
+    API_LocalLibrary = 1,
+    API_UrlLibrary = 2,
+    API_BuiltInLibrary = 3,
+    API_EmbeddedLibrary = 4,
+    API_OtherObject = 5,
+    API_UrlOtherObject = 6,
+    API_ServerLibrary = 7,
+};
+
+// One loaded library. Its location is a path text (UTF-8); the web library URL comes first and
+// the teamwork server URL second, each empty where the kind has none.
+struct API_LibraryInfo {
+    char location[1024];
+    GS::uchar_t name[256];
+    API_LibraryTypeID libraryType;
+    bool available;
+    bool readOnly;
+    GS::uchar_t urlWebLibrary[512];
+    GS::uchar_t twServerUrl[512];
+};

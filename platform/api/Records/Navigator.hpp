@@ -72,3 +72,16 @@ static_assert(std::is_trivially_copyable_v<API_NavigatorSet>);
 
 // The view settings of a new View Map view; no caller hands them over.
 struct API_NavigatorView;
+
+namespace IO {
+class Location;
+}
+
+// What a publishing takes: the publisher set (its root item's identifier) and, when not null, the
+// folder to publish to instead of the set's own; the location stays the caller's.
+struct API_PublishPars {
+    API_Guid guid;
+    IO::Location* path;
+};
+
+static_assert(std::is_trivially_copyable_v<API_PublishPars>);

@@ -72,6 +72,32 @@ GS::UniString Name::GetExtension() const
     return GS::UniString(units.substr(dot + 1));
 }
 
+RelativeLocation::RelativeLocation(const GS::UniString& path)
+{
+    const std::u16string& units = path.ToU16String();
+    if (units.empty() || RootLength(units) != 0) {
+        status_ = ErrParam;
+        return;
+    }
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t end = start;
+        while (end < units.size() && !IsSeparator(units[end]))
+            ++end;
+        Name name{GS::UniString(units.substr(start, end - start))};
+        // On Windows a name may not hold a drive's colon ("a/C:x" would leave the folder).
+        if (!name.IsValid() || (kServerPaths && name.ToString().ToU16String().find(u':') != std::u16string::npos)) {
+            names_.clear();
+            status_ = ErrParam;
+            return;
+        }
+        names_.push_back(std::move(name));
+        if (end == units.size())
+            return;
+        start = end + 1;
+    }
+}
+
 Location::Location(const GS::UniString& path) : path_(Normalised(path.ToU16String()))
 {
 }
@@ -89,6 +115,18 @@ GSErrCode Location::AppendToLocal(const Name& name)
         path.push_back(kSeparator);
     path += name.ToString().ToU16String();
     path_ = GS::UniString(std::move(path));
+    return NoError;
+}
+
+GSErrCode Location::AppendToLocal(const RelativeLocation& relative)
+{
+    if (IsEmpty() || relative.GetStatus() != NoError)
+        return ErrParam;
+    Location extended = *this;
+    for (const Name& name : relative.GetNames())
+        if (const GSErrCode err = extended.AppendToLocal(name); err != NoError)
+            return err;
+    *this = std::move(extended);
     return NoError;
 }
 

@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace IO {
 
@@ -36,6 +37,20 @@ private:
     GS::UniString text_;
 };
 
+// A path below some folder, as a list of names. It may not climb out of that folder by its own
+// text: an empty text, an absolute path, an empty name (a doubled or trailing separator), "." or
+// ".." make it invalid (ErrParam from GetStatus). Either slash separates names on Windows.
+class RelativeLocation {
+public:
+    explicit RelativeLocation(const GS::UniString& path);
+    GSErrCode GetStatus() const { return status_; }
+    const std::vector<Name>& GetNames() const { return names_; }
+
+private:
+    std::vector<Name> names_;
+    GSErrCode status_ = NoError;
+};
+
 class Location {
 public:
     Location() = default;
@@ -48,6 +63,9 @@ public:
     // Adds one name at the end; ErrParam (location unchanged) for an empty location or an
     // invalid name.
     GSErrCode AppendToLocal(const Name& name);
+    // Adds the relative location's names; ErrParam (location unchanged) for an empty location or
+    // an invalid relative one.
+    GSErrCode AppendToLocal(const RelativeLocation& relative);
     // Removes the last name; ErrParam for an empty location, ErrNoLastName when only the root
     // or a single relative name is left (an empty location means no location at all).
     GSErrCode DeleteLastLocalName();
@@ -90,7 +108,22 @@ public:
     // when nothing is there; ErrParam for an empty location, ErrIO when the question cannot be
     // answered (no permission to look, a path too long, a loop of links).
     GSErrCode Contains(const Location& location, bool* result) const;
+    // Whether the location, with every symbolic link of what exists of it followed, lies inside
+    // the folder (the folder itself does not count); ErrParam for an empty location, ErrIO when
+    // the folder cannot be resolved.
+    GSErrCode IsInside(const Location& folder, const Location& location, bool* result) const;
+    // Creates the folder and every folder above it that is missing; NoError also when it is
+    // there. ErrParam for an empty location, ErrIO when a folder cannot be made (or a file
+    // stands in the way).
+    GSErrCode CreateFolderTree(const Location& folder) const;
+    // Copies a file to a new file, written whole or not at all; an existing target (a symbolic
+    // link too) is left as it is and answers ErrExists. ErrParam for an empty location, ErrIO
+    // when the source cannot be read or the target written.
+    GSErrCode Copy(const Location& from, const Location& to) const;
 };
+
+// Something is already at the location.
+inline constexpr GSErrCode ErrExists = static_cast<GSErrCode>(0x82010006);
 
 inline constexpr FileSystem fileSystem{};
 
