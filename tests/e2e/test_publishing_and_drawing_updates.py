@@ -88,6 +88,18 @@ class PublishingTest(SampleHostTestCase):
         self.assertEqual(self.published(), [])
         self.assertEqual(os.listdir(self.folders.name), [])
 
+    def test_host_refusals(self):
+        # No set count reads as no sets; a refused publishing answers the host's code.
+        for operation, answer in [("HostNavigatorSetCountGet", error(-7003, "Not valid publisher set name.")),
+                                  ("HostPublisherSetPublish", error(ERR_GENERAL, "Publishing failed. Check output path!"))]:
+            with self.subTest(operation):
+                self.host.control("FailOperation", {"operation": operation, "code": ERR_GENERAL, "times": 1})
+                self.assertEqual(self.publish(), answer)
+        self.assertEqual(self.published(), [])
+        self.host.control("FailOperation", {"operation": "HostDrawingsUpdate", "code": ERR_GENERAL, "times": 1})
+        self.assertEqual(self.vexal("UpdateDrawings", {"elements": [{"elementId": {"guid": DRAWINGS[0]}}]}),
+                         failed(ERR_GENERAL, "Failed to update drawings."))
+
     def test_an_unreadable_set_is_left_out_of_the_names(self):
         self.host.control("FailOperation", {"operation": "HostNavigatorSetGet", "code": ERR_GENERAL, "times": 1})
         self.assertEqual(self.publish(), {})
