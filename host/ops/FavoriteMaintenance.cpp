@@ -133,7 +133,8 @@ GSErrCode WriteFavoriteFolder(const std::filesystem::path& folder, const std::ve
     return NoError;
 }
 
-// A favourite file's favourites; APIERR_GENERAL for a file that is no favourite file.
+// A favourite file's favourites; APIERR_GENERAL for a file that is no favourite file (or names
+// a favourite with the empty name).
 GSErrCode ReadFavoriteFile(const std::filesystem::path& path, HostModel::FavoriteStore& favorites)
 {
     std::ifstream file(path, std::ios::binary);
@@ -146,6 +147,10 @@ GSErrCode ReadFavoriteFile(const std::filesystem::path& path, HostModel::Favorit
     if (!HostModel::ParseJsonText(content.str(), document, reason) || !document.is_object() || !document.contains("favorites"))
         return APIERR_GENERAL;
     if (!HostModel::FavoritesFromJson(document["favorites"], TheHost().project.properties, favorites, reason))
+        return APIERR_GENERAL;
+    // The project takes no favourite without a name.
+    const auto& read = favorites.All();
+    if (std::any_of(read.begin(), read.end(), [](const HostModel::Favorite& favorite) { return favorite.name.empty(); }))
         return APIERR_GENERAL;
     return NoError;
 }

@@ -228,10 +228,17 @@ class ExportAndImportTest(FavoriteMaintenanceTestCase):
             file.write('{"favorites": [{"name": "x"}]')
         with open(self.path("other.prefs"), "w", encoding="utf-8") as file:
             json.dump({"favorites": [{"name": "no element"}]}, file)
+        self.export(self.path("unnamed.prefs"), names=[BASIC])
+        with open(self.path("unnamed.prefs"), encoding="utf-8") as file:
+            unnamed = json.load(file)
+        unnamed["favorites"][0]["name"] = ""
+        with open(self.path("unnamed.prefs"), "w", encoding="utf-8") as file:
+            json.dump(unnamed, file)
         cases = [({"path": ""}, error(ERR_BADPARS, "path is required")),
                  ({"path": self.path("missing.prefs")}, error(ERR_NOTFOUND, "ACAPI_Favorite_Import failed.")),
                  ({"path": self.path("broken.prefs")}, error(ERR_GENERAL, "ACAPI_Favorite_Import failed.")),
                  ({"path": self.path("other.prefs")}, error(ERR_GENERAL, "ACAPI_Favorite_Import failed.")),
+                 ({"path": self.path("unnamed.prefs")}, error(ERR_GENERAL, "ACAPI_Favorite_Import failed.")),
                  ({"path": self.folder.name}, error(ERR_GENERAL, "ACAPI_Favorite_Import failed."))]
         for parameters, expected in cases:
             with self.subTest(parameters):
