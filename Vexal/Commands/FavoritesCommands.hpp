@@ -18,3 +18,15 @@ OMBRAVO_SCHEMA_COMMAND(GetFavoritePreviewImage)
 OMBRAVO_SCHEMA_COMMAND(ApplyFavoritesToElementDefaults)
 // Only settings change: the host keeps each target's geometry.
 OMBRAVO_SCHEMA_COMMAND(ApplyFavoritesToElements)
+// The four maintaining commands run all their items in one undo step titled with the command's
+// name and answer one execution result per item. A favorite made or refreshed from an element
+// carries the element's settings, memo, editable property values and classifications.
+OMBRAVO_SCHEMA_COMMAND(CreateFavoritesFromElements)
+// The favorite keeps its folder.
+OMBRAVO_SCHEMA_COMMAND(UpdateFavoritesFromElements)
+OMBRAVO_SCHEMA_COMMAND(RenameFavorites)
+OMBRAVO_SCHEMA_COMMAND(DeleteFavorites)
+// Exporting and importing run no undo step and answer one object: a ".prefs" path is one file,
+// any other a folder of one file per favorite.
+OMBRAVO_SCHEMA_COMMAND(ExportFavorites)
+OMBRAVO_SCHEMA_COMMAND(ImportFavorites)

@@ -10,6 +10,17 @@ const Favorite* FavoriteStore::Find(const std::string& name) const
     return found != favorites_.end() ? &*found : nullptr;
 }
 
+Favorite* FavoriteStore::FindForChange(const std::string& name)
+{
+    const auto found = std::find_if(favorites_.begin(), favorites_.end(), [&](const Favorite& f) { return f.name == name; });
+    return found != favorites_.end() ? &*found : nullptr;
+}
+
+bool FavoriteStore::Remove(const std::string& name)
+{
+    return std::erase_if(favorites_, [&](const Favorite& f) { return f.name == name; }) > 0;
+}
+
 bool FavoriteStore::Add(Favorite favorite)
 {
     if (Find(favorite.name) != nullptr)

@@ -27,8 +27,11 @@ public:
     const std::vector<Favorite>& All() const { return favorites_; }
     std::vector<Favorite>& AllForChange() { return favorites_; }
     const Favorite* Find(const std::string& name) const;
+    Favorite* FindForChange(const std::string& name);
     // False when the name is taken.
     bool Add(Favorite favorite);
+    // False when the project has no favourite of that name.
+    bool Remove(const std::string& name);
 
 private:
     std::vector<Favorite> favorites_;

@@ -156,4 +156,19 @@ GSErrCode HostElementClassificationRemove(API_Token, const API_Guid* element, co
     return NoError;
 }
 
+// The element's items, each with its system, in the order of the project's systems.
+GSErrCode HostElementClassificationList(API_Token, const API_Guid* element, GS::Array<API_ClassificationPair>* pairs)
+{
+    const HostModel::ClassificationStore& store = TheHost().project.classifications;
+    if (pairs == nullptr)
+        return APIERR_BADPARS;
+    if (ElementOf(element) == nullptr)
+        return APIERR_NOTFOUND;
+    pairs->Clear();
+    for (const HostModel::ClassificationSystem& system : store.Systems())
+        if (const API_Guid item = store.ItemOfElement(*element, system.guid); item != APINULLGuid)
+            pairs->Push(API_ClassificationPair{system.guid, item});
+    return NoError;
+}
+
 }  // namespace HostImplementation

@@ -2,6 +2,7 @@
 // to the tools' defaults and to existing elements.
 
 #include "Vexal/Commands/FavoritesCommands.hpp"
+#include "Vexal/Commands/Favorite/FavoriteSchemas.hpp"
 
 #include "HostOperations.hpp"
 #include "Vexal/Commands/ElementCommands.hpp"
@@ -272,26 +273,7 @@ GS::Optional<GS::UniString> ApplyFavoritesToElementsCommand::GetInputSchema() co
     return GS::UniString(R"({
     "type": "object",
     "properties": {
-        "favoritesToApply": {
-            "type": "array",
-            "items": {
-                "type": "object",
-                "description": "The identifier of the element and the name of the Favorite to apply to it.",
-                "properties": {
-                    "elementId": {
-                        "$ref": "#/ElementId"
-                    },
-                    "favorite": {
-                        "type": "string"
-                    }
-                },
-                "additionalProperties": false,
-                "required": [
-                    "elementId",
-                    "favorite"
-                ]
-            }
-        },
+        "favoritesToApply": )") + ElementFavoriteListSchema("The identifier of the element and the name of the Favorite to apply to it.") + R"(,
         "applySettings": {
             "type": "boolean",
             "description": "Whether to apply the Favorite's settings-type parameters (structure, materials, pens, etc. - never geometry). Default is true."
@@ -313,7 +295,7 @@ GS::Optional<GS::UniString> ApplyFavoritesToElementsCommand::GetInputSchema() co
     "required": [
         "favoritesToApply"
     ]
-})");
+})";
 }
 
 GS::Optional<GS::UniString> ApplyFavoritesToElementsCommand::GetDocumentedResponseSchema() const
