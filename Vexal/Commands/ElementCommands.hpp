@@ -5,6 +5,7 @@
 
 #include "Vexal/Framework/CommandBase.hpp"
 #include "Vexal/Framework/CreateElementsCommandBase.hpp"
+#include "Vexal/Framework/SchemaCommandClass.hpp"
 #include "Vexal/Registration/GeneralCommandTable.hpp"
 
 #include "GSModeler/ModelerAPI.hpp"
@@ -461,27 +462,16 @@ OMBRAVO_CREATOR_COMMAND_CLASS(CreateSlabs)
 
 // Commands that run a body over one request list in one undo step (Vexal/Framework/BatchExecution):
 // creators answer {"elements"}, modifiers {"executionResults"}.
-#define OMBRAVO_BATCH_COMMAND_CLASS(Name)                                                                                           \
-    class Name##Command : public CommandBase {                                                                                     \
-    public:                                                                                                                        \
-        Name##Command();                                                                                                           \
-        GS::String GetCommandName() const override;                                                                                \
-        GS::Optional<GS::UniString> GetInputSchema() const override;                                                               \
-        GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;                                                  \
-        GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;             \
-    };                                                                                                                             \
-    OMBRAVO_GENERAL_COMMAND_CLASS(Name, Name##Command)
-
-OMBRAVO_BATCH_COMMAND_CLASS(CreateMorphs)
-OMBRAVO_BATCH_COMMAND_CLASS(CreateRoofs)
-OMBRAVO_BATCH_COMMAND_CLASS(CreateAssociativeDimensions)
-OMBRAVO_BATCH_COMMAND_CLASS(CreateAssociativeDimensionsOnSection)
-OMBRAVO_BATCH_COMMAND_CLASS(CreateWallThicknessDimensions)
+OMBRAVO_SCHEMA_COMMAND(CreateMorphs)
+OMBRAVO_SCHEMA_COMMAND(CreateRoofs)
+OMBRAVO_SCHEMA_COMMAND(CreateAssociativeDimensions)
+OMBRAVO_SCHEMA_COMMAND(CreateAssociativeDimensionsOnSection)
+OMBRAVO_SCHEMA_COMMAND(CreateWallThicknessDimensions)
 // Reads the witness data of dimensions; one entry per item, changes nothing.
-OMBRAVO_BATCH_COMMAND_CLASS(GetDimensionData)
-OMBRAVO_BATCH_COMMAND_CLASS(CreateDoors)
-OMBRAVO_BATCH_COMMAND_CLASS(CreateWindows)
-OMBRAVO_BATCH_COMMAND_CLASS(CreateOpenings)
+OMBRAVO_SCHEMA_COMMAND(GetDimensionData)
+OMBRAVO_SCHEMA_COMMAND(CreateDoors)
+OMBRAVO_SCHEMA_COMMAND(CreateWindows)
+OMBRAVO_SCHEMA_COMMAND(CreateOpenings)
 
 // A door's or window's records (type 5 or 4) from the tool's defaults, with its main marker;
 // the marker's memo gets the parameter list of the defaults' library part (none when the
@@ -514,17 +504,16 @@ std::optional<GS::ObjectState> LoadElementToModify(const GS::ObjectState& item, 
 // through the placement point (the translation column stays).
 void RotateMorphTransformationAboutZ(double (&tranmat)[12], double degrees);
 
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyWalls)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyBeams)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyColumns)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifySlabs)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyMeshes)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyDoors)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyWindows)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyMorphs)
-OMBRAVO_BATCH_COMMAND_CLASS(ModifyRoofs)
+OMBRAVO_SCHEMA_COMMAND(ModifyWalls)
+OMBRAVO_SCHEMA_COMMAND(ModifyBeams)
+OMBRAVO_SCHEMA_COMMAND(ModifyColumns)
+OMBRAVO_SCHEMA_COMMAND(ModifySlabs)
+OMBRAVO_SCHEMA_COMMAND(ModifyMeshes)
+OMBRAVO_SCHEMA_COMMAND(ModifyDoors)
+OMBRAVO_SCHEMA_COMMAND(ModifyWindows)
+OMBRAVO_SCHEMA_COMMAND(ModifyMorphs)
+OMBRAVO_SCHEMA_COMMAND(ModifyRoofs)
 
-#undef OMBRAVO_BATCH_COMMAND_CLASS
 
 class CreateBeamsCommand : public CreateElementsCommandBase {
 public:
