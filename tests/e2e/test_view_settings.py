@@ -270,6 +270,9 @@ class TransformationsTest(ViewTestCase):
         self.assertEqual(self.project()["currentDatabase"], FLOOR_PLAN_DATABASE)
 
     def test_by_databases_and_an_empty_item_list(self):
+        # The sample's elevation keeps a zoom of its own.
+        [north] = self.transformations({"databases": [{"databaseId": guid(NORTH_DATABASE)}]})["transformations"]
+        self.assertZoom(north, box(-6, -1, 30, 14), 0)
         self.load_with_window_zooms()
         entries = self.transformations({"databases": [{"databaseId": guid(NORTH_DATABASE)}, {"databaseId": guid(FLOOR_PLAN_ID)},
                                                       {"databaseId": guid(UNKNOWN_GUID)}]})["transformations"]
