@@ -265,3 +265,89 @@ public:
     GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
 };
 OMBRAVO_GENERAL_COMMAND_CLASS(UpdateDrawings, UpdateDrawingsCommand)
+
+// ---- View settings, model view options, 2D zoom and rotation
+
+// The rotation of a view or window: the angle, in radians from -pi to pi, into which the 2D part
+// of the 3 by 4 matrix (rows 0 and 1, columns 0 and 1) turns the x axis; the offset (column 3)
+// plays no part. Setting writes the rotation's linear part, keeps the offset and makes row 2
+// (0, 0, 1, 0).
+double GetRotationOfMatrix(const API_Tranmat& matrix);
+void SetRotationOfMatrix(API_Tranmat& matrix, double angle);
+// The structure display words: 1 "CoreOnly", 2 "WithoutFinishes", 3 "StructureOnly", every other
+// number "EntireStructure"; and back, every other word 0.
+const char* GetStructureDisplayName(Int32 structureDisplay);
+Int32 GetStructureDisplayFromName(const GS::UniString& name);
+// Appends {"zoom", "rotation"} of the current database's window; answers the host's code and
+// appends nothing when the window's zoom cannot be read.
+GSErrCode ZoomBoxToObjectState(GS::Array<GS::ObjectState>& answers);
+
+// The model view option sets by name, in the host's order.
+class GetModelViewOptionsCommand : public CommandBase {
+public:
+    GetModelViewOptionsCommand();
+    ~GetModelViewOptionsCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetModelViewOptions, GetModelViewOptionsCommand)
+
+// The stored settings of View Map views, read and changed item by item without an undo step.
+class GetViewSettingsCommand : public CommandBase {
+public:
+    GetViewSettingsCommand();
+    ~GetViewSettingsCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetViewSettings, GetViewSettingsCommand)
+
+class SetViewSettingsCommand : public CommandBase {
+public:
+    SetViewSettingsCommand();
+    ~SetViewSettingsCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetViewSettings, SetViewSettingsCommand)
+
+// The zoom box and rotation of the windows of views or databases (or of the current window).
+class GetView2DTransformationsCommand : public CommandBase {
+public:
+    GetView2DTransformationsCommand();
+    ~GetView2DTransformationsCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(GetView2DTransformations, GetView2DTransformationsCommand)
+
+// Rotates views; a view without a saved zoom first saves its drawing's extent as its zoom.
+class SetViewRotationCommand : public CommandBase {
+public:
+    SetViewRotationCommand();
+    ~SetViewRotationCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(SetViewRotation, SetViewRotationCommand)
+
+// Zooms the current window to elements, or fits its whole drawing.
+class FitInWindowCommand : public CommandBase {
+public:
+    FitInWindowCommand();
+    ~FitInWindowCommand() override;
+    GS::String GetCommandName() const override;
+    GS::Optional<GS::UniString> GetInputSchema() const override;
+    GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;
+    GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override;
+};
+OMBRAVO_GENERAL_COMMAND_CLASS(FitInWindow, FitInWindowCommand)

@@ -235,11 +235,53 @@ bool ReadModelViews(const Json& document, ViewOptions& options, std::string& err
             if (reader.Ok() && options.FindCombination(view.combination) == nullptr)
                 reader.Fail("shows a design option combination the project does not have");
         }
+        if (reader.Ok() && (*views)[i].contains("viewSettings")) {
+            std::string problem;
+            if (!ViewSettingsFromJson((*views)[i]["viewSettings"], view.settings, problem))
+                reader.Fail("has \"viewSettings\" that " + problem);
+        }
         if (reader.Ok() && options.FindView(view.navigatorItem) != nullptr)
             reader.Fail("repeats a navigator item");
         if (!reader.Ok())
             return false;
         options.modelViews.push_back(std::move(view));
+    }
+    return true;
+}
+
+bool ReadModelViewOptionSets(const Json& document, ViewOptions& options, std::string& error)
+{
+    const Json* list = nullptr;
+    if (!TopList(document, "modelViewOptions", list, error))
+        return false;
+    for (std::size_t i = 0; list != nullptr && i < list->size(); ++i) {
+        ItemReader reader((*list)[i], "Model view options " + std::to_string(i + 1), error);
+        std::string name = reader.Text("name");
+        if (!reader.Ok())
+            return false;
+        options.modelViewOptionSets.push_back(std::move(name));
+    }
+    return true;
+}
+
+bool ReadWindowZooms(const Json& document, const Project& project, ViewOptions& options, std::string& error)
+{
+    const Json* list = nullptr;
+    if (!TopList(document, "windowZooms", list, error))
+        return false;
+    for (std::size_t i = 0; list != nullptr && i < list->size(); ++i) {
+        ItemReader reader((*list)[i], "Window zoom " + std::to_string(i + 1), error);
+        const API_Guid database = reader.Guid("database");
+        WindowZoom zoom;
+        std::string problem;
+        if (reader.Ok() && project.FindDatabase(database) == nullptr)
+            reader.Fail("names a database the project does not have");
+        if (reader.Ok() && !WindowZoomFromJson((*list)[i], zoom, problem))
+            reader.Fail(problem);
+        if (reader.Ok() && !options.windowZooms.emplace(database, zoom).second)
+            reader.Fail("repeats a database");
+        if (!reader.Ok())
+            return false;
     }
     return true;
 }
@@ -332,7 +374,8 @@ bool ViewOptionsFromJson(const Json& document, Project& project, std::string& er
     } else if (!options.renovationFilters.empty()) {
         options.activeRenovationFilter = options.renovationFilters.front().guid;
     }
-    if (!ReadDesignOptions(document, project, options, error) || !ReadModelViews(document, options, error))
+    if (!ReadDesignOptions(document, project, options, error) || !ReadModelViews(document, options, error) ||
+        !ReadModelViewOptionSets(document, options, error) || !ReadWindowZooms(document, project, options, error))
         return false;
     project.viewOptions = std::move(options);
     return true;
@@ -373,9 +416,21 @@ void ViewOptionsToJson(const Project& project, Json& document)
         Json item = {{"navigatorItemId", GuidText(view.navigatorItem)}, {"name", view.name}};
         if (!view.mainModelOnly)
             item["designOptionCombination"] = GuidText(view.combination);
+        item["viewSettings"] = ViewSettingsToJson(view.settings);
         views.push_back(item);
     }
     document["modelViews"] = views;
+    Json optionSets = Json::array();
+    for (const std::string& name : options.modelViewOptionSets)
+        optionSets.push_back({{"name", name}});
+    document["modelViewOptions"] = optionSets;
+    Json zooms = Json::array();
+    for (const auto& [database, zoom] : options.windowZooms) {
+        Json item = {{"database", GuidText(database)}};
+        item.update(WindowZoomToJson(zoom));
+        zooms.push_back(item);
+    }
+    document["windowZooms"] = zooms;
 }
 
 }  // namespace HostModel

@@ -5,6 +5,7 @@
 // views) with the design options each shows.
 
 #include "Records/Attributes.hpp"
+#include "model/ViewSettings.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,8 @@ struct ModelView {
     std::string name;
     bool mainModelOnly = true;
     API_Guid combination{};
+    // The view's stored settings, kept in the project file as "viewSettings".
+    API_NavigatorView settings = DefaultViewSettings();
 };
 
 struct ViewOptions {
@@ -62,6 +65,10 @@ struct ViewOptions {
     // element shows a missing design option).
     std::map<API_Guid, API_Guid> elementDesignOptions;
     std::vector<ModelView> modelViews;
+    // The named model view option sets, in the host's order; the zoom of each database's window
+    // (a database without one shows its elements).
+    std::vector<std::string> modelViewOptionSets;
+    std::map<API_Guid, WindowZoom> windowZooms;
 
     const NamedItem* FindRenovationFilter(const API_Guid& guid) const;
     const DesignOptionSet* FindDesignOptionSet(const API_Guid& guid) const;
@@ -83,7 +90,9 @@ struct ViewOptions {
 // the attributes and elements already read. "designOptions" holds {"sets": [{"guid", "name"}],
 // "options": [{"guid", "name", "id", "set"}] in creation order, "combinations": [{"guid",
 // "name", "activeOptions": [guid, ...]}], "elements": [{"element", "option"}]}; writing lists
-// the elements in the project's order and leaves out those it no longer has.
+// the elements in the project's order and leaves out those it no longer has. A model view may
+// hold "viewSettings" (ViewSettingsToJson); "modelViewOptions" lists [{"name"}] and
+// "windowZooms" [{"database", "box", "matrix"}].
 bool ViewOptionsFromJson(const nlohmann::ordered_json& document, Project& project, std::string& error);
 void ViewOptionsToJson(const Project& project, nlohmann::ordered_json& document);
 

@@ -83,6 +83,19 @@ TEST(ViewSettingsModelTest, ReadingRefusesWhatTheProjectCannotHold)
         {"a layer combination keeping an unknown layer",
          with([](Json& d) { d["attributes"]["layerCombinations"][0]["layers"][0]["index"] = 99; })},
         {"a current story the project lacks", with([](Json& d) { d["currentStory"] = 17; })},
+        {"view settings with an unknown member", with([](Json& d) { d["modelViews"][0]["viewSettings"]["scale"] = 100; })},
+        {"view settings with a matrix of eleven numbers",
+         with([](Json& d) { d["modelViews"][0]["viewSettings"]["matrix"] = Json::array({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}); })},
+        {"view settings with a zoom missing yMax",
+         with([](Json& d) { d["modelViews"][0]["viewSettings"]["zoom"] = {{"xMin", 0}, {"yMin", 0}, {"xMax", 1}}; })},
+        {"a model view option set without a name", with([](Json& d) { d["modelViewOptions"] = {{{"title", "Plan"}}}; })},
+        {"a window zoom of a database the project lacks", with([](Json& d) {
+             d["windowZooms"] = {{{"database", "4B1D0C3A-0000-4000-8000-00000000FFFF"}, {"box", {{"xMin", 0}, {"yMin", 0}, {"xMax", 1}, {"yMax", 1}}}}};
+         })},
+        {"two window zooms of one database", with([](Json& d) {
+             const Json zoom = {{"database", d["databases"][0]["guid"]}, {"box", {{"xMin", 0}, {"yMin", 0}, {"xMax", 1}, {"yMax", 1}}}};
+             d["windowZooms"] = {zoom, zoom};
+         })},
         {"a matrix of eleven numbers", with([](Json& d) {
              d["view3D"]["projection"] = {{"isPerspective", false}, {"transformation", Json::array({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})}};
          })},

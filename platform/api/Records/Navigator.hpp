@@ -4,6 +4,8 @@
 
 #include "ApiTypes.hpp"
 #include "Records/Common.hpp"
+#include "Records/Elements.hpp"
+#include "Records/View3D.hpp"
 #include "Records/Windows.hpp"
 
 #include <type_traits>
@@ -70,9 +72,6 @@ struct API_NavigatorSet {
 
 static_assert(std::is_trivially_copyable_v<API_NavigatorSet>);
 
-// The view settings of a new View Map view; no caller hands them over.
-struct API_NavigatorView;
-
 namespace IO {
 class Location;
 }
@@ -85,3 +84,35 @@ struct API_PublishPars {
 };
 
 static_assert(std::is_trivially_copyable_v<API_PublishPars>);
+
+// The stored settings of a View Map view. Names left empty mean custom settings; the flags
+// beside the drawing scale and the structure display say that those fields are in use.
+struct API_NavigatorView {
+    API_Box zoom;  // in model coordinates, used when saveZoom is set
+    bool saveZoom;
+    bool ignoreSavedZoom;
+    // Rows 0 and 1 hold the plane's linear part in columns 0 and 1 and the offset in column 3.
+    API_Tranmat tr;
+    Int32 drawingScale;
+    bool drawingScaleStored;
+    char modelViewOptName[128];  // 8-bit names in the host's default character code
+    char layerCombination[256];
+    char dimName[128];
+    char penSetName[256];
+    API_UniCharBuffer256 overrideCombination;
+    Int32 structureDisplay;  // 0 entire structure, 1 core only, 2 without finishes, 3 structure only
+    bool structureDisplaySwitch;
+    API_Guid renovationFilterGuid;
+    API_UniCharBuffer256 d3styleName;
+    API_UniCharBuffer256 renderingSceneName;
+    bool usePhotoRendering;
+};
+
+static_assert(std::is_trivially_copyable_v<API_NavigatorView>);
+
+// A model view option set, by its index from 1.
+struct API_ModelViewOptionsType {
+    Int32 index;
+};
+
+static_assert(std::is_trivially_copyable_v<API_ModelViewOptionsType>);
