@@ -81,8 +81,10 @@ class RunningHost:
         """program: another host program than the variant's; launcher: what runs it (wine for a
         Windows host); host_path: a local path as that host spells it; cwd: the folder it runs in."""
         self.control_interface = control
-        # Port 0: the host takes a free port and prints it, read below.
-        self.port = free_port() if port is None else port
+        # By default the host takes a free port itself and prints it (read below): a port picked
+        # here could be taken by a host of a test running beside this one before this host binds
+        # it, and this harness would then talk to that host.
+        self.port = 0 if port is None else port
         self.workdir = tempfile.TemporaryDirectory(prefix="ombravo-e2e-")
         self.log_path = os.path.join(self.workdir.name, "host.log")
         # The host application's own folders stay inside the test's folder.
@@ -195,7 +197,7 @@ class RunningHost:
                 self.process.wait()
         out, err = self.process.communicate()
         self.workdir.cleanup()
-        return self.process.returncode, out, err
+        return self.process.returncode, "".join(self.greeting) + out, err
 
     def __enter__(self):
         return self
