@@ -58,6 +58,10 @@ constexpr const char* kReadMessage = "Could not read the 3D model. Generate the 
 constexpr const char* kNoGeometryMessage =
     "The 3D model holds no geometry. Open the 3D window so Archicad generates it -- and check the layers the study needs are "
     "switched on -- then run this again.";
+// Below this many elements one thread exports in less processor time and memory than two, and
+// hardly longer: the second thread pays for itself on larger models only.
+constexpr std::size_t kElementsForATriangulatingThread = 16384;
+
 constexpr const char* kWriteMessage = "Could not write the model file. Check the path is writable.";
 
 bool IsGlassType(API_ElemTypeID type)
@@ -360,8 +364,9 @@ GS::ObjectState ExportModelCommand::Execute(const GS::ObjectState& parameters, G
     builder.Start(transparency, ModelPlaceFromHost(place), elementCount);
     try {
         // This thread reads (the host answers on it only); the worker triangulates and places
-        // what was read before. Stopped and joined on every way out of this block.
-        ElementTriangulationWorker worker(builder);
+        // what was read before, on a thread of its own once the model is large enough to gain
+        // from one. Stopped and joined on every way out of this block.
+        ElementTriangulationWorker worker(builder, {.ownThread = elementCount >= kElementsForATriangulatingThread});
         BodyReadingBuffers buffers;
         SharedTexts<API_AttributeIndex> layerNames;
         SharedTexts<API_ElemTypeID> ifcClasses;

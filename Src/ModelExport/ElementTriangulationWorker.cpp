@@ -17,13 +17,19 @@ constexpr std::size_t kPointsKeptPerSlot = std::size_t{1} << 14;
 
 ElementTriangulationWorker::ElementTriangulationWorker(ModelFileBuilder& builder, Limits limits)
     : builder_(builder),
-      limits_{std::max<std::size_t>(limits.elementsPerBatch, 1), std::max<std::size_t>(limits.batchesInFlight, 1)}
+      limits_{std::max<std::size_t>(limits.elementsPerBatch, 1), std::max<std::size_t>(limits.batchesInFlight, 1),
+              limits.ownThread}
 {
+    if (!limits_.ownThread)
+        return;
+    // The slots first: a lack of memory here leaves no thread running.
     batches_.resize(limits_.batchesInFlight);
     for (Batch& batch : batches_)
         batch.elements.resize(limits_.elementsPerBatch);
     thread_ = GS::Thread([this] { Work(); }, GS::UniString("Ombravo model triangulation"));
     threadRunning_ = thread_.Start();
+    if (!threadRunning_)
+        std::vector<Batch>().swap(batches_);
 }
 
 ElementTriangulationWorker::~ElementTriangulationWorker()
@@ -45,6 +51,10 @@ ReadElement& ElementTriangulationWorker::NextElement()
 
 void ElementTriangulationWorker::ElementRead()
 {
+    if (!threadRunning_) {
+        Triangulate(reading_);
+        return;
+    }
     if (filling_ == nullptr) {
         std::unique_lock lock(handOver_.mutex);
         handOver_.batchDone.wait(lock, [this] { return handOver_.handedOver - handOver_.done < batches_.size(); });
@@ -60,14 +70,7 @@ void ElementTriangulationWorker::ElementRead()
 
 void ElementTriangulationWorker::HandOver()
 {
-    Batch& batch = *filling_;
     filling_ = nullptr;
-    if (!threadRunning_) {
-        Triangulate(batch);
-        ++handOver_.handedOver;
-        ++handOver_.done;
-        return;
-    }
     {
         const std::lock_guard lock(handOver_.mutex);
         ++handOver_.handedOver;
@@ -115,27 +118,30 @@ void ElementTriangulationWorker::Work()
 
 void ElementTriangulationWorker::Triangulate(Batch& batch)
 {
-    for (std::size_t i = 0; i < batch.count; ++i) {
-        ReadElement& element = batch.elements[i];
-        // After an error the file is not written: the elements after it only go back.
-        if (!worker_.failed) {
-            try {
-                worker_.triangles.floats.clear();
-                worker_.triangles.transparency.clear();
-                TriangulateFaces(element.faces, worker_.triangles, worker_.counters, worker_.buffers);
-                // The element's record takes the triangles for as long as it is placed.
-                std::swap(element.record.triangles, worker_.triangles);
-                worker_.failed = builder_.Place(element.position, element.guid, element.record) != NoError;
-                std::swap(element.record.triangles, worker_.triangles);
-            } catch (const std::bad_alloc&) {
-                worker_.failed = worker_.outOfMemory = true;
-            } catch (const std::length_error&) {
-                worker_.failed = worker_.outOfMemory = true;
-            }
+    for (std::size_t i = 0; i < batch.count; ++i)
+        Triangulate(batch.elements[i]);
+}
+
+void ElementTriangulationWorker::Triangulate(ReadElement& element)
+{
+    // After an error the file is not written: the elements after it only go back.
+    if (!worker_.failed) {
+        try {
+            worker_.triangles.floats.clear();
+            worker_.triangles.transparency.clear();
+            TriangulateFaces(element.faces, worker_.triangles, worker_.counters, worker_.buffers);
+            // The element's record takes the triangles for as long as it is placed.
+            std::swap(element.record.triangles, worker_.triangles);
+            worker_.failed = builder_.Place(element.position, element.guid, element.record) != NoError;
+            std::swap(element.record.triangles, worker_.triangles);
+        } catch (const std::bad_alloc&) {
+            worker_.failed = worker_.outOfMemory = true;
+        } catch (const std::length_error&) {
+            worker_.failed = worker_.outOfMemory = true;
         }
-        if (element.faces.points.capacity() > kPointsKeptPerSlot)
-            element.faces = ElementFaces{};
     }
+    if (element.faces.points.capacity() > kPointsKeptPerSlot)
+        element.faces = ElementFaces{};
 }
 
 }  // namespace Ombravo

@@ -33,8 +33,8 @@ struct ReadElement {
 
 // Triangulates the elements read on the calling thread and places each into the builder at its
 // position, on a worker thread. The builder must be started before and is the worker's until
-// Finish answers; Finish it afterwards. When no thread can be started, the elements are
-// triangulated on the calling thread as each batch fills.
+// Finish answers; Finish it afterwards. Without a thread of its own (asked for, or none could be
+// started), each element is triangulated and placed on the calling thread as it is read.
 class ElementTriangulationWorker {
 public:
     struct Limits {
@@ -43,6 +43,9 @@ public:
         // at 32 a batch still hands over often enough for the threads to meet seldom.
         std::size_t elementsPerBatch = 32;
         std::size_t batchesInFlight = 4;
+        // A small model is over before a second thread pays for the hand-overs, the copies into
+        // the batches and the slots' memory: it is triangulated where it is read.
+        bool ownThread = true;
     };
 
     ElementTriangulationWorker(ModelFileBuilder& builder, Limits limits);
@@ -59,7 +62,8 @@ public:
     ReadElement& NextElement();
     // The element answered by NextElement is read: it is copied into the batch being filled (in a
     // few long runs, which do not stall on the worker's lines as single stores would); a full
-    // batch goes to the worker. Waits while every batch is in flight.
+    // batch goes to the worker. Waits while every batch is in flight. Without a worker, the
+    // element is triangulated and placed here.
     void ElementRead();
 
     // Hands over what is left, waits for the worker and adds its counts to the counters.
@@ -100,6 +104,7 @@ private:
     void Work();
     void HandOver();
     void Triangulate(Batch& batch);
+    void Triangulate(ReadElement& element);
 
     ModelFileBuilder& builder_;
     const Limits limits_;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,7 @@ TEST(ElementTriangulationWorker, AnyBatchingGivesTheFileAndCountsOfOneElementAft
         std::size_t elements;
         std::size_t perBatch;
         std::size_t batches;
+        bool ownThread = true;
     };
     const Case cases[] = {
         {11, 3, 2},     // a last batch part-filled, and more elements than the batches in flight hold
@@ -135,12 +137,15 @@ TEST(ElementTriangulationWorker, AnyBatchingGivesTheFileAndCountsOfOneElementAft
         {0, 4, 2},      // nothing to hand over
         {300, Ombravo::ElementTriangulationWorker::Limits{}.elementsPerBatch,
          Ombravo::ElementTriangulationWorker::Limits{}.batchesInFlight},  // the export's own batching
+        {11, 3, 2, false},  // no worker: each element triangulated as it is read
+        {0, 3, 2, false},
     };
     for (const Case& c : cases) {
         const Built expected = OneAfterTheOther(c.elements);
         ASSERT_EQ(expected.err, NoError);
-        const Built built = ThroughTheWorker(c.elements, {c.perBatch, c.batches});
-        const std::string name = std::to_string(c.elements) + " elements, " + std::to_string(c.perBatch) + " per batch";
+        const Built built = ThroughTheWorker(c.elements, {c.perBatch, c.batches, c.ownThread});
+        const std::string name = std::to_string(c.elements) + " elements, " + std::to_string(c.perBatch) + " per batch" +
+                                 (c.ownThread ? "" : ", no thread");
         ASSERT_EQ(built.err, NoError) << name;
         EXPECT_EQ(built.bytes, expected.bytes) << name;
         EXPECT_EQ(built.summary.triangles, expected.summary.triangles) << name;
@@ -176,37 +181,52 @@ TEST(ElementTriangulationWorker, TheBuildersErrorIsAnsweredAtTheEnd)
     EXPECT_TRUE(bytes.empty());
 }
 
-// Memory that runs out on the worker is answered as such, whatever was placed.
+// Element 0 of as many triangles as faces, read and not yet handed over.
+void ReadLargeElement(Ombravo::ElementTriangulationWorker& worker, std::size_t faces)
+{
+    Ombravo::ReadElement& large = worker.NextElement();
+    for (std::size_t f = 0; f < faces; ++f)
+        AddFace(large.faces, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, 0);
+    large.position = 0;
+    large.guid = GuidOf(0);
+}
+
+// Memory that runs out on the worker is answered as such, whatever was placed; without a worker
+// too, where it runs out on the reading thread and is not thrown at the reader.
 TEST(ElementTriangulationWorker, RunningOutOfMemoryOnTheWorkerIsAnswered)
 {
     constexpr std::size_t kFaces = 40000;
-    Ombravo::ModelFileBuilder builder;
-    builder.Start(false, std::nullopt, 3);
-    Ombravo::ModelExportCounters counters;
-    GSErrCode answered = NoError;
-    const std::size_t refusedBefore = ScopedAllocationLimit::Refusals();
-    {
-        Ombravo::ElementTriangulationWorker worker(builder, {2, 2});
-        // The large element goes into its batch while memory lasts; its triangles are made only
-        // when the batch is full, after memory ran short.
-        Ombravo::ReadElement& large = worker.NextElement();
-        for (std::size_t f = 0; f < kFaces; ++f)
-            AddFace(large.faces, {{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}}, 0);
-        large.position = 0;
-        large.guid = GuidOf(0);
-        worker.ElementRead();
-        ScopedAllocationLimit limit(kFaces * 9 * sizeof(float) / 2);
-        for (std::size_t e = 1; e < 3; ++e) {
-            Ombravo::ReadElement& element = worker.NextElement();
-            element.faces = FacesOf(e);
-            element.position = e;
-            element.guid = GuidOf(e);
-            worker.ElementRead();
+    for (const bool ownThread : {true, false}) {
+        Ombravo::ModelFileBuilder builder;
+        builder.Start(false, std::nullopt, 3);
+        Ombravo::ModelExportCounters counters;
+        GSErrCode answered = NoError;
+        const std::size_t refusedBefore = ScopedAllocationLimit::Refusals();
+        {
+            Ombravo::ElementTriangulationWorker worker(builder, {2, 2, ownThread});
+            // On the worker the large element goes into its batch while memory lasts; its
+            // triangles are made only when the batch is full, after memory ran short. Without
+            // one, they are made as it is read, with memory short already.
+            ReadLargeElement(worker, kFaces);
+            std::optional<ScopedAllocationLimit> limit;
+            if (!ownThread)
+                limit.emplace(kFaces * 9 * sizeof(float) / 2);
+            EXPECT_NO_THROW(worker.ElementRead());
+            if (ownThread)
+                limit.emplace(kFaces * 9 * sizeof(float) / 2);
+            for (std::size_t e = 1; e < 3; ++e) {
+                Ombravo::ReadElement& element = worker.NextElement();
+                element.faces = FacesOf(e);
+                element.position = e;
+                element.guid = GuidOf(e);
+                worker.ElementRead();
+            }
+            answered = worker.Finish(counters);
         }
-        answered = worker.Finish(counters);
+        const std::string name = ownThread ? "on the worker" : "without a worker";
+        ASSERT_GT(ScopedAllocationLimit::Refusals(), refusedBefore) << name << ": the large element did not run out of memory";
+        EXPECT_EQ(answered, APIERR_MEMFULL) << name;
     }
-    ASSERT_GT(ScopedAllocationLimit::Refusals(), refusedBefore) << "the large element did not run out of memory";
-    EXPECT_EQ(answered, APIERR_MEMFULL);
 }
 
 // A worker let go of before it was finished (an export that ends early) stops and is joined,
