@@ -444,7 +444,8 @@ std::vector<BatchCase> TheCases()
            R"({"elementId": {"guid": "@{layoutDrawings}"}, "navigatorItemId": {"guid": "@{views}"}, "layoutDatabaseId": {"guid": "@{drawingLayout}"}})"}},
          "", {"layoutDrawings"}},
         // Views, sections.
-        {"Set3DCutPlanes", "OmbravoVexal.Set3DCutPlanes", {{"cutPlanes", R"({"pa": 1, "pb": 0, "pc": 0, "pd": @i})"}}, "", {}, true},
+        {"Set3DCutPlanes", "OmbravoVexal.Set3DCutPlanes", {{"cutPlanes", R"({"pa": 1, "pb": 0, "pc": 0, "pd": @i})"}}, "", {}, true,
+         "the host counts at most 32,767 planes: 10^5 is refused"},
         {"CreateSections", "OmbravoVexal.CreateSections", {{"sectionsData", PoolItem("sections")}}, "", {}},
         {"CreateInteriorElevations", "OmbravoVexal.CreateInteriorElevations",
          {{"interiorElevationsData", R"({"nodeCoordinates": [{"x": @x, "y": @y}, {"x": @X, "y": @y}, {"x": @X, "y": @Y}], "name": "Elevation @i"})"}},
