@@ -444,7 +444,8 @@ std::vector<BatchCase> TheCases()
            R"({"elementId": {"guid": "@{layoutDrawings}"}, "navigatorItemId": {"guid": "@{views}"}, "layoutDatabaseId": {"guid": "@{drawingLayout}"}})"}},
          "", {"layoutDrawings"}},
         // Views, sections.
-        {"Set3DCutPlanes", "OmbravoVexal.Set3DCutPlanes", {{"cutPlanes", R"({"pa": 1, "pb": 0, "pc": 0, "pd": @i})"}}, "", {}, true},
+        {"Set3DCutPlanes", "OmbravoVexal.Set3DCutPlanes", {{"cutPlanes", R"({"pa": 1, "pb": 0, "pc": 0, "pd": @i})"}}, "", {}, true,
+         "the host counts at most 32,767 planes: 10^5 is refused"},
         {"CreateSections", "OmbravoVexal.CreateSections", {{"sectionsData", PoolItem("sections")}}, "", {}},
         {"CreateInteriorElevations", "OmbravoVexal.CreateInteriorElevations",
          {{"interiorElevationsData", R"({"nodeCoordinates": [{"x": @x, "y": @y}, {"x": @X, "y": @y}, {"x": @X, "y": @Y}], "name": "Elevation @i"})"}},
@@ -482,7 +483,10 @@ std::string Parameters(const std::vector<ListOfItems>& lists, const std::string&
     for (const ListOfItems& list : lists) {
         if (text.size() > 1)
             text += ", ";
-        text += "\"" + std::string(list.member) + "\": [";
+        // Appended piece by piece: GCC 12 at -O3 takes a literal put before a string for an overlap.
+        text += '"';
+        text += list.member;
+        text += "\": [";
         for (std::size_t i = 0; i < count; ++i) {
             if (i > 0)
                 text += ", ";
@@ -813,8 +817,13 @@ void PrintTable(const std::vector<BatchCase>& cases)
         const double ratio = smallest > 0.0 ? largest / smallest : 0.0;
         std::string errors;
         for (const auto& [size, measured] : found->second)
-            if (measured.failedItems > 0)
-                errors += " " + std::to_string(measured.failedItems) + " errors at " + std::to_string(size) + ";";
+            if (measured.failedItems > 0) {
+                errors += ' ';
+                errors += std::to_string(measured.failedItems);
+                errors += " errors at ";
+                errors += std::to_string(size);
+                errors += ';';
+            }
         std::printf(" %8.2f  %s%s%s%s\n", ratio, ratio > 3.0 && c.note == nullptr ? "GROWS " : "", c.note != nullptr ? c.note : "",
                     errors.c_str(), failure.empty() ? "" : (" failed: " + failure.substr(0, 120)).c_str());
     }

@@ -3,6 +3,8 @@
 #include "GSRoot/Guid.hpp"
 
 #include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace HostModel {
 
@@ -41,7 +43,9 @@ Element& ElementStore::Add(Element element)
         recording->atEnd.insert(owner);
     index_.Set(owner, position);
     Host(element);
+    NoteSection(element);
     elements_.push_back(std::move(element));
+    stamps_.push_back(nextStamp_++);
     for (API_Element& record : parts) {
         Element part;
         part.record = record;
@@ -53,7 +57,9 @@ Element& ElementStore::Add(Element element)
             recording->atEnd.insert(part.record.header.guid);
         index_.Set(part.record.header.guid, elements_.size());
         Host(part);
+        NoteSection(part);
         elements_.push_back(std::move(part));
+        stamps_.push_back(nextStamp_++);
     }
     return elements_[position];
 }
@@ -76,20 +82,30 @@ std::size_t ElementStore::Remove(const std::vector<API_Guid>& guids)
     }
     if (removed.empty())
         return 0;
-    // Section elements show model elements; they go when what they show goes.
-    for (const Element& element : elements_)
-        if (element.record.header.typeID == API_SectElemID && removed.count(element.record.sectElem.parentGuid) != 0)
-            removed.insert(element.record.header.guid);
-
-    if (ChangeByChange() != nullptr) {
-        // Taken out last place first, each place is still the one the element had.
-        std::vector<std::size_t> positions;
-        for (const API_Guid& guid : removed)
-            positions.push_back(index_.Find(guid));
-        std::sort(positions.rbegin(), positions.rend());
-        for (const std::size_t position : positions)
-            TakeOut(elements_[position].record.header.guid, position);
+    // Section elements show model elements; they go when what they show goes. They are looked
+    // at in creation order, so that one showing a section element that goes goes too.
+    if (!sectionsKnown_) {
+        for (const Element& element : All())
+            if (element.record.header.typeID == API_SectElemID)
+                sections_.insert(element.record.header.guid);
+        sectionsKnown_ = true;
     }
+    if (!sections_.empty()) {
+        std::vector<std::size_t> positions;
+        for (const API_Guid& guid : sections_)
+            if (const std::size_t position = index_.Find(guid); position != ElementIndex::kNone)
+                positions.push_back(position);
+        std::sort(positions.begin(), positions.end());
+        for (const std::size_t position : positions) {
+            const Element& element = elements_[position];
+            if (element.record.header.typeID == API_SectElemID && removed.count(element.record.sectElem.parentGuid) != 0)
+                removed.insert(element.record.header.guid);
+        }
+    }
+
+    if (ChangeByChange() != nullptr)
+        for (const API_Guid& guid : removed)
+            TakeOut(guid, index_.Find(guid));
     for (const API_Guid& guid : removed) {
         const Element& element = elements_[index_.Find(guid)];
         const API_Guid owner = OwnerOf(element.record);
@@ -102,10 +118,12 @@ std::size_t ElementStore::Remove(const std::vector<API_Guid>& guids)
         KeepHosted(guid);
         hosted_.erase(guid);
     }
-    elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
-                                   [&removed](const Element& element) { return removed.count(element.record.header.guid) != 0; }),
-                    elements_.end());
-    Reindex();
+    for (const API_Guid& guid : removed) {
+        EmptyPlace(index_.Find(guid));
+        index_.Erase(guid);
+        sections_.erase(guid);
+    }
+    CloseUpWhenSparse();
     groups.Forget(removed);
     relations.Forget(removed);
     solidLinks.Forget(removed);
@@ -126,9 +144,12 @@ void ElementStore::MoveToEnd(const API_Guid& guid)
         TakeOut(guid, found);
         recording->atEnd.insert(guid);
     }
-    const auto position = elements_.begin() + static_cast<std::ptrdiff_t>(found);
-    std::rotate(position, position + 1, elements_.end());
-    Reindex();
+    Element moved = std::move(elements_[found]);
+    EmptyPlace(found);
+    index_.Set(guid, elements_.size());
+    elements_.push_back(std::move(moved));
+    stamps_.push_back(nextStamp_++);
+    CloseUpWhenSparse();
 }
 
 void ElementStore::ReplaceRecord(Element& element, const API_Element& record)
@@ -184,29 +205,41 @@ std::optional<nlohmann::ordered_json> ElementStore::FileFormOf(const Element& el
     return ElementToJson(WithPartsInMemo(element));
 }
 
-std::vector<Element>& ElementStore::AllForChange()
+ElementListing<Element> ElementStore::AllForChange()
 {
     if (Recording* recording = ChangeByChange()) {
         std::vector<Element> elements = elements_;
+        std::vector<std::uint64_t> stamps = stamps_;
+        std::size_t emptyPlaces = emptyPlaces_;
         ElementIndex index = index_;
         std::unordered_map<API_Guid, std::vector<API_Guid>> hosted = hosted_;
-        Restore(*recording, elements, index, hosted);
+        Restore(*recording, Places{elements, stamps, emptyPlaces}, index, hosted);
         recording->before.clear();
         recording->atEnd.clear();
         recording->takenOut.clear();
         recording->hostedBefore.clear();
         recording->wholeElements = std::move(elements);
+        recording->wholeStamps = std::move(stamps);
+        recording->wholeEmptyPlaces = emptyPlaces;
         recording->wholeHosted = std::move(hosted);
     }
-    return elements_;
+    // What the caller changes is not followed: which elements are section elements is found
+    // out again when next needed.
+    sections_.clear();
+    sectionsKnown_ = false;
+    return {elements_.data(), stamps_.data(), elements_.size(), Size()};
 }
 
 void ElementStore::Clear()
 {
     AllForChange();
     elements_.clear();
+    stamps_.clear();
+    emptyPlaces_ = 0;
     index_.Clear();
     hosted_.clear();
+    sections_.clear();
+    sectionsKnown_ = true;
     groups.Clear();
     relations.Clear();
     solidLinks.Clear();
@@ -236,10 +269,16 @@ void ElementStore::RollBack()
     Recording& recording = *slot_.recording;
     if (recording.wholeElements) {
         elements_ = std::move(*recording.wholeElements);
+        stamps_ = std::move(recording.wholeStamps);
+        emptyPlaces_ = recording.wholeEmptyPlaces;
         hosted_ = std::move(recording.wholeHosted);
         Reindex();
+        sections_.clear();
+        sectionsKnown_ = false;
     } else {
-        Restore(recording, elements_, index_, hosted_);
+        Restore(recording, Places{elements_, stamps_, emptyPlaces_}, index_, hosted_);
+        for (const auto& [guid, stamp] : recording.takenOut)
+            NoteSection(recording.before.at(guid));
     }
     groups = std::move(recording.groups);
     relations = std::move(recording.relations);
@@ -254,14 +293,34 @@ ElementStore& ElementStore::operator=(const ElementStore& other)
     return *this;
 }
 
+ElementStore::ElementStore(ElementStore&& other) noexcept
+    : groups(std::move(other.groups)),
+      relations(std::move(other.relations)),
+      solidLinks(std::move(other.solidLinks)),
+      elements_(std::move(other.elements_)),
+      stamps_(std::move(other.stamps_)),
+      emptyPlaces_(std::exchange(other.emptyPlaces_, 0)),
+      nextStamp_(other.nextStamp_),
+      index_(std::move(other.index_)),
+      hosted_(std::move(other.hosted_)),
+      sections_(std::move(other.sections_)),
+      sectionsKnown_(other.sectionsKnown_)
+{
+}
+
 ElementStore& ElementStore::operator=(ElementStore&& other)
 {
     if (this == &other)
         return *this;
     AllForChange();
     elements_ = std::move(other.elements_);
+    stamps_ = std::move(other.stamps_);
+    emptyPlaces_ = std::exchange(other.emptyPlaces_, 0);
+    nextStamp_ = std::max(nextStamp_, other.nextStamp_);
     index_ = std::move(other.index_);
     hosted_ = std::move(other.hosted_);
+    sections_ = std::move(other.sections_);
+    sectionsKnown_ = other.sectionsKnown_;
     groups = std::move(other.groups);
     relations = std::move(other.relations);
     solidLinks = std::move(other.solidLinks);
@@ -290,7 +349,7 @@ void ElementStore::TakeOut(const API_Guid& guid, std::size_t position)
     if (recording->atEnd.erase(guid) != 0)
         return;
     Keep(elements_[position]);
-    recording->takenOut.emplace_back(guid, position);
+    recording->takenOut.emplace_back(guid, stamps_[position]);
 }
 
 void ElementStore::KeepHosted(const API_Guid& owner)
@@ -302,26 +361,54 @@ void ElementStore::KeepHosted(const API_Guid& owner)
         }
 }
 
-void ElementStore::Restore(const Recording& recording, std::vector<Element>& elements, ElementIndex& index,
+void ElementStore::Restore(const Recording& recording, Places places, ElementIndex& index,
                            std::unordered_map<API_Guid, std::vector<API_Guid>>& hosted)
 {
-    // What the step made or moved follows everything else.
+    std::vector<Element>& elements = places.elements;
+    std::vector<std::uint64_t>& stamps = places.stamps;
+    // What the step made or moved follows everything else, as do the empty places after it.
     std::size_t atEnd = recording.atEnd.size();
-    while (atEnd > 0 && !elements.empty() && recording.atEnd.count(elements.back().record.header.guid) != 0) {
-        index.Erase(elements.back().record.header.guid);
+    while (!elements.empty()) {
+        if (stamps.back() == 0) {
+            --places.empty;
+        } else if (atEnd > 0 && recording.atEnd.count(elements.back().record.header.guid) != 0) {
+            index.Erase(elements.back().record.header.guid);
+            --atEnd;
+        } else {
+            break;
+        }
         elements.pop_back();
-        --atEnd;
+        stamps.pop_back();
     }
-    bool reindex = atEnd > 0;
-    if (reindex)
-        std::erase_if(elements, [&](const Element& element) { return recording.atEnd.count(element.record.header.guid) != 0; });
-    // Each element put back in reverse order finds the store as it was when it was taken out.
-    for (auto out = recording.takenOut.rbegin(); out != recording.takenOut.rend(); ++out) {
-        const auto place = elements.begin() + static_cast<std::ptrdiff_t>(std::min(out->second, elements.size()));
-        elements.insert(place, recording.before.at(out->first));
-        reindex = true;
-    }
-    if (reindex) {
+    if (atEnd > 0 || !recording.takenOut.empty()) {
+        // Each element taken out goes back among the others by the stamp of the place it left.
+        std::vector<std::pair<std::uint64_t, const Element*>> back;
+        back.reserve(recording.takenOut.size());
+        for (const auto& [guid, stamp] : recording.takenOut)
+            back.emplace_back(stamp, &recording.before.at(guid));
+        std::sort(back.begin(), back.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<Element> restored;
+        std::vector<std::uint64_t> restoredStamps;
+        restored.reserve(elements.size() - places.empty + back.size());
+        restoredStamps.reserve(restored.capacity());
+        auto next = back.begin();
+        const auto putBackUntil = [&](std::uint64_t stamp) {
+            for (; next != back.end() && next->first < stamp; ++next) {
+                restored.push_back(*next->second);
+                restoredStamps.push_back(next->first);
+            }
+        };
+        for (std::size_t at = 0; at < elements.size(); ++at) {
+            if (stamps[at] == 0 || recording.atEnd.count(elements[at].record.header.guid) != 0)
+                continue;
+            putBackUntil(stamps[at]);
+            restored.push_back(std::move(elements[at]));
+            restoredStamps.push_back(stamps[at]);
+        }
+        putBackUntil(std::numeric_limits<std::uint64_t>::max());
+        elements = std::move(restored);
+        stamps = std::move(restoredStamps);
+        places.empty = 0;
         index.Clear();
         index.Reserve(elements.size());
         for (std::size_t i = 0; i < elements.size(); ++i)
@@ -338,12 +425,52 @@ void ElementStore::Restore(const Recording& recording, std::vector<Element>& ele
     }
 }
 
+void ElementStore::EmptyPlace(std::size_t position)
+{
+    elements_[position] = Element{};
+    stamps_[position] = 0;
+    ++emptyPlaces_;
+}
+
+void ElementStore::CloseUpWhenSparse()
+{
+    if (emptyPlaces_ > Size())
+        CloseUp();
+}
+
+void ElementStore::CloseUp()
+{
+    if (emptyPlaces_ == 0)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t at = 0; at < elements_.size(); ++at) {
+        if (stamps_[at] == 0)
+            continue;
+        if (kept != at) {
+            elements_[kept] = std::move(elements_[at]);
+            stamps_[kept] = stamps_[at];
+        }
+        ++kept;
+    }
+    elements_.erase(elements_.begin() + static_cast<std::ptrdiff_t>(kept), elements_.end());
+    stamps_.resize(kept);
+    emptyPlaces_ = 0;
+    Reindex();
+}
+
+void ElementStore::NoteSection(const Element& element)
+{
+    if (sectionsKnown_ && element.record.header.typeID == API_SectElemID)
+        sections_.insert(element.record.header.guid);
+}
+
 void ElementStore::Reindex()
 {
     index_.Clear();
-    index_.Reserve(elements_.size());
+    index_.Reserve(Size());
     for (std::size_t i = 0; i < elements_.size(); ++i)
-        index_.Set(elements_[i].record.header.guid, i);
+        if (stamps_[i] != 0)
+            index_.Set(elements_[i].record.header.guid, i);
 }
 
 }  // namespace HostModel

@@ -5,6 +5,11 @@
 // openings of a wall, the parts of a hierarchical element, the objects it owns); and the group
 // tree, the relations and the solid operation links between elements. Removing an element
 // takes what belongs to it along and clears every reference to it.
+//
+// A removed element leaves an empty place behind, which the listings skip; the places are closed
+// up once they outnumber the elements, so that removing n elements one by one costs n moves of
+// elements rather than n times the store. Each place carries a stamp that grows with the creation
+// order, which is how an undo step finds where a removed element goes back.
 
 #include "model/ElementGroups.hpp"
 #include "model/ElementIndex.hpp"
@@ -12,13 +17,97 @@
 #include "model/Elements.hpp"
 #include "model/SolidLinks.hpp"
 
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 namespace HostModel {
+
+// The elements of a store in creation order, skipping the places of removed ones. It holds
+// while the store is not changed; reading it moves nothing. An index counts from the first element.
+template <typename Item>
+class ElementListing {
+public:
+    using value_type = std::remove_const_t<Item>;
+    using size_type = std::size_t;
+
+    class iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::remove_const_t<Item>;
+        using difference_type = std::ptrdiff_t;
+        using pointer = Item*;
+        using reference = Item&;
+
+        iterator() = default;
+        iterator(Item* at, const std::uint64_t* stamp, const std::uint64_t* end) : at_(at), stamp_(stamp), end_(end) { SkipEmpty(); }
+        Item& operator*() const { return *at_; }
+        Item* operator->() const { return at_; }
+        iterator& operator++()
+        {
+            ++at_;
+            ++stamp_;
+            SkipEmpty();
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const iterator& other) const { return stamp_ == other.stamp_; }
+
+    private:
+        void SkipEmpty()
+        {
+            while (stamp_ != end_ && *stamp_ == 0) {
+                ++at_;
+                ++stamp_;
+            }
+        }
+        Item* at_ = nullptr;
+        const std::uint64_t* stamp_ = nullptr;
+        const std::uint64_t* end_ = nullptr;
+    };
+    using const_iterator = iterator;
+
+    ElementListing(Item* elements, const std::uint64_t* stamps, std::size_t places, std::size_t count)
+        : elements_(elements), stamps_(stamps), places_(places), count_(count)
+    {
+    }
+    iterator begin() const { return iterator(elements_, stamps_, stamps_ + places_); }
+    iterator end() const { return iterator(elements_ + places_, stamps_ + places_, stamps_ + places_); }
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    Item& front() const { return *begin(); }
+    Item& back() const
+    {
+        std::size_t place = places_;
+        while (stamps_[place - 1] == 0)
+            --place;
+        return elements_[place - 1];
+    }
+    // Walks past empty places when there are any.
+    Item& operator[](std::size_t index) const
+    {
+        if (count_ == places_)
+            return elements_[index];
+        return *std::next(begin(), static_cast<std::ptrdiff_t>(index));
+    }
+
+private:
+    Item* elements_;
+    const std::uint64_t* stamps_;
+    std::size_t places_;
+    std::size_t count_;
+};
 
 class ElementStore {
 public:
@@ -50,11 +139,12 @@ public:
     // a part, which rides in its owner's memo.
     std::optional<nlohmann::ordered_json> FileFormOf(const Element& element) const;
 
-    const std::vector<Element>& All() const { return elements_; }
-    // Every element for changing in place (records may be, owners only through ReplaceRecord);
-    // in an undo step it records the whole store once.
-    std::vector<Element>& AllForChange();
-    std::size_t Size() const { return elements_.size(); }
+    ElementListing<const Element> All() const { return {elements_.data(), stamps_.data(), elements_.size(), Size()}; }
+    // Every element for changing in place (records may be, owners only through ReplaceRecord;
+    // an element's type stays what it was made with, except that it may stop being a section
+    // element); in an undo step it records the whole store once.
+    ElementListing<Element> AllForChange();
+    std::size_t Size() const { return elements_.size() - emptyPlaces_; }
     void Clear();
 
     ElementGroups groups;
@@ -77,7 +167,7 @@ public:
     // the whole of its own first.
     ElementStore() = default;
     ElementStore(const ElementStore&) = default;
-    ElementStore(ElementStore&&) noexcept = default;
+    ElementStore(ElementStore&& other) noexcept;
     ElementStore& operator=(const ElementStore& other);
     ElementStore& operator=(ElementStore&& other);
 
@@ -87,13 +177,15 @@ private:
         std::unordered_map<API_Guid, Element> before;
         // The elements the step made or moved to the end, still there: they follow all others.
         std::unordered_set<API_Guid> atEnd;
-        // The elements there before the step that it removed or moved, each with its place at
-        // that moment, in the order the step took them out.
-        std::vector<std::pair<API_Guid, std::size_t>> takenOut;
+        // The elements there before the step that it removed or moved, each with the stamp of
+        // its place then, in the order the step took them out.
+        std::vector<std::pair<API_Guid, std::uint64_t>> takenOut;
         // The host index lists the step changed, as they were (none: there was no list).
         std::unordered_map<API_Guid, std::optional<std::vector<API_Guid>>> hostedBefore;
         // The whole store as it was, once the step reached all of it.
         std::optional<std::vector<Element>> wholeElements;
+        std::vector<std::uint64_t> wholeStamps;
+        std::size_t wholeEmptyPlaces = 0;
         std::unordered_map<API_Guid, std::vector<API_Guid>> wholeHosted;
         ElementGroups groups;
         ElementRelations relations;
@@ -109,8 +201,20 @@ private:
         RecordingSlot& operator=(RecordingSlot&&) noexcept { return *this; }
     };
 
+    // The places of the elements, their stamps and how many places are empty.
+    struct Places {
+        std::vector<Element>& elements;
+        std::vector<std::uint64_t>& stamps;
+        std::size_t& empty;
+    };
+
+    // Drops the empty places and indexes the elements anew.
+    void CloseUp();
+    void CloseUpWhenSparse();
+    void EmptyPlace(std::size_t position);
     void Reindex();
     void Host(const Element& element);
+    void NoteSection(const Element& element);
     // The recording while it follows the step change by change; null outside a step and once it
     // holds the whole store.
     Recording* ChangeByChange() const;
@@ -119,12 +223,21 @@ private:
     void TakeOut(const API_Guid& guid, std::size_t position);
     void KeepHosted(const API_Guid& owner);
     // Puts the elements, their index and the host index back as they were before the step.
-    static void Restore(const Recording& recording, std::vector<Element>& elements, ElementIndex& index,
+    static void Restore(const Recording& recording, Places places, ElementIndex& index,
                         std::unordered_map<API_Guid, std::vector<API_Guid>>& hosted);
 
     std::vector<Element> elements_;
+    // One per place of elements_, growing with the creation order; 0 for an empty place.
+    std::vector<std::uint64_t> stamps_;
+    std::size_t emptyPlaces_ = 0;
+    std::uint64_t nextStamp_ = 1;
     ElementIndex index_;
     std::unordered_map<API_Guid, std::vector<API_Guid>> hosted_;
+    // Every element made as a section element (some may have stopped being one since), so that a
+    // removal looks at these for what shows the removed elements rather than at all; none while
+    // sectionsKnown_ is false, after the store was reached for changing as a whole.
+    std::unordered_set<API_Guid> sections_;
+    bool sectionsKnown_ = true;
     RecordingSlot slot_;
 };
 

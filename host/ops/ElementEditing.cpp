@@ -315,7 +315,6 @@ GSErrCode HostElementsToolApply(API_Token, const GS::Array<API_Guid>* elements, 
         Int32& drawIndex = element.record.header.drwIndex;
         if (toolCode == APITool_BringToFront) {
             drawIndex = kFrontDrawIndex;
-            host.project.elements.MoveToEnd(guid);
         } else if (toolCode == APITool_BringForward) {
             drawIndex = std::min(drawIndex + 1, kFrontDrawIndex);
         } else if (toolCode == APITool_SendBackward) {
@@ -326,6 +325,9 @@ GSErrCode HostElementsToolApply(API_Token, const GS::Array<API_Guid>* elements, 
             element.record.header.locked = toolCode == APITool_Lock;
         }
         ++element.record.header.modiStamp;
+        // Moving the element takes it from its place: it is last touched through `element`.
+        if (toolCode == APITool_BringToFront)
+            host.project.elements.MoveToEnd(guid);
         if (drawOrder && toolCode != APITool_BringToFront && element.record.header.typeID == API_WallID)
         {
             std::vector<API_Guid> openings;

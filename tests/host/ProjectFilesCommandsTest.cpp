@@ -374,7 +374,8 @@ TEST_F(IfcFileOperationTest, OpenAndMergeTakeTheBuildingOfTheFile)
     ASSERT_EQ(Operation({{"method", "open"}, {"ifcFilePath", path}}), kSucceeded);
     EXPECT_FALSE(host->projectPath.has_value());
     EXPECT_EQ(host->project.stories.size(), 5u);
-    const std::vector<HostModel::Element> opened = host->project.elements.All();
+    const auto& listed = host->project.elements.All();
+    const std::vector<HostModel::Element> opened(listed.begin(), listed.end());
     EXPECT_EQ(opened.size(), building);
 
     LoadChangedSample([](Json& project) {

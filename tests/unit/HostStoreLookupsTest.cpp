@@ -1,9 +1,11 @@
 // The host's stores that find their entries through indexes: attributes by name and identifier,
-// solid links by their elements, classification systems and items by identifier. Whatever is added, renamed, removed or copied, a look-up finds
+// solid links by their elements, classification systems and items by identifier, elements by
+// identifier. Whatever is added, renamed, removed or copied, a look-up finds
 // what a walk over the entries would, and the entries keep their order.
 
 #include "model/Attributes.hpp"
 #include "model/Classifications.hpp"
+#include "model/ElementStore.hpp"
 #include "model/SolidLinks.hpp"
 
 #include "Records/ElementEditing.hpp"
@@ -189,6 +191,103 @@ TEST(HostStoreLookupsTest, ClassificationCopiesFindTheirOwnItems)
     EXPECT_TRUE(store.RemoveSystem(made.guid));
     EXPECT_EQ(store.FindSystemNamed("System", "1"), nullptr);
     EXPECT_EQ(assigned.FindItem(b).Item().id, "B");
+}
+
+HostModel::Element StoreElement(API_ElemTypeID type, const API_Guid& shows = APINULLGuid)
+{
+    HostModel::Element element;
+    ZeroFill(element.record);
+    element.record.header.typeID = type;
+    element.record.header.guid = GSGuid2APIGuid(GS::Guid::Generate());
+    if (type == API_SectElemID)
+        element.record.sectElem.parentGuid = shows;
+    if (type == API_ObjectID)
+        element.record.object.owner = shows;
+    return element;
+}
+
+// Elements removed one by one leave empty places that are closed up along the way: through it
+// all the store lists the rest in creation order, finds each by identifier and counts them; a
+// removed element takes what it hosts and the section elements that show it (and those showing
+// them) along.
+TEST(HostStoreLookupsTest, ElementsRemovedOneByOneLeaveTheRestListedInOrder)
+{
+    HostModel::ElementStore store;
+    std::vector<API_Guid> expected;
+    const auto add = [&](HostModel::Element element) { expected.push_back(store.Add(std::move(element)).record.header.guid); };
+    for (int i = 0; i < 30; ++i)
+        add(StoreElement(i % 3 == 0 ? API_WallID : API_TextID));
+    const API_Guid wall = expected[3];
+    add(StoreElement(API_ObjectID, wall));
+    const API_Guid object = expected.back();
+    add(StoreElement(API_SectElemID, object));
+    const API_Guid sectionOfObject = expected.back();
+    add(StoreElement(API_SectElemID, sectionOfObject));  // shows the section element before it
+    const API_Guid sectionOfSection = expected.back();
+    const API_Guid shownText = expected[20];
+    add(StoreElement(API_SectElemID, shownText));
+    const API_Guid sectionOfText = expected.back();
+    for (int i = 0; i < 10; ++i)
+        add(StoreElement(API_TextID));
+
+    const auto expectListed = [&](const HostModel::ElementStore& listed, const char* when) {
+        SCOPED_TRACE(when);
+        std::vector<API_Guid> guids;
+        for (const HostModel::Element& element : listed.All())
+            guids.push_back(element.record.header.guid);
+        ASSERT_EQ(guids, expected);
+        ASSERT_EQ(listed.Size(), expected.size());
+        ASSERT_EQ(listed.All().size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const HostModel::Element* found = listed.Find(expected[i]);
+            ASSERT_TRUE(found != nullptr && found->record.header.guid == expected[i]) << i;
+            ASSERT_EQ(&listed.All()[i], found) << i;
+        }
+        if (!expected.empty()) {
+            ASSERT_EQ(&listed.All().back(), listed.Find(expected.back()));
+        }
+    };
+    const auto forget = [&](const API_Guid& guid) {
+        const auto found = std::find(expected.begin(), expected.end(), guid);
+        ASSERT_NE(found, expected.end());
+        expected.erase(found);
+    };
+
+    EXPECT_EQ(store.Remove(std::vector<API_Guid>{wall}), 4u) << "the wall, its object and the two section elements";
+    for (const API_Guid& gone : {wall, object, sectionOfObject, sectionOfSection})
+        forget(gone);
+    expectListed(store, "a wall with what it hosts removed");
+    EXPECT_TRUE(store.HostedBy(wall).empty());
+
+    store.MoveToEnd(expected[5]);
+    expected.push_back(expected[5]);
+    expected.erase(expected.begin() + 5);
+    expectListed(store, "an element moved to the end");
+
+    // Every other element from the front: more places empty than elements left on the way.
+    std::vector<API_Guid> removals;
+    for (std::size_t i = 0; i < expected.size(); i += 2)
+        if (expected[i] != sectionOfText)  // it goes with its text
+            removals.push_back(expected[i]);
+    ASSERT_NE(std::find(removals.begin(), removals.end(), shownText), removals.end());
+    for (const API_Guid& guid : removals) {
+        const bool showsText = guid == shownText;
+        EXPECT_EQ(store.Remove(std::vector<API_Guid>{guid, guid}), showsText ? 2u : 1u);
+        forget(guid);
+        if (showsText)
+            forget(sectionOfText);
+        EXPECT_FALSE(store.Contains(guid));
+        EXPECT_FALSE(store.Remove(guid)) << "removed once";
+        expectListed(store, "after a removal");
+        const HostModel::ElementStore copy = store;
+        expectListed(copy, "a copy");
+    }
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), sectionOfText), 0) << "went with the text it shows";
+    add(StoreElement(API_TextID));
+    store.MoveToEnd(expected.front());
+    expected.push_back(expected.front());
+    expected.erase(expected.begin());
+    expectListed(store, "added and moved after the removals");
 }
 
 }  // namespace

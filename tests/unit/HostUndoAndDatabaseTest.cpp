@@ -3,6 +3,7 @@
 #include "AddOnWithHost.hpp"
 
 #include "HostOperations.hpp"
+#include "Records/ElementEditing.hpp"
 
 #include <stdexcept>
 
@@ -149,6 +150,18 @@ TEST_F(HostUndoStepTest, AFailedStepGivesBackExactlyWhatItChanged)
              store.Remove(firstGuid);
              return APIERR_GENERAL;
          }},
+        {"most elements removed one by one, their places closed up on the way", [&] {
+             changeByChange();
+             std::vector<API_Guid> listed;
+             for (const HostModel::Element& element : store.All())
+                 listed.push_back(element.record.header.guid);
+             for (std::size_t i = 0; i + 3 < listed.size(); ++i) {
+                 store.Remove(listed[i]);
+                 if (i == listed.size() / 2)
+                     store.MoveToEnd(listed.back());
+             }
+             return APIERR_GENERAL;
+         }},
         {"a throw half way", [&]() -> GSErrCode {
              changeByChange();
              throw std::runtime_error("broken");
@@ -176,6 +189,29 @@ TEST_F(HostUndoStepTest, AFailedStepGivesBackExactlyWhatItChanged)
     const API_UndoableCommandBody failing = cases[0].body;
     EXPECT_NE(HostUndoableCommandRun(&title, &failing), NoError);
     EXPECT_EQ(StateOf(project), afterKept);
+}
+
+// Bringing an element to the front moves it after all others: the element itself is marked
+// changed, and no other.
+TEST_F(HostUndoStepTest, BringingToFrontMarksTheMovedElementChanged)
+{
+    const HostModel::ElementStore& store = host->project.elements;
+    std::vector<std::pair<API_Guid, UInt32>> before;
+    for (const HostModel::Element& element : store.All())
+        before.emplace_back(element.record.header.guid, element.record.header.modiStamp);
+    const API_Guid moved = before.front().first;
+    ASSERT_NE(host->project.FindElementInCurrentDatabase(moved), nullptr);
+    const GS::Array<API_Guid> elements{moved};
+    const GS::UniString title("Bring to front");
+    const API_UndoableCommandBody body = [&] { return HostElementsToolApply(&elements, APITool_BringToFront, 0); };
+    ASSERT_EQ(HostUndoableCommandRun(&title, &body), NoError);
+
+    std::vector<std::pair<API_Guid, UInt32>> after;
+    for (const HostModel::Element& element : store.All())
+        after.emplace_back(element.record.header.guid, element.record.header.modiStamp);
+    std::vector<std::pair<API_Guid, UInt32>> expected(before.begin() + 1, before.end());
+    expected.emplace_back(moved, before.front().second + 1);
+    EXPECT_EQ(after, expected);
 }
 
 TEST_F(HostUndoStepTest, AFailedStepLeavesAChangedProjectChanged)

@@ -212,7 +212,7 @@ TEST_F(LayoutBookMemoryTest, NoClipPolygonOutlivesTheDrawingCommands)
     }
 
     // A relink reads the old Drawing's clip polygon from its memo and writes it into the new one.
-    const std::vector<HostModel::Element>& elements = host->project.elements.All();
+    const auto elements = host->project.elements.All();
     const auto clipped = std::find_if(elements.begin(), elements.end(), [&layout](const HostModel::Element& e) {
         return e.record.header.typeID == API_DrawingID && e.record.drawing.isCutWithFrame && e.database == layout;
     });
