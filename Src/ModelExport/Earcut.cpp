@@ -1843,22 +1843,28 @@ std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
     for (const EarcutContour& contour : contours) {
         pointCount += contour.size();
     }
-    if (pointCount <= kListedRingNodes) {
-        // The tables of a small polygon live in the parts themselves, on the stack.
+    // The nodes (half as many again in reserve), a copy of the points and the z-order index take
+    // about this much per point; holes add some, which the arena then takes in further blocks.
+    constexpr std::size_t kArenaBytesPerPoint = 144;
+    constexpr std::size_t kArenaBaseBytes = 4096;
+    constexpr std::size_t kLargestArena = std::size_t{1} << 24;
+    const std::size_t arenaBytes =
+        std::bit_ceil(kArenaBaseBytes + kArenaBytesPerPoint * std::min(pointCount, kLargestArena));
+    // The tables of a small polygon live in the parts themselves, on the stack; those of a huge
+    // one are blocks the heap maps and unmaps one by one, one arena or many.
+    if (pointCount <= kListedRingNodes || arenaBytes > kLargestArena) {
         EarcutWorkspace::Parts parts(std::pmr::new_delete_resource());
         Triangulate(contours, triangles, parts);
         return triangles;
     }
-    // A larger one's come from one block taken at once (more only if a polygon needs it): a
-    // heap that returns its free top to the system would otherwise give back and fault in again
-    // the many blocks of each call.
-    constexpr std::size_t kArenaBytesPerPoint = 160;
-    constexpr std::size_t kArenaBaseBytes = 4096;
-    if (pointCount > (std::numeric_limits<std::size_t>::max() - kArenaBaseBytes) / kArenaBytesPerPoint) {
-        return triangles;
-    }
-    std::pmr::monotonic_buffer_resource arena(kArenaBaseBytes + kArenaBytesPerPoint * pointCount,
-                                              std::pmr::new_delete_resource());
+    // Those in between come from one block taken at once, of one of a few sizes: a heap that
+    // maps a large block afresh, or hands its free top back to the system, would fault in the
+    // pages of each call anew, and it soon keeps one block of a size it has seen from call to
+    // call, where the many blocks of the tables add up to a high-water mark of their own.
+    // Its pages are touched only as far as the tables reach; the arena adds a little bookkeeping
+    // of its own to the block it asks for.
+    constexpr std::size_t kArenaBookkeeping = 256;
+    std::pmr::monotonic_buffer_resource arena(arenaBytes - kArenaBookkeeping, std::pmr::new_delete_resource());
     EarcutWorkspace::Parts parts(&arena);
     Triangulate(contours, triangles, parts);
     return triangles;
