@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <memory_resource>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -21,6 +22,38 @@ namespace {
 // many large blocks back to the system nor faults them in afresh the next time.
 template <typename T>
 using Table = std::pmr::vector<T>;
+
+// The heap as a resource, asked for plain blocks: the standard library's own resource asks for
+// every block aligned, which passes by the heap's quick lists of small blocks.
+class HeapMemory final : public std::pmr::memory_resource {
+public:
+    // Never destroyed, so that a workspace that outlives the statics can still give its blocks back.
+    static HeapMemory* Instance()
+    {
+        static HeapMemory* const heap = new HeapMemory();
+        return heap;
+    }
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        if (alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            return ::operator new(bytes);
+        }
+        return ::operator new(bytes, std::align_val_t{alignment});
+    }
+
+    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override
+    {
+        if (alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            ::operator delete(block, bytes);
+        } else {
+            ::operator delete(block, bytes, std::align_val_t{alignment});
+        }
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
 
 constexpr std::uint32_t kSteinerBit = 0x80000000u;
 constexpr std::uint32_t kVertexMask = 0x7FFFFFFFu;
@@ -1735,7 +1768,7 @@ void Triangulator::Emit(const Node* a, const Node* b, const Node* c)
 
 }  // namespace
 
-EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>(std::pmr::new_delete_resource())) {}
+EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>(HeapMemory::Instance())) {}
 
 EarcutWorkspace::~EarcutWorkspace() = default;
 
@@ -1853,7 +1886,7 @@ std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
     // The tables of a small polygon live in the parts themselves, on the stack; those of a huge
     // one are blocks the heap maps and unmaps one by one, one arena or many.
     if (pointCount <= kListedRingNodes || arenaBytes > kLargestArena) {
-        EarcutWorkspace::Parts parts(std::pmr::new_delete_resource());
+        EarcutWorkspace::Parts parts(HeapMemory::Instance());
         Triangulate(contours, triangles, parts);
         return triangles;
     }
@@ -1864,7 +1897,7 @@ std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
     // Its pages are touched only as far as the tables reach; the arena adds a little bookkeeping
     // of its own to the block it asks for.
     constexpr std::size_t kArenaBookkeeping = 256;
-    std::pmr::monotonic_buffer_resource arena(arenaBytes - kArenaBookkeeping, std::pmr::new_delete_resource());
+    std::pmr::monotonic_buffer_resource arena(arenaBytes - kArenaBookkeeping, HeapMemory::Instance());
     EarcutWorkspace::Parts parts(&arena);
     Triangulate(contours, triangles, parts);
     return triangles;
