@@ -9,11 +9,51 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <memory_resource>
+#include <new>
 #include <utility>
 #include <vector>
 
 namespace Ombravo {
 namespace {
+
+// The triangulator's own tables take their memory from one resource: the heap for a workspace,
+// or for a one-shot call a single arena sized to the polygon, so that such a call neither hands
+// many large blocks back to the system nor faults them in afresh the next time.
+template <typename T>
+using Table = std::pmr::vector<T>;
+
+// The heap as a resource, asked for plain blocks: the standard library's own resource asks for
+// every block aligned, which passes by the heap's quick lists of small blocks.
+class HeapMemory final : public std::pmr::memory_resource {
+public:
+    // Never destroyed, so that a workspace that outlives the statics can still give its blocks back.
+    static HeapMemory* Instance()
+    {
+        static HeapMemory* const heap = new HeapMemory();
+        return heap;
+    }
+
+private:
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override
+    {
+        if (alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            return ::operator new(bytes);
+        }
+        return ::operator new(bytes, std::align_val_t{alignment});
+    }
+
+    void do_deallocate(void* block, std::size_t bytes, std::size_t alignment) override
+    {
+        if (alignment <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+            ::operator delete(block, bytes);
+        } else {
+            ::operator delete(block, bytes, std::align_val_t{alignment});
+        }
+    }
+
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override { return this == &other; }
+};
 
 constexpr std::uint32_t kSteinerBit = 0x80000000u;
 constexpr std::uint32_t kVertexMask = 0x7FFFFFFFu;
@@ -51,6 +91,16 @@ struct Node {
 // none; the blocks of earlier triangulations are handed out again after it.
 class NodePool {
 public:
+    explicit NodePool(std::pmr::memory_resource* memory) : memory_(memory), blocks_(memory) {}
+    ~NodePool()
+    {
+        for (const Block& block : blocks_) {
+            memory_->deallocate(block.nodes, block.size * sizeof(Node), alignof(Node));
+        }
+    }
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+
     // Before a triangulation: the blocks it adds hold blockSize nodes.
     void Reset(std::size_t blockSize)
     {
@@ -75,7 +125,7 @@ public:
 
 private:
     struct Block {
-        std::unique_ptr<Node[]> nodes;
+        Node* nodes;
         std::size_t size;
     };
 
@@ -88,9 +138,14 @@ private:
             return;
         }
         if (nextBlock_ == blocks_.size()) {
-            blocks_.push_back(Block{std::make_unique_for_overwrite<Node[]>(blockSize_), blockSize_});
+            blocks_.reserve(blocks_.size() + 1);
+            void* memory = memory_->allocate(blockSize_ * sizeof(Node), alignof(Node));
+            // Default-initialised: nodes are written before they are read, so no page is touched here.
+            Node* nodes = static_cast<Node*>(memory);
+            std::uninitialized_default_construct_n(nodes, blockSize_);
+            blocks_.push_back(Block{nodes, blockSize_});
         }
-        current_ = blocks_[nextBlock_].nodes.get();
+        current_ = blocks_[nextBlock_].nodes;
         currentSize_ = blocks_[nextBlock_].size;
         ++nextBlock_;
         usedInBlock_ = 0;
@@ -102,7 +157,8 @@ private:
     std::size_t currentSize_ = 0;
     std::size_t usedInBlock_ = 0;
     std::size_t allocated_ = 0;
-    std::vector<Block> blocks_;
+    std::pmr::memory_resource* memory_;
+    Table<Block> blocks_;
     std::array<Node, kMinimumPoolBlock> firstBlock_;
 };
 
@@ -151,6 +207,8 @@ struct Box {
 // The boxes a walk judges are widened by a margin far beyond the rounding of the tests.
 class ChunkTable {
 public:
+    explicit ChunkTable(std::pmr::memory_resource* memory) : chunks_(memory), tree_(memory) {}
+
     struct Chunk {
         Box box;    // its own edges
         Box reach;  // its own edges, widened
@@ -256,9 +314,9 @@ private:
         }
     }
 
-    std::vector<Chunk> chunks_;
+    Table<Chunk> chunks_;
     double margin_ = 0;
-    std::vector<Box> tree_;  // union boxes of the inner tree nodes 1 .. leafCount_ - 1
+    Table<Box> tree_;  // union boxes of the inner tree nodes 1 .. leafCount_ - 1
     std::size_t leafCount_ = 1;
 };
 
@@ -359,6 +417,8 @@ bool MayBlock(const Node* p) { return Area(p->prev, p, p->next) >= 0; }
 class SlotBits {
 public:
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+
+    explicit SlotBits(std::pmr::memory_resource* memory) : levelStart_(memory), words_(memory) {}
 
     // All places empty.
     void Reset(std::size_t count)
@@ -483,8 +543,8 @@ public:
     }
 
 private:
-    std::vector<std::size_t> levelStart_;  // where each level's words begin, and the end
-    std::vector<std::uint64_t> words_;
+    Table<std::size_t> levelStart_;  // where each level's words begin, and the end
+    Table<std::uint64_t> words_;
     std::size_t members_ = 0;
 };
 
@@ -496,12 +556,20 @@ class ZOrderIndex {
 public:
     static constexpr std::size_t kNone = SlotBits::kNone;
 
+    explicit ZOrderIndex(std::pmr::memory_resource* memory)
+        : order_(memory), sorted_(memory), ringNodes_(memory), keys_(memory), points_(memory), nodes_(memory),
+          blockers_(memory)
+    {
+    }
+
     // Sets every node's z to keyOf(node) and indexes the ring.
     template <typename KeyOf>
-    void Build(Node* start, const KeyOf& keyOf)
+    void Build(Node* start, std::size_t mostNodes, const KeyOf& keyOf)
     {
         order_.clear();
         ringNodes_.clear();
+        order_.reserve(mostNodes);
+        ringNodes_.reserve(mostNodes);
         Node* p = start;
         do {
             p->z = keyOf(p);
@@ -641,12 +709,12 @@ private:
         }
     }
 
-    std::vector<std::uint64_t> order_;  // key in the high half, place in ringNodes_ in the low
-    std::vector<std::uint64_t> sorted_;
-    std::vector<Node*> ringNodes_;
-    std::vector<std::uint32_t> keys_;
-    std::vector<Point> points_;
-    std::vector<const Node*> nodes_;
+    Table<std::uint64_t> order_;  // key in the high half, place in ringNodes_ in the low
+    Table<std::uint64_t> sorted_;
+    Table<Node*> ringNodes_;
+    Table<std::uint32_t> keys_;
+    Table<Point> points_;
+    Table<const Node*> nodes_;
     SlotBits blockers_;
 };
 
@@ -657,6 +725,8 @@ private:
 // z-order index's set.
 class BlockerList {
 public:
+    explicit BlockerList(std::pmr::memory_resource* memory) : moreXs_(memory), moreYs_(memory), moreNodes_(memory) {}
+
     // Lists the blockers of the ring of `nodes` nodes from start.
     void Build(Node* start, std::size_t nodes)
     {
@@ -747,9 +817,9 @@ private:
     void Reserve(std::size_t places)
     {
         if (places > capacity_) {
-            std::vector<double> xs(places);
-            std::vector<double> ys(places);
-            std::vector<Node*> nodes(places);
+            Table<double> xs(places, moreXs_.get_allocator());
+            Table<double> ys(places, moreYs_.get_allocator());
+            Table<Node*> nodes(places, moreNodes_.get_allocator());
             std::copy(xs_, xs_ + count_, xs.begin());
             std::copy(ys_, ys_ + count_, ys.begin());
             std::copy(nodes_, nodes_ + count_, nodes.begin());
@@ -766,9 +836,9 @@ private:
     std::array<double, kListedRingNodes> ownXs_;
     std::array<double, kListedRingNodes> ownYs_;
     std::array<Node*, kListedRingNodes> ownNodes_;
-    std::vector<double> moreXs_;
-    std::vector<double> moreYs_;
-    std::vector<Node*> moreNodes_;
+    Table<double> moreXs_;
+    Table<double> moreYs_;
+    Table<Node*> moreNodes_;
     double* xs_ = ownXs_.data();
     double* ys_ = ownYs_.data();
     Node** nodes_ = ownNodes_.data();
@@ -805,7 +875,7 @@ bool HoleBefore(const Node* a, const Node* b)
 // Merge sort that stays within bounds whatever the order answers: the hole order compares edge
 // directions, which is not transitive.
 template <typename Before>
-void MergeSort(std::vector<Node*>& items, std::vector<Node*>& merged, Before before)
+void MergeSort(Table<Node*>& items, Table<Node*>& merged, Before before)
 {
     const std::size_t count = items.size();
     if (count < 2) {
@@ -837,13 +907,20 @@ void MergeSort(std::vector<Node*>& items, std::vector<Node*>& merged, Before bef
 
 // What a triangulation needs besides its input and output, kept from call to call.
 struct EarcutWorkspace::Parts {
+    explicit Parts(std::pmr::memory_resource* resource)
+        : memory(resource), pool(resource), chunks(resource), zIndex(resource), blockers(resource),
+          holeQueue(resource), sortScratch(resource), pendingRings(resource)
+    {
+    }
+
+    std::pmr::memory_resource* memory;
     NodePool pool;
     ChunkTable chunks;
     ZOrderIndex zIndex;
     BlockerList blockers;
-    std::vector<Node*> holeQueue;
-    std::vector<Node*> sortScratch;
-    std::vector<Node*> pendingRings;
+    Table<Node*> holeQueue;
+    Table<Node*> sortScratch;
+    Table<Node*> pendingRings;
 };
 
 namespace {
@@ -886,12 +963,12 @@ private:
     void IndexCurve(Node* start);
 
     void CutEars(Node* start);
-    void CutEarsOfRing(Node* ear, std::vector<Node*>& pending);
+    void CutEarsOfRing(Node* ear, Table<Node*>& pending);
     bool IsEar(const Node* ear) const;
     bool IsEarListed(const Node* ear) const;
     bool IsEarHashed(const Node* ear) const;
     Node* CureLocalIntersections(Node* start);
-    void SplitEarcut(Node* start, std::vector<Node*>& pending);
+    void SplitEarcut(Node* start, Table<Node*>& pending);
     bool IsValidDiagonal(const Node* a, const Node* b) const;
     static bool CrossesContour(const Node* a, const Node* b);
 
@@ -1055,7 +1132,7 @@ Node* Triangulator::FilterPoints(Node* start, Node* end)
 
 Node* Triangulator::EliminateHoles(const EarcutRings& rings, Node* outer, std::size_t totalVertices)
 {
-    std::vector<Node*>& queue = parts_.holeQueue;
+    Table<Node*>& queue = parts_.holeQueue;
     queue.clear();
     queue.reserve(rings.Count() - 1);
     for (std::size_t i = 1; i < rings.Count(); ++i) {
@@ -1417,7 +1494,7 @@ void Triangulator::IndexCurve(Node* start)
         blockers_.Build(start, nodes);
         ringIndex_ = RingIndex::Blockers;
     } else {
-        zIndex_.Build(start, [this](const Node* q) { return ZOrder(q->x, q->y); });
+        zIndex_.Build(start, pool_.Allocated(), [this](const Node* q) { return ZOrder(q->x, q->y); });
         ringIndex_ = RingIndex::ZOrder;
     }
 }
@@ -1426,7 +1503,7 @@ void Triangulator::CutEars(Node* start)
 {
     // Splitting hands two rings back; a work list instead of recursion keeps deep splitting off
     // the host's stack while cutting them in the same order.
-    std::vector<Node*>& pending = parts_.pendingRings;
+    Table<Node*>& pending = parts_.pendingRings;
     pending.clear();
     pending.push_back(start);
     while (!pending.empty()) {
@@ -1436,7 +1513,7 @@ void Triangulator::CutEars(Node* start)
     }
 }
 
-void Triangulator::CutEarsOfRing(Node* ear, std::vector<Node*>& pending)
+void Triangulator::CutEarsOfRing(Node* ear, Table<Node*>& pending)
 {
     if (ear == nullptr) {
         return;
@@ -1623,7 +1700,7 @@ Node* Triangulator::CureLocalIntersections(Node* start)
     return cut ? FilterPoints(p, nullptr) : p;
 }
 
-void Triangulator::SplitEarcut(Node* start, std::vector<Node*>& pending)
+void Triangulator::SplitEarcut(Node* start, Table<Node*>& pending)
 {
     Node* a = start;
     do {
@@ -1691,7 +1768,7 @@ void Triangulator::Emit(const Node* a, const Node* b, const Node* c)
 
 }  // namespace
 
-EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>()) {}
+EarcutWorkspace::EarcutWorkspace() : parts_(std::make_unique<Parts>(HeapMemory::Instance())) {}
 
 EarcutWorkspace::~EarcutWorkspace() = default;
 
@@ -1725,8 +1802,8 @@ void Triangulate(const std::vector<EarcutContour>& contours, std::vector<std::ui
     }
     std::array<EarcutPoint, kOwnPoints> ownPoints;
     std::array<std::uint32_t, kOwnRings> ownEnds;
-    std::vector<EarcutPoint> morePoints;
-    std::vector<std::uint32_t> moreEnds;
+    Table<EarcutPoint> morePoints(parts.memory);
+    Table<std::uint32_t> moreEnds(parts.memory);
     try {
         if (pointCount > kOwnPoints) {
             morePoints.resize(pointCount);
@@ -1794,9 +1871,34 @@ bool CutConvexQuad(std::span<const EarcutPoint> quad, std::vector<std::uint32_t>
 
 std::vector<std::uint32_t> Earcut(const std::vector<EarcutContour>& contours)
 {
-    // One call's own tables, small enough for the stack; larger ones are allocated as they grow.
     std::vector<std::uint32_t> triangles;
-    EarcutWorkspace::Parts parts;
+    std::size_t pointCount = 0;
+    for (const EarcutContour& contour : contours) {
+        pointCount += contour.size();
+    }
+    // The nodes (half as many again in reserve), a copy of the points and the z-order index take
+    // about this much per point; holes add some, which the arena then takes in further blocks.
+    constexpr std::size_t kArenaBytesPerPoint = 144;
+    constexpr std::size_t kArenaBaseBytes = 4096;
+    constexpr std::size_t kLargestArena = std::size_t{1} << 24;
+    const std::size_t arenaBytes =
+        std::bit_ceil(kArenaBaseBytes + kArenaBytesPerPoint * std::min(pointCount, kLargestArena));
+    // The tables of a small polygon live in the parts themselves, on the stack; those of a huge
+    // one are blocks the heap maps and unmaps one by one, one arena or many.
+    if (pointCount <= kListedRingNodes || arenaBytes > kLargestArena) {
+        EarcutWorkspace::Parts parts(HeapMemory::Instance());
+        Triangulate(contours, triangles, parts);
+        return triangles;
+    }
+    // Those in between come from one block taken at once, of one of a few sizes: a heap that
+    // maps a large block afresh, or hands its free top back to the system, would fault in the
+    // pages of each call anew, and it soon keeps one block of a size it has seen from call to
+    // call, where the many blocks of the tables add up to a high-water mark of their own.
+    // Its pages are touched only as far as the tables reach; the arena adds a little bookkeeping
+    // of its own to the block it asks for.
+    constexpr std::size_t kArenaBookkeeping = 256;
+    std::pmr::monotonic_buffer_resource arena(arenaBytes - kArenaBookkeeping, HeapMemory::Instance());
+    EarcutWorkspace::Parts parts(&arena);
     Triangulate(contours, triangles, parts);
     return triangles;
 }
