@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 namespace HostModel {
@@ -444,6 +445,40 @@ void IfcData::Put(const API_Guid& element, const IfcProperty& property)
     entry->properties.push_back(property);
 }
 
+namespace {
+
+// A list of {owner: text, "tables": relations}.
+template <typename Entry>
+bool ReadRelationsList(const Json& document, const char* member, const char* owner, std::vector<Entry>& list, std::string& error)
+{
+    const Json entries = document.value(member, Json::array());
+    if (!entries.is_array()) {
+        error = std::string("The project's IFC \"") + member + "\" must be a list.";
+        return false;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Json& entry = entries[i];
+        const std::string where = std::string("IFC ") + member + " entry " + std::to_string(i + 1);
+        if (!entry.is_object() || !entry.contains(owner) || !entry[owner].is_string() || !entry.contains("tables")) {
+            error = where + " needs the text \"" + owner + "\" and \"tables\".";
+            return false;
+        }
+        Entry read;
+        if constexpr (std::is_same_v<Entry, TranslatorRelations>)
+            read.translator = entry[owner].get<std::string>();
+        else
+            read.model = entry[owner].get<std::string>();
+        if (!IfcRelationsFromJson(entry["tables"], read.relations, error)) {
+            error = where + ": " + error;
+            return false;
+        }
+        list.push_back(std::move(read));
+    }
+    return true;
+}
+
+}  // namespace
+
 Json IfcToJson(const IfcData& ifc)
 {
     Json translators = Json::array();
@@ -469,7 +504,20 @@ Json IfcToJson(const IfcData& ifc)
     Json identities = Json::array();
     for (const ElementIfcIdentity& identity : ifc.identities)
         identities.push_back(IdentityToJson(identity));
-    return {{"translators", translators}, {"elementProperties", elements}, {"elementIdentities", identities}};
+    Json out = {{"translators", translators}, {"elementProperties", elements}, {"elementIdentities", identities}};
+    if (!ifc.relations.empty()) {
+        Json relations = Json::array();
+        for (const TranslatorRelations& entry : ifc.relations)
+            relations.push_back({{"translator", entry.translator}, {"tables", IfcRelationsToJson(entry.relations)}});
+        out["relations"] = relations;
+    }
+    if (!ifc.importedRelations.empty()) {
+        Json imported = Json::array();
+        for (const ModelRelations& entry : ifc.importedRelations)
+            imported.push_back({{"model", entry.model}, {"tables", IfcRelationsToJson(entry.relations)}});
+        out["importedRelations"] = imported;
+    }
+    return out;
 }
 
 bool IfcFromJson(const Json& document, IfcData& ifc, std::string& error)
@@ -539,6 +587,14 @@ bool IfcFromJson(const Json& document, IfcData& ifc, std::string& error)
         }
         result.identities.push_back(std::move(identity));
     }
+    if (!ReadRelationsList(document, "relations", "translator", result.relations, error) ||
+        !ReadRelationsList(document, "importedRelations", "model", result.importedRelations, error))
+        return false;
+    for (const TranslatorRelations& entry : result.relations)
+        if (std::none_of(result.translators.begin(), result.translators.end(), [&](const IfcTranslator& t) { return t.id == entry.translator; })) {
+            error = "The IFC relations of '" + entry.translator + "' belong to no translator of the project.";
+            return false;
+        }
     ifc = std::move(result);
     return true;
 }

@@ -6,6 +6,7 @@
 #include "ApiTypes.hpp"
 #include "Records/Ifc.hpp"
 #include "model/Elements.hpp"
+#include "model/IfcRelations.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -67,6 +68,9 @@ struct IfcData {
     std::vector<IfcTranslator> translators;
     std::vector<ElementIfcProperties> elements;
     std::vector<ElementIfcIdentity> identities;
+    // The relations each translator sees, and those BCF imports were handed, in the order stored.
+    std::vector<TranslatorRelations> relations;
+    std::vector<ModelRelations> importedRelations;
 
     const std::vector<IfcProperty>* PropertiesOf(const API_Guid& element) const;
     // Replaces the property of the same set and name, or adds it at the end.
@@ -84,7 +88,8 @@ inline constexpr std::size_t kMaxIfcPropertyValues = API_IFCPropertyMaxValues;
 // "upperBound", "setPoint"} (each optional) for the bounded kind, {"defining": [...], "defined":
 // [...]} for the table kind. A value is {"valueType", "primitive", "value"}; "primitive" may be
 // left out of a list's values ("value"'s JSON type says it), and a "value" of null is a value
-// left out.
+// left out. "relations": [{"translator", "tables"}] and "importedRelations": [{"model", "tables"}]
+// (IfcRelationsToJson), each written only when it has entries.
 nlohmann::ordered_json IfcToJson(const IfcData& ifc);
 bool IfcFromJson(const nlohmann::ordered_json& document, IfcData& ifc, std::string& error);
 

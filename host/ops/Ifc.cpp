@@ -383,4 +383,20 @@ GSErrCode HostElementIfcTypeGet(API_Token, const API_Guid* element, GS::UniStrin
     return NoError;
 }
 
+// The project file's fixtures of the translator; a translator without any answers empty tables.
+GSErrCode HostIfcRelationsGet(API_Token, const API_IFCTranslatorIdentifier* translator, IfcRelationTables* tables)
+{
+    if (translator == nullptr || tables == nullptr)
+        return APIERR_BADPARS;
+    const HostModel::IfcTranslator* found = TranslatorOf(*translator);
+    if (found == nullptr)
+        return APIERR_NOTFOUND;
+    *tables = IfcRelationTables{};
+    const std::vector<HostModel::TranslatorRelations>& all = TheHost().project.ifc.relations;
+    const auto entry = std::find_if(all.begin(), all.end(), [&](const HostModel::TranslatorRelations& r) { return r.translator == found->id; });
+    if (entry != all.end())
+        *tables = HostModel::RelationTablesOf(entry->relations);
+    return NoError;
+}
+
 }  // namespace HostImplementation

@@ -6,7 +6,14 @@
 #include "ApiTypes.hpp"
 #include "Records/Common.hpp"
 
+#include "GSRoot/HashSet.hpp"
+#include "GSRoot/HashTable.hpp"
 #include "GSRoot/MemoryHandles.hpp"
+#include "GSRoot/UniString.hpp"
+
+#include <cstddef>
+#include <functional>
+#include <utility>
 
 namespace IO {
 class Location;
@@ -101,3 +108,29 @@ enum API_IFCObjectText : Int32 {
     API_IFCObjectEntityType = 2,        // its IFC entity ("IfcWall")
     API_IFCObjectTypeObjectType = 3,    // the IFC entity of its type object ("IfcWallType")
 };
+
+// The IFC relations of the project as one export translator sees them: four tables from text to
+// text and one set of text pairs. What each holds is the host's; an add-on makes them empty,
+// lets the host fill them and hands them back whole.
+struct IfcRelationTextPairHash {
+    std::size_t operator()(const std::pair<GS::UniString, GS::UniString>& pair) const noexcept
+    {
+        const std::size_t first = std::hash<GS::UniString>{}(pair.first);
+        return first ^ (std::hash<GS::UniString>{}(pair.second) + 0x9E3779B97F4A7C15ull + (first << 6) + (first >> 2));
+    }
+};
+
+struct IfcRelationTables {
+    GS::HashTable<GS::UniString, GS::UniString> containment;  // an object's container, up to the project
+    GS::HashTable<GS::UniString, GS::UniString> types;
+    GS::HashTable<GS::UniString, GS::UniString> groups;
+    GS::HashSet<std::pair<GS::UniString, GS::UniString>, IfcRelationTextPairHash> connections;
+    GS::HashTable<GS::UniString, GS::UniString> spaces;
+};
+
+// The host's relations kept by the name of the model they came from.
+using IfcRelationTablesByModel = GS::HashTable<GS::UniString, IfcRelationTables>;
+
+// Called by the host while it imports a BCF file, with the host's table of relations to fill and
+// the data the caller handed in with it.
+using IfcRelationTablesProvider = GSErrCode (*)(IfcRelationTablesByModel* relations, void* data);
