@@ -12,19 +12,16 @@ template <typename Row>
 GSErrCode RegisterRow(CommandCatalogGroup& group, const char* version, const char* description)
 {
     using Command = typename GeneralCommandClass<Row>::type;
-    if constexpr (std::is_void_v<Command>) {
-        return NoError;  // its class is not written yet
-    } else {
-        std::optional<GS::UniString> versionText;
-        std::optional<GS::UniString> descriptionText;
-        try {
-            versionText.emplace(version);
-            descriptionText.emplace(description);
-        } catch (const std::bad_alloc&) {
-            return APIERR_MEMFULL;
-        }
-        return RegisterCatalogedCommand<Command>(group, *versionText, *descriptionText);
+    static_assert(!std::is_void_v<Command>, "every row of the table names its class");
+    std::optional<GS::UniString> versionText;
+    std::optional<GS::UniString> descriptionText;
+    try {
+        versionText.emplace(version);
+        descriptionText.emplace(description);
+    } catch (const std::bad_alloc&) {
+        return APIERR_MEMFULL;
     }
+    return RegisterCatalogedCommand<Command>(group, *versionText, *descriptionText);
 }
 
 }  // namespace

@@ -14,8 +14,6 @@ from responseschemas import SchemaMismatch, Validator, read_definitions
 
 TABLE_PATH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "Vexal", "Registration", "GeneralCommands.def")
 OWN_COMMANDS = 31
-# Rows whose command classes are still being written; registration passes them over.
-NOT_YET_WRITTEN = {"ExportIssuesToBCF", "ImportIssuesFromBCF"}
 QUITS = "QuitArchicad"
 
 
@@ -31,10 +29,6 @@ def table_rows():
             if row:
                 rows.append((groups[int(row[1])], row[2], row[3], row[4], row[5]))
     return rows
-
-
-def written_rows():
-    return [row for row in table_rows() if row[1] not in NOT_YET_WRITTEN]
 
 
 def references(schema):
@@ -59,7 +53,7 @@ class EveryGeneralCommandTest(unittest.TestCase):
         with RunningHost("--no-input-check") as host:
             sample = host.control("DumpProject")["project"]
             names = [c["commandName"] for c in host.control("GetCommands")["commands"] if c["commandNamespace"] == "OmbravoVexal"]
-            self.assertEqual(names, [row[1] for row in written_rows()], "the run reaches every command of the table")
+            self.assertEqual(names, [row[1] for row in table_rows()], "the run reaches every command of the table")
             for project_open in (True, False):
                 for name in names:
                     if name == QUITS:
@@ -102,12 +96,13 @@ class GeneralCommandListingTest(unittest.TestCase):
 
     def test_the_own_commands_then_the_whole_table_in_order(self):
         namespaces = [c["commandNamespace"] for c in self.commands]
-        self.assertEqual(namespaces, ["Ombravo"] * OWN_COMMANDS + ["OmbravoVexal"] * len(written_rows()))
-        self.assertEqual([c["commandName"] for c in self.commands[OWN_COMMANDS:]], [row[1] for row in written_rows()])
+        self.assertEqual(namespaces, ["Ombravo"] * OWN_COMMANDS + ["OmbravoVexal"] * len(table_rows()))
+        self.assertEqual([c["commandName"] for c in self.commands[OWN_COMMANDS:]], [row[1] for row in table_rows()])
         catalogued = [(group["name"], entry["name"], entry["version"], entry["description"])
                       for group in self.catalogue["groups"] for entry in group["commands"]]
-        self.assertEqual(catalogued, [row[:3] + row[4:] for row in written_rows()])
+        self.assertEqual(catalogued, [row[:3] + row[4:] for row in table_rows()])
         self.assertEqual(len(self.catalogue["groups"]), 18)
+        self.assertEqual(len(catalogued), 233)
 
     def test_the_definitions_document_is_handed_over_as_the_table_says(self):
         table = {row[1]: row[3] for row in table_rows()}

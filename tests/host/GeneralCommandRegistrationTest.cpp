@@ -8,7 +8,6 @@
 #include "JSONConversion/NlohmannBridge.hpp"
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -40,15 +39,11 @@ const std::vector<Row>& TableRows()
     return rows;
 }
 
-// Rows whose command classes are still being written; registration passes them over.
-const std::set<std::string> kNotYetWritten = {"ExportIssuesToBCF", "ImportIssuesFromBCF"};
-
 std::vector<std::string> ExpectedGeneralNames()
 {
     std::vector<std::string> names;
     for (const Row& row : TableRows())
-        if (kNotYetWritten.count(row.name) == 0)
-            names.push_back(row.name);
+        names.push_back(row.name);
     return names;
 }
 
@@ -120,13 +115,11 @@ TEST_F(GeneralCommandRegistrationTest, InitializeInstallsAndCataloguesTheWholeTa
                                      entry["description"].get<std::string>()});
     }
     std::vector<std::string> tableGroups;
-    std::vector<Row> expected;
-    for (const Row& row : TableRows()) {
+    const std::vector<Row>& expected = TableRows();
+    for (const Row& row : expected)
         if (tableGroups.empty() || tableGroups.back() != row.group)
             tableGroups.push_back(row.group);
-        if (kNotYetWritten.count(row.name) == 0)
-            expected.push_back(row);
-    }
+    EXPECT_EQ(expected.size(), 233u);
     EXPECT_EQ(groupNames, tableGroups);
     ASSERT_EQ(catalogued.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -179,7 +172,7 @@ TEST_F(GeneralCommandRegistrationTest, RefusedInstallationsJoinTheAnswerAndStopN
     }
     const std::vector<std::string> all = ExpectedGeneralNames();
     const auto tenth = std::find(all.begin(), all.end(), tenthElementCommand);
-    EXPECT_EQ(static_cast<std::size_t>(all.end() - tenth - 1), 199u - kNotYetWritten.size()) << "the commands after the tenth";
+    EXPECT_EQ(static_cast<std::size_t>(all.end() - tenth - 1), 199u) << "the commands after the tenth";
 }
 
 // The longest schema text of the set cannot be made: its command is catalogued without it and

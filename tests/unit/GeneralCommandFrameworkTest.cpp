@@ -17,7 +17,6 @@
 #include <fstream>
 #include <algorithm>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -31,7 +30,7 @@ struct TableRow {
     std::string version;
     bool common;
     std::string description;
-    // Makes the row's command object; empty while its class is not written.
+    // Makes the row's command object; empty for a row without a class (NoRowIsPending fails then).
     std::function<std::unique_ptr<CommandBase>()> make;
 };
 
@@ -503,18 +502,13 @@ static_assert(!std::is_same_v<GeneralCommandClass<GeneralCommandRows::GetElement
                               GeneralCommandClass<GeneralCommandRows::GetAllElements>::type>);
 static_assert(std::is_same_v<GeneralCommandClass<GeneralCommandRows::SetElementNotificationClient>::type, AddElementNotificationClientCommand>);
 
-// Lists the rows whose classes are still to be written; it fails only on a malformed table.
-TEST(GeneralCommandTableTest, ListsTheRowsStillPending)
+TEST(GeneralCommandTableTest, NoRowIsPending)
 {
     std::vector<std::string> pending;
     for (const TableRow& row : Rows())
         if (!row.make)
             pending.push_back(row.name);
-    std::cout << "general commands written: " << Rows().size() - pending.size() << " of " << Rows().size() << "; pending:";
-    for (const std::string& name : pending)
-        std::cout << ' ' << name;
-    std::cout << '\n';
-    RecordProperty("pending", static_cast<int>(pending.size()));
+    EXPECT_EQ(pending, std::vector<std::string>()) << "rows without a class";
 }
 
 TEST(GeneralCommandTableTest, EveryWrittenClassAnswersAsTheFamilyAndItsRowSay)
@@ -784,6 +778,10 @@ TEST_F(RegistrationTest, HostWithoutInstallationDeletesEveryObject)
     EXPECT_EQ(RegisterGeneralCommands(), APIERR_NOTOFFERED);
     EXPECT_TRUE(host->registries.CommandOrder().empty());
     EXPECT_EQ(CommandCatalog.size(), 18u);
+    std::size_t catalogued = 0;
+    for (const CommandCatalogGroup& group : CommandCatalog)
+        catalogued += group.entries.size();
+    EXPECT_EQ(catalogued, Rows().size());
 }
 
 }  // namespace
