@@ -107,7 +107,13 @@ std::vector<std::string> HostLogs::DebugTexts(bool clear) { return Take(lock_, d
 
 void FaultInjection::Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times)
 {
-    rules_[operation] = Rule{code, skip, times};
+    rules_[operation] = {Rule{code, skip, times}};
+    checks_.Set(CallChecks::kFaultsSet, true);
+}
+
+void FaultInjection::FailAlso(HostOpId operation, GSErrCode code, Int32 skip, Int32 times)
+{
+    rules_[operation].push_back(Rule{code, skip, times});
     checks_.Set(CallChecks::kFaultsSet, true);
 }
 
@@ -122,17 +128,24 @@ std::optional<GSErrCode> FaultInjection::CheckRules(HostOpId operation)
     auto found = rules_.find(operation);
     if (found == rules_.end())
         return std::nullopt;
-    Rule& rule = found->second;
-    if (rule.skip > 0) {
-        --rule.skip;
-        return std::nullopt;
+    std::vector<Rule>& rules = found->second;
+    std::optional<GSErrCode> answer;
+    for (auto rule = rules.begin(); rule != rules.end();) {
+        if (rule->skip > 0) {
+            --rule->skip;
+            ++rule;
+        } else if (answer.has_value()) {
+            ++rule;  // due as well: it waits for the next call
+        } else {
+            answer = rule->code;
+            rule = --rule->times <= 0 ? rules.erase(rule) : rule + 1;
+        }
     }
-    const GSErrCode code = rule.code;
-    if (--rule.times <= 0) {
+    if (rules.empty()) {
         rules_.erase(found);
         checks_.Set(CallChecks::kFaultsSet, !rules_.empty());
     }
-    return code;
+    return answer;
 }
 
 Host::Host(HostOptions hostOptions)

@@ -115,7 +115,11 @@ class FaultInjection {
 public:
     explicit FaultInjection(CallChecks& checks) : checks_(checks) {}
 
+    // Replaces whatever was set for the operation.
     void Fail(HostOpId operation, GSErrCode code, Int32 skip, Int32 times);
+    // Sets one more fault for the operation beside those already set; each counts the calls from
+    // the moment it is set, and a call that two are due on answers the code set first.
+    void FailAlso(HostOpId operation, GSErrCode code, Int32 skip, Int32 times);
     void Clear();
     // Whether any operation is set to fail: only then need a call be checked.
     bool Active() const { return !rules_.empty(); }
@@ -135,7 +139,7 @@ private:
         Int32 skip;
         Int32 times;
     };
-    std::map<HostOpId, Rule> rules_;
+    std::map<HostOpId, std::vector<Rule>> rules_;
     // Its faults-set bit is on exactly while rules_ holds one.
     CallChecks& checks_;
 };

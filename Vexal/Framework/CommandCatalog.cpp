@@ -3,10 +3,11 @@
 #include "HostOperations.hpp"
 
 #include <new>
+#include <utility>
 
-void AddGroupToCommandCatalog(const CommandCatalogGroup& group)
+void AddGroupToCommandCatalog(CommandCatalogGroup group)
 {
-    CommandCatalog.push_back(group);
+    CommandCatalog.push_back(std::move(group));
 }
 
 namespace {

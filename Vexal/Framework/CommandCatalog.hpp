@@ -26,7 +26,9 @@ struct CommandCatalogGroup {
 // Defined with the add-on's other load-time objects (Src/AddOnStatics.cpp).
 extern std::vector<CommandCatalogGroup> CommandCatalog;
 
-void AddGroupToCommandCatalog(const CommandCatalogGroup& group);
+// Appends the group, its name and all its entries, at the end of the catalogue; a group handed
+// over as a temporary is moved in, so that appending it needs no second copy of its texts.
+void AddGroupToCommandCatalog(CommandCatalogGroup group);
 
 // Lends the host the means to read the catalogue out when a client asks for it. What the host
 // answers is of no consequence to the add-on: a host that cannot take it simply has no view.

@@ -2,7 +2,7 @@
 
 // The rows of the general command table (GeneralCommands.def) as types, and the command class
 // that serves each row. A group's header names its classes with OMBRAVO_GENERAL_COMMAND_CLASS;
-// a row without a class has the class void and is not registered.
+// a row it does not name has the class void, which registration refuses to build.
 
 #include <type_traits>
 

@@ -11,20 +11,26 @@
 #include <new>
 #include <type_traits>
 
+// Appends the command's entry to the group, asking the command for its documented response
+// schema, its input schema and its name, in that order. Answers APIERR_MEMFULL when memory ran
+// out on the way: a schema text that could not be made is left out of the entry, and no entry is
+// made when its name or the entry itself could not be.
+GSErrCode AddCommandToCatalogGroup(CommandCatalogGroup& group, const CommandBase& command, const GS::UniString& version,
+                                   const GS::UniString& description);
+
 template <typename Command>
 GSErrCode RegisterCatalogedCommand(CommandCatalogGroup& group, const GS::UniString& version, const GS::UniString& description)
 {
     static_assert(std::is_base_of_v<CommandBase, Command> && std::is_default_constructible_v<Command>);
-    std::unique_ptr<Command> command(new (std::nothrow) Command());
-    if (command == nullptr)
+    std::unique_ptr<Command> command;
+    try {
+        command.reset(new Command());
+    } catch (const std::bad_alloc&) {
         return APIERR_MEMFULL;
-    {
-        // Asked in this order: the documented response schema, the input schema, the name.
-        GS::Optional<GS::UniString> responseSchema = command->GetDocumentedResponseSchema();
-        GS::Optional<GS::UniString> inputSchema = command->GetInputSchema();
-        GS::UniString name(command->GetCommandName());
-        CommandCatalogEntry entry{std::move(name), description, version, std::move(inputSchema), std::move(responseSchema)};
-        group.entries.push_back(std::move(entry));
     }
+    // A command whose entry is incomplete for want of memory counts as not installed: the host
+    // would ask it for the same texts.
+    if (const GSErrCode catalogued = AddCommandToCatalogGroup(group, *command, version, description); catalogued != NoError)
+        return catalogued;
     return HostCommandInstall(command.release());
 }

@@ -274,11 +274,18 @@ Json Palette(Host& host, const Json& parameters)
     return answer;
 }
 
+// Per command, besides its name: whether it hands the host a definitions document and whether it
+// has an input schema, as the host asks it before checking a request.
 Json GetCommands(Host& host, const Json&)
 {
     Json commands = Json::array();
-    for (const CommandKey& key : host.registries.CommandOrder())
-        commands.push_back({{"commandNamespace", key.commandNamespace}, {"commandName", key.name}});
+    for (const CommandKey& key : host.registries.CommandOrder()) {
+        const API_AddOnCommand* command = host.registries.FindCommand(key.commandNamespace, key.name);
+        commands.push_back({{"commandNamespace", key.commandNamespace},
+                            {"commandName", key.name},
+                            {"hasDefinitionsDocument", command->GetDefinitionsDocument().has_value()},
+                            {"hasInputSchema", command->GetInputSchema().has_value()}});
+    }
     return {{"commands", commands}};
 }
 

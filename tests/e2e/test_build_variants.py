@@ -1,12 +1,14 @@
 """What the four builds answer differently, over HTTP against each build's own host: one table of
 (command, build) to the expected answer, where a build that does not differ must answer as the
 base build (Archicad 29) does to the same request on the same project; and every build installs
-and catalogues the same commands as the base build."""
+and catalogues the same commands as the base build, listed alike to the order of the members."""
 import copy
+import difflib
+import json
 import os
 import unittest
 
-from hostharness import ERR_BADPARS, ERR_REFUSED, HOST_VERSION, RunningHost
+from hostharness import ERR_BADPARS, ERR_REFUSED, HOST_PROGRAM, HOST_VERSION, RunningHost
 
 BASE_VERSION = 29
 # The base build's host, when this configure builds it beside the variant under test.
@@ -63,6 +65,13 @@ def answer_only(expected):
 def refusal(version):
     """The refusal of a command that needs a newer host: no undo step, no host operation called."""
     return {"answer": requires(version), "undo": [], "calls": []}
+
+
+def written_out(host):
+    """What the host lists of the installed commands and of the catalogue, as text with the members
+    in the order the host wrote them."""
+    return json.dumps({"commands": host.control("GetCommands")["commands"], "catalogue": host.control("GetCommandCatalog")},
+                      indent=1, ensure_ascii=False) + "\n"
 
 
 def collisions_project(sample):
@@ -247,10 +256,19 @@ class BuildVariantsTest(unittest.TestCase):
             for command in commands:
                 self.assertEqual(groups.get(command), group, command)
 
-    @unittest.skipIf(HOST_VERSION == BASE_VERSION, "the base build is the one the others are held against")
     def test_the_build_installs_and_catalogues_what_the_base_build_does(self):
+        # Written out beside the build, so that the four builds' listings can be compared by hand too.
+        own_text = written_out(self.host)
+        with open(os.path.join(os.path.dirname(HOST_PROGRAM), "command-listing.json"), "w", encoding="utf-8") as file:
+            file.write(own_text)
+        if HOST_VERSION == BASE_VERSION:
+            self.skipTest("the base build is the one the others are held against")
         if self.base is None:
             self.skipTest("the base build is not built beside this one")
+        base_text = written_out(self.base)
+        if own_text != base_text:
+            difference = difflib.unified_diff(base_text.splitlines(), own_text.splitlines(), f"ac{BASE_VERSION}", f"ac{HOST_VERSION}", lineterm="")
+            self.fail("the listings differ:\n" + "\n".join(list(difference)[:60]))
         self.assertEqual(self.host.control("GetCommands"), self.base.control("GetCommands"))
         own = self.host.control("GetCommandCatalog")
         base = self.base.control("GetCommandCatalog")

@@ -8,6 +8,7 @@
 namespace {
 
 std::atomic<std::size_t> failingFrom{std::numeric_limits<std::size_t>::max()};
+std::atomic<std::size_t> refusedSize{std::numeric_limits<std::size_t>::max()};
 std::atomic<std::size_t> refusals{0};
 
 }  // namespace
@@ -18,6 +19,10 @@ ScopedAllocationLimit::~ScopedAllocationLimit() { failingFrom = std::numeric_lim
 
 std::size_t ScopedAllocationLimit::Refusals() { return refusals; }
 
+ScopedAllocationRefusal::ScopedAllocationRefusal(std::size_t refusedBytes) { refusedSize = refusedBytes; }
+
+ScopedAllocationRefusal::~ScopedAllocationRefusal() { refusedSize = std::numeric_limits<std::size_t>::max(); }
+
 // The program's own allocation functions, every form but the over-aligned ones (which the
 // standard library keeps, with their own release), so that each allocation is released by the
 // function that matches it.
@@ -25,7 +30,7 @@ namespace {
 
 void* Allocate(std::size_t size)
 {
-    if (size >= failingFrom.load(std::memory_order_relaxed)) {
+    if (size >= failingFrom.load(std::memory_order_relaxed) || size == refusedSize.load(std::memory_order_relaxed)) {
         ++refusals;
         throw std::bad_alloc();
     }
