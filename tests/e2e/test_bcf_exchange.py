@@ -9,34 +9,18 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 import zipfile
 
-from hostharness import ERR_GENERAL, ERR_NOTFOUND, SampleHostTestCase, failed
+from globalids import global_id
+from hostharness import ERR_GENERAL, ERR_NOTFOUND, failed
+from test_issue_commands import ERR_INJECTED, ERR_READER, SUCCESS, UNKNOWN, IssueTestCase, issue_id
 
-ERR_READER = -7003
-ERR_INJECTED = -2130313200
-SUCCESS = {"success": True}
-NULL = "00000000-0000-0000-0000-000000000000"
-UNKNOWN = "0F0F0F0F-0000-4000-8000-00000000000F"
 EAST_WALL = "21D85739-75C6-54F9-A06E-CF874E9FA1B5"  # has an IFC GlobalId of its own and an external one
 OWN_OF_EAST_WALL = "3C1F2A9E-6D4B-4E8A-9B07-52E6A1D3F480"
 EXTERNAL_OF_EAST_WALL = "5A1E0C3D-7B2F-4E6A-9C41-2D8F6B3A1E07"
 WALL = "AEB8D3F1-CF79-5719-9DE5-258A6324E1B3"  # its GlobalId is its own GUID
-GLOBAL_ID_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$"
 EXPORT_FAILED = "Failed to export issues."
 IMPORT_FAILED = "Failed to import issues."
 VERSION_XML = '<?xml version="1.0" encoding="UTF-8"?><Version VersionId="2.1"><DetailedVersion>2.1</DetailedVersion></Version>'
 
-
-def global_id(guid):
-    number = int(guid.replace("-", ""), 16)
-    digits = ""
-    for _ in range(22):
-        digits = GLOBAL_ID_DIGITS[number & 63] + digits
-        number >>= 6
-    return digits
-
-
-def issue_id(guid):
-    return {"guid": guid}
 
 
 def markup_xml(guid, title):
@@ -57,7 +41,7 @@ TOPIC = "0a1b2c3d-0000-4000-8000-000000000001"
 VALID_ENTRIES = [("bcf.version", VERSION_XML), (f"{TOPIC}/markup.bcf", markup_xml(TOPIC, "From another tool"))]
 
 
-class BcfTestCase(SampleHostTestCase):
+class BcfTestCase(IssueTestCase):
     def setUp(self):
         super().setUp()
         self.folder = tempfile.TemporaryDirectory()
@@ -65,14 +49,6 @@ class BcfTestCase(SampleHostTestCase):
 
     def path(self, name):
         return os.path.join(self.folder.name, name)
-
-    def create(self, name, **members):
-        answer = self.vexal("CreateIssue", dict(name=name, **members))
-        self.assertIn("issueId", answer, answer)
-        return answer["issueId"]["guid"]
-
-    def issues(self):
-        return self.vexal("GetIssues")["issues"]
 
     def export(self, path, **members):
         return self.vexal("ExportIssuesToBCF", dict({"exportPath": path, "useExternalId": False, "alignBySurveyPoint": True}, **members))

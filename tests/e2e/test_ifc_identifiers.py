@@ -6,23 +6,13 @@ preview properties, then those kept on the element); the Archicad 27 build throu
 operations (identifiers as GUIDs; each property once; bounds without their set point)."""
 import unittest
 
+from globalids import global_id
 from hostharness import ERR_BADPARS, ERR_NOTFOUND, HOST_VERSION, RunningHost
 
 OBJECT_ACCESSOR = HOST_VERSION >= 28
 NULL_GUID = "00000000-0000-0000-0000-000000000000"
 EXTERNAL = "5A1E0C3D-7B2F-4E6A-9C41-2D8F6B3A1E07"  # W-0-E and W-0-N were imported from one object
 OWN_OF_EAST_WALL = "3C1F2A9E-6D4B-4E8A-9B07-52E6A1D3F480"
-GLOBAL_ID_DIGITS = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz_$"
-
-
-def global_id(guid):
-    """A GUID in IFC's GlobalId form: the 128 bits as 22 base-64 digits."""
-    number = int(guid.replace("-", ""), 16)
-    digits = ""
-    for _ in range(22):
-        digits = GLOBAL_ID_DIGITS[number & 63] + digits
-        number >>= 6
-    return digits
 
 
 def id_text(guid):
