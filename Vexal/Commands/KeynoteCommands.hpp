@@ -8,8 +8,7 @@
 // Keynote/KeynoteCommands.PerVersion.cpp.
 
 #include "ACAPI/Keynote.hpp"
-#include "Vexal/Framework/CommandBase.hpp"
-#include "Vexal/Registration/GeneralCommandTable.hpp"
+#include "Vexal/Framework/SchemaCommandClass.hpp"
 
 #include "GSRoot/ObjectState.hpp"
 #include "GSRoot/Optional.hpp"
@@ -47,17 +46,9 @@ GS::Optional<ACAPI::Keynote::KeynoteFolder> GetParentKeynoteFolder(const ACAPI::
 // ---- the commands
 
 #define OMBRAVO_KEYNOTE_COMMAND(Name)                                                                          \
-    class Name##Command : public CommandBase {                                                                 \
-    public:                                                                                                    \
-        Name##Command();                                                                                       \
-        GS::String GetCommandName() const override;                                                            \
-        GS::Optional<GS::UniString> GetInputSchema() const override;                                           \
-        GS::Optional<GS::UniString> GetDocumentedResponseSchema() const override;                              \
-        GS::ObjectState Execute(const GS::ObjectState& parameters, GS::ProcessControl& processControl) const override; \
-    };                                                                                                         \
+    OMBRAVO_SCHEMA_COMMAND(Name)                                                                               \
     /* The command's answer, whatever the host version. */                                                   \
-    GS::ObjectState Execute##Name(const GS::ObjectState& parameters);                                         \
-    OMBRAVO_GENERAL_COMMAND_CLASS(Name, Name##Command)
+    GS::ObjectState Execute##Name(const GS::ObjectState& parameters);
 
 // The whole tree under the root folder, and the autotext tokens of items.
 OMBRAVO_KEYNOTE_COMMAND(GetKeynoteTree)

@@ -2,6 +2,7 @@
 // renamed and deleted, and the project's favorites written to and read from files.
 
 #include "Vexal/Commands/FavoritesCommands.hpp"
+#include "Vexal/Commands/Favorite/FavoriteRecords.hpp"
 #include "Vexal/Commands/Favorite/FavoriteSchemas.hpp"
 
 #include "HostOperations.hpp"
@@ -26,12 +27,7 @@ enum class FavoritePart { WithFolder, WithoutFolder };
 // values and sub-elements stay empty: they are not taken from the element.
 void PrepareFavoriteRecord(FavoriteRecord& favorite, FavoritePart folder)
 {
-    ZeroFill(favorite.element);
-    favorite.memo.emplace();
-    ZeroFill(*favorite.memo);
-    favorite.properties.emplace();
-    favorite.classifications.emplace();
-    favorite.elemCategoryValues.emplace();
+    PrepareFavoriteParts(favorite);
     favorite.subElements.emplace();
     if (folder == FavoritePart::WithFolder)
         favorite.folder.emplace();

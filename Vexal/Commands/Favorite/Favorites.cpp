@@ -2,6 +2,7 @@
 // to the tools' defaults and to existing elements.
 
 #include "Vexal/Commands/FavoritesCommands.hpp"
+#include "Vexal/Commands/Favorite/FavoriteRecords.hpp"
 #include "Vexal/Commands/Favorite/FavoriteSchemas.hpp"
 
 #include "HostOperations.hpp"
@@ -24,12 +25,7 @@ namespace {
 void PrepareFavorite(FavoriteRecord& favorite, const GS::UniString& name)
 {
     favorite.name = name;
-    ZeroFill(favorite.element);
-    favorite.memo.emplace();
-    ZeroFill(*favorite.memo);
-    favorite.properties.emplace();
-    favorite.classifications.emplace();
-    favorite.elemCategoryValues.emplace();
+    PrepareFavoriteParts(favorite);
 }
 
 void ReleaseFavoriteMemo(FavoriteRecord& favorite)
