@@ -12,18 +12,22 @@ namespace {
 // idle host burns no core.
 constexpr auto kSpin = std::chrono::microseconds(50);
 // A wait awake that goes this long between two looks at the clock has lost its core to another
-// thread: the machine is busy. Waiting awake then only costs the core others need, and a thread
-// woken from sleep gets a core sooner than one that spent its share spinning, so the waits after
-// it sleep at once, until this many have.
+// thread: the machine may be busy. Waiting awake then only costs the core others need, and a
+// thread woken from sleep gets a core sooner than one that spent its share spinning, so the waits
+// after it sleep at once, until this many have. Only a lone client's waits judge and heed this:
+// with several clients in flight the main thread always has work, waiting awake is what keeps it
+// fed, and a sighting among so many spinning threads says little about the rest of the machine.
 constexpr auto kLostCore = std::chrono::microseconds(10);
 constexpr int kWaitsAsleepOnceBusy = 1024;
+// How many calls after two overlapped still count as those of several clients.
+constexpr int kCallsCrowdedAfterOverlap = 256;
 
 using Clock = std::chrono::steady_clock;
 
 template <typename Ready>
-bool SpinUntil(std::atomic<int>& waitsAsleep, Ready&& ready)
+bool SpinUntil(std::atomic<int>& waitsAsleep, bool lone, Ready&& ready)
 {
-    if (waitsAsleep.load(std::memory_order_relaxed) > 0) {
+    if (lone && waitsAsleep.load(std::memory_order_relaxed) > 0) {
         waitsAsleep.fetch_sub(1, std::memory_order_relaxed);
         return ready();
     }
@@ -33,7 +37,7 @@ bool SpinUntil(std::atomic<int>& waitsAsleep, Ready&& ready)
         if (ready())
             return true;
         const Clock::time_point later = Clock::now();
-        if (later - now > kLostCore) {
+        if (lone && later - now > kLostCore) {
             waitsAsleep.store(kWaitsAsleepOnceBusy, std::memory_order_relaxed);
             return ready();
         }
@@ -48,6 +52,18 @@ bool MainThreadQueue::RunJob(Job& job)
 {
     if (stopping_.load(std::memory_order_acquire))
         return false;
+    struct InFlight {
+        std::atomic<int>& callers;
+        const int others = callers.fetch_add(1, std::memory_order_relaxed);
+        ~InFlight() { callers.fetch_sub(1, std::memory_order_relaxed); }
+    } inFlight{callersInFlight_};
+    // Calls that overlap make the next ones count as crowded too: between two calls of several
+    // clients there are moments with one in flight or none.
+    if (inFlight.others > 0)
+        callsCrowded_.store(kCallsCrowdedAfterOverlap, std::memory_order_relaxed);
+    else if (callsCrowded_.load(std::memory_order_relaxed) > 0)
+        callsCrowded_.fetch_sub(1, std::memory_order_relaxed);
+    const bool lone = inFlight.others == 0 && callsCrowded_.load(std::memory_order_relaxed) == 0;
     Job* newest = incoming_.load(std::memory_order_relaxed);
     do {
         if (newest == Closed())
@@ -60,7 +76,7 @@ bool MainThreadQueue::RunJob(Job& job)
     // Even behind other jobs the caller waits awake first: a wake-up costs more than the short
     // commands ahead of it take. Meanwhile it wakes the callers the main thread has answered.
     awakeCallers_.fetch_add(1, std::memory_order_seq_cst);
-    const bool done = SpinUntil(waitsAsleep_, [this, &job] {
+    const bool done = SpinUntil(waitsAsleep_, lone, [this, &job] {
         WakeAnswered();
         return job.state.load(std::memory_order_acquire) == Job::Done;
     });
@@ -146,7 +162,10 @@ MainThreadQueue::Job* MainThreadQueue::TakeJobs()
         const auto called = [this] {
             return incoming_.load(std::memory_order_relaxed) != nullptr || stopping_.load(std::memory_order_relaxed);
         };
-        if (!SpinUntil(waitsAsleep_, called))
+        // A lone client's own call may still be in flight here, just answered.
+        const bool lone = callsCrowded_.load(std::memory_order_relaxed) == 0 &&
+                          callersInFlight_.load(std::memory_order_relaxed) <= 1;
+        if (!SpinUntil(waitsAsleep_, lone, called))
             SleepUntilCalled();
     }
 }

@@ -29,8 +29,9 @@ public:
     // nothing (false) when the queue has stopped or the task threw. The hand-over itself
     // allocates nothing: the task and its answer stay on the waiting thread's stack. A short task is
     // answered without either side going to sleep: each waits a little while awake for the other
-    // before it blocks. Once a side waiting awake finds it has lost its core to other threads, the
-    // machine is busy: the waits after it, on both sides, block at once for a while.
+    // before it blocks. Once a side waiting awake for a lone client finds it has lost its core to
+    // other threads, the machine is busy: the waits after it, on both sides, block at once for a
+    // while, as long as the client stays alone.
     template <typename Result, typename Task>
     bool RunAndWait(Task&& task, Result& result)
     {
@@ -136,8 +137,12 @@ private:
     alignas(kLine) std::atomic<int> awakeCallers_{0};
     // The main thread's own: the last job it passed on to be woken, until the next job ends.
     alignas(kLine) Job* passedOn_ = nullptr;
-    // The waits left to block at once since a side waiting awake lost its core.
+    // The waits left to block at once since a lone client's wait awake lost its core.
     alignas(kLine) std::atomic<int> waitsAsleep_{0};
+    // Callers between queueing a job and taking its answer, and the calls left to count as those
+    // of several clients since two overlapped.
+    alignas(kLine) std::atomic<int> callersInFlight_{0};
+    std::atomic<int> callsCrowded_{0};
 };
 
 }  // namespace DevHost
