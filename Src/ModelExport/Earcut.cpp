@@ -722,7 +722,9 @@ private:
 // The nodes of a small ring that can block an ear now (reflex or flat corners), in a dense list
 // of their points: the ear test scans it instead of walking the ring's links, and the triangle's
 // box rules out most of them without touching their nodes. Kept exact on every removal, like the
-// z-order index's set.
+// z-order index's set. A list of many is kept in order of x, so that the scan starts at the box's
+// left edge and stops past its right one: the ears of a ring cut from one side are fans whose
+// boxes are wide, and most of the corners left lie beside them.
 class BlockerList {
 public:
     explicit BlockerList(std::pmr::memory_resource* memory) : moreXs_(memory), moreYs_(memory), moreNodes_(memory) {}
@@ -732,22 +734,35 @@ public:
     {
         count_ = 0;
         Reserve(nodes);
+        bool comparable = true;
         Node* p = start;
         do {
             p->slot = -1;
             if (MayBlock(p)) {
-                Add(p);
+                nodes_[count_++] = p;
+                comparable = comparable && !std::isnan(p->x);
             }
             p = p->next;
         } while (p != start);
+        ordered_ = comparable && count_ >= kOrderedBlockers;
+        if (ordered_) {
+            std::sort(nodes_, nodes_ + count_, [](const Node* a, const Node* b) { return a->x < b->x; });
+        }
+        for (std::size_t place = 0; place < count_; ++place) {
+            Node* node = nodes_[place];
+            xs_[place] = node->x;
+            ys_[place] = node->y;
+            node->slot = ordered_ ? 0 : static_cast<std::int32_t>(place);
+        }
     }
 
     // p has just been taken out of the ring: it blocks nothing now, and its two neighbours have
     // new corners.
     void Removed(Node* p)
     {
-        if (Listed(p)) {
-            Take(p);
+        const std::size_t place = Find(p);
+        if (place != kNone) {
+            Take(place);
         }
         Update(p->prev);
         Update(p->next);
@@ -758,6 +773,19 @@ public:
     template <typename Test>
     bool AnyInBox(double x0, double y0, double x1, double y1, const Test& test) const
     {
+        if (ordered_) {
+            if (std::isnan(x0) || std::isnan(x1)) {
+                return false;  // no point lies in such a box
+            }
+            for (std::size_t place = static_cast<std::size_t>(std::lower_bound(xs_, xs_ + count_, x0) - xs_);
+                 place < count_ && xs_[place] <= x1; ++place) {
+                const double y = ys_[place];
+                if (y >= y0 && y <= y1 && test(nodes_[place])) {
+                    return true;
+                }
+            }
+            return false;
+        }
         for (std::size_t place = 0; place < count_; ++place) {
             const double x = xs_[place];
             const double y = ys_[place];
@@ -769,10 +797,28 @@ public:
     }
 
 private:
-    bool Listed(const Node* p) const
+    static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    // Below this many blockers ordering them costs more than the scans it shortens.
+    static constexpr std::size_t kOrderedBlockers = 48;
+
+    // Where p is listed, or kNone. Unordered, a listed node's slot is its place; ordered, it is
+    // found among the nodes of its x (and its slot only says that it may be listed).
+    std::size_t Find(const Node* p) const
     {
-        return p->slot >= 0 && static_cast<std::size_t>(p->slot) < count_ &&
-               nodes_[static_cast<std::size_t>(p->slot)] == p;
+        if (p->slot < 0) {
+            return kNone;
+        }
+        if (!ordered_) {
+            const auto place = static_cast<std::size_t>(p->slot);
+            return place < count_ && nodes_[place] == p ? place : kNone;
+        }
+        for (auto place = static_cast<std::size_t>(std::lower_bound(xs_, xs_ + count_, p->x) - xs_);
+             place < count_ && xs_[place] == p->x; ++place) {
+            if (nodes_[place] == p) {
+                return place;
+            }
+        }
+        return kNone;
     }
 
     void Add(Node* p)
@@ -780,18 +826,31 @@ private:
         if (count_ == capacity_) {
             Reserve(2 * capacity_);
         }
-        p->slot = static_cast<std::int32_t>(count_);
-        Put(count_++, p);
+        std::size_t place = count_;
+        if (ordered_) {
+            place = static_cast<std::size_t>(std::upper_bound(xs_, xs_ + count_, p->x) - xs_);
+            std::copy_backward(xs_ + place, xs_ + count_, xs_ + count_ + 1);
+            std::copy_backward(ys_ + place, ys_ + count_, ys_ + count_ + 1);
+            std::copy_backward(nodes_ + place, nodes_ + count_, nodes_ + count_ + 1);
+        }
+        ++count_;
+        p->slot = ordered_ ? 0 : static_cast<std::int32_t>(place);
+        Put(place, p);
     }
 
-    // The last entry takes the place of p's.
-    void Take(Node* p)
+    // Unordered, the last entry takes the place's; ordered, those after it move up one.
+    void Take(std::size_t place)
     {
-        const auto place = static_cast<std::size_t>(p->slot);
+        nodes_[place]->slot = -1;
         --count_;
-        Put(place, nodes_[count_]);
-        nodes_[place]->slot = static_cast<std::int32_t>(place);
-        p->slot = -1;
+        if (ordered_) {
+            std::copy(xs_ + place + 1, xs_ + count_ + 1, xs_ + place);
+            std::copy(ys_ + place + 1, ys_ + count_ + 1, ys_ + place);
+            std::copy(nodes_ + place + 1, nodes_ + count_ + 1, nodes_ + place);
+        } else if (place != count_) {
+            Put(place, nodes_[count_]);
+            nodes_[place]->slot = static_cast<std::int32_t>(place);
+        }
     }
 
     void Put(std::size_t place, Node* p)
@@ -804,12 +863,11 @@ private:
     void Update(Node* p)
     {
         const bool mayBlock = MayBlock(p);
-        if (mayBlock != Listed(p)) {
-            if (mayBlock) {
-                Add(p);
-            } else {
-                Take(p);
-            }
+        const std::size_t place = Find(p);
+        if (mayBlock && place == kNone) {
+            Add(p);
+        } else if (!mayBlock && place != kNone) {
+            Take(place);
         }
     }
 
@@ -844,6 +902,7 @@ private:
     Node** nodes_ = ownNodes_.data();
     std::size_t count_ = 0;
     std::size_t capacity_ = kListedRingNodes;
+    bool ordered_ = false;
 };
 
 bool HoleBefore(const Node* a, const Node* b)
