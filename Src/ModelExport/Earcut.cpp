@@ -773,22 +773,14 @@ public:
     template <typename Test>
     bool AnyInBox(double x0, double y0, double x1, double y1, const Test& test) const
     {
-        if (ordered_) {
-            if (std::isnan(x0) || std::isnan(x1)) {
-                return false;  // no point lies in such a box
-            }
-            for (std::size_t place = static_cast<std::size_t>(std::lower_bound(xs_, xs_ + count_, x0) - xs_);
-                 place < count_ && xs_[place] <= x1; ++place) {
-                const double y = ys_[place];
-                if (y >= y0 && y <= y1 && test(nodes_[place])) {
-                    return true;
-                }
-            }
-            return false;
-        }
-        for (std::size_t place = 0; place < count_; ++place) {
+        // Ordered, the scan starts at the box's left edge and ends past its right one.
+        const std::size_t first = ordered_ ? static_cast<std::size_t>(std::lower_bound(xs_, xs_ + count_, x0) - xs_) : 0;
+        for (std::size_t place = first; place < count_; ++place) {
             const double x = xs_[place];
             const double y = ys_[place];
+            if (ordered_ && x > x1) {
+                break;
+            }
             if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && test(nodes_[place])) {
                 return true;
             }
