@@ -64,6 +64,13 @@ constexpr std::size_t kMinimumPoolBlock = 256;
 // of the nodes that may block an ear; beyond, with hashing, it looks them up by z-order.
 constexpr std::size_t kWalkedRingNodes = 24;
 constexpr std::size_t kListedRingNodes = 256;
+// A larger ring whose x runs one way for long stretches (a comb, a saw) is cut in fans of wide,
+// flat boxes, which its list ordered by x answers cheaper than the z-order index: up to this many
+// nodes, when x turns back at most once per this many nodes, it is listed first. Once its scans
+// and moves have taken this many steps per node, the z-order index takes over.
+constexpr std::size_t kRunningRingNodes = 4096;
+constexpr std::size_t kNodesPerTurnOfX = 64;
+constexpr std::size_t kListStepsPerNode = 8;
 // Up to this many vertices a single hole is bridged walking the ring, without the chunk table.
 constexpr std::size_t kPlainBridgeVertices = 256;
 constexpr int kEdgesPerChunk = 16;
@@ -724,14 +731,18 @@ private:
 // box rules out most of them without touching their nodes. Kept exact on every removal, like the
 // z-order index's set. A list of many is kept in order of x, so that the scan starts at the box's
 // left edge and stops past its right one: the ears of a ring cut from one side are fans whose
-// boxes are wide, and most of the corners left lie beside them.
+// boxes are wide, and most of the corners left lie beside them. It counts the entries its scans
+// and moves step over, so that a ring it serves badly can be handed to the z-order index.
 class BlockerList {
 public:
     explicit BlockerList(std::pmr::memory_resource* memory) : moreXs_(memory), moreYs_(memory), moreNodes_(memory) {}
 
-    // Lists the blockers of the ring of `nodes` nodes from start.
-    void Build(Node* start, std::size_t nodes)
+    // Lists the blockers of the ring of `nodes` nodes from start; OverBudget answers true once
+    // scans and moves have stepped over more than `steps` entries.
+    void Build(Node* start, std::size_t nodes, std::size_t steps)
     {
+        steps_ = 0;
+        budget_ = steps;
         count_ = 0;
         Reserve(nodes);
         bool comparable = true;
@@ -775,18 +786,23 @@ public:
     {
         // Ordered, the scan starts at the box's left edge and ends past its right one.
         const std::size_t first = ordered_ ? static_cast<std::size_t>(std::lower_bound(xs_, xs_ + count_, x0) - xs_) : 0;
-        for (std::size_t place = first; place < count_; ++place) {
+        std::size_t place = first;
+        for (; place < count_; ++place) {
             const double x = xs_[place];
             const double y = ys_[place];
             if (ordered_ && x > x1) {
                 break;
             }
             if (x >= x0 && x <= x1 && y >= y0 && y <= y1 && test(nodes_[place])) {
+                steps_ += place - first;
                 return true;
             }
         }
+        steps_ += place - first;
         return false;
     }
+
+    bool OverBudget() const { return steps_ > budget_; }
 
 private:
     static constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
@@ -821,6 +837,7 @@ private:
         std::size_t place = count_;
         if (ordered_) {
             place = static_cast<std::size_t>(std::upper_bound(xs_, xs_ + count_, p->x) - xs_);
+            steps_ += count_ - place;
             std::copy_backward(xs_ + place, xs_ + count_, xs_ + count_ + 1);
             std::copy_backward(ys_ + place, ys_ + count_, ys_ + count_ + 1);
             std::copy_backward(nodes_ + place, nodes_ + count_, nodes_ + count_ + 1);
@@ -836,6 +853,7 @@ private:
         nodes_[place]->slot = -1;
         --count_;
         if (ordered_) {
+            steps_ += count_ - place;
             std::copy(xs_ + place + 1, xs_ + count_ + 1, xs_ + place);
             std::copy(ys_ + place + 1, ys_ + count_ + 1, ys_ + place);
             std::copy(nodes_ + place + 1, nodes_ + count_ + 1, nodes_ + place);
@@ -854,7 +872,12 @@ private:
 
     void Update(Node* p)
     {
+        // A node of the ring is listed exactly when its slot is not negative: most removals leave
+        // both neighbours as they were, which this tells without looking for them.
         const bool mayBlock = MayBlock(p);
+        if (mayBlock == (p->slot >= 0)) {
+            return;
+        }
         const std::size_t place = Find(p);
         if (mayBlock && place == kNone) {
             Add(p);
@@ -894,6 +917,8 @@ private:
     Node** nodes_ = ownNodes_.data();
     std::size_t count_ = 0;
     std::size_t capacity_ = kListedRingNodes;
+    mutable std::size_t steps_ = 0;  // a scan counts its steps, though it changes nothing else
+    std::size_t budget_ = 0;
     bool ordered_ = false;
 };
 
@@ -1012,6 +1037,7 @@ private:
     std::uint32_t GridY(double y) const;
     std::int32_t ZOrder(double x, double y) const;
     void IndexCurve(Node* start);
+    void IndexByZOrder(Node* start);
 
     void CutEars(Node* start);
     void CutEarsOfRing(Node* ear, Table<Node*>& pending);
@@ -1037,8 +1063,8 @@ private:
     double minY_ = 0;
     double invSize_ = 0;
     // How the ear test finds the nodes of the ring being cut that may block an ear: walking the
-    // ring when it is tiny, from a dense list of them when it is small, from the z-order index
-    // (with hashing) when it is larger.
+    // ring when it is tiny, from a dense list of them when it is small or runs along x, from the
+    // z-order index (with hashing) when it is larger.
     enum class RingIndex { None, Blockers, ZOrder };
     RingIndex ringIndex_ = RingIndex::None;
     ZOrderIndex& zIndex_;
@@ -1530,9 +1556,35 @@ std::uint32_t PreviousKeyInBox(std::uint32_t key, std::uint32_t minKey, std::uin
     }
     return previousKey;
 }
+
+// Whether the ring from start has at most kRunningRingNodes nodes and its x turns back at most
+// once per kNodesPerTurnOfX of them (steps along y alone do not count); nodes is the count walked.
+bool RunsAlongX(const Node* start, std::size_t& nodes)
+{
+    std::size_t turns = 0;
+    int direction = 0;
+    const Node* p = start;
+    nodes = 0;
+    do {
+        ++nodes;
+        const double dx = p->next->x - p->x;
+        const int step = (dx > 0) - (dx < 0);
+        if (step != 0 && step != direction) {
+            turns += direction != 0 ? 1 : 0;
+            direction = step;
+            if (turns * kNodesPerTurnOfX > kRunningRingNodes) {
+                return false;  // too many turns for a ring of any size listed
+            }
+        }
+        p = p->next;
+    } while (p != start && nodes <= kRunningRingNodes);
+    return nodes <= kRunningRingNodes && turns * kNodesPerTurnOfX <= nodes;
+}
+
 void Triangulator::IndexCurve(Node* start)
 {
-    // Each way answers every ear test the same; which is quickest depends on the ring's size.
+    // Each way answers every ear test the same; which is quickest depends on the ring's size and
+    // shape.
     std::size_t nodes = 0;
     const Node* p = start;
     do {
@@ -1542,12 +1594,20 @@ void Triangulator::IndexCurve(Node* start)
     if (nodes <= kWalkedRingNodes) {
         ringIndex_ = RingIndex::None;
     } else if (nodes <= kListedRingNodes || !hashing_) {
-        blockers_.Build(start, nodes);
+        blockers_.Build(start, nodes, std::numeric_limits<std::size_t>::max());
+        ringIndex_ = RingIndex::Blockers;
+    } else if (RunsAlongX(start, nodes)) {
+        blockers_.Build(start, nodes, kListStepsPerNode * nodes);
         ringIndex_ = RingIndex::Blockers;
     } else {
-        zIndex_.Build(start, pool_.Allocated(), [this](const Node* q) { return ZOrder(q->x, q->y); });
-        ringIndex_ = RingIndex::ZOrder;
+        IndexByZOrder(start);
     }
+}
+
+void Triangulator::IndexByZOrder(Node* start)
+{
+    zIndex_.Build(start, pool_.Allocated(), [this](const Node* q) { return ZOrder(q->x, q->y); });
+    ringIndex_ = RingIndex::ZOrder;
 }
 
 void Triangulator::CutEars(Node* start)
@@ -1573,6 +1633,9 @@ void Triangulator::CutEarsOfRing(Node* ear, Table<Node*>& pending)
     Node* stop = ear;
     bool cured = false;
     while (ear->prev != ear->next) {
+        if (ringIndex_ == RingIndex::Blockers && blockers_.OverBudget()) {
+            IndexByZOrder(ear);
+        }
         Node* prev = ear->prev;
         Node* next = ear->next;
         if (Area(prev, ear, next) < 0 && (ringIndex_ == RingIndex::None       ? IsEar(ear)

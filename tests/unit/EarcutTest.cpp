@@ -65,6 +65,19 @@ EarcutContour Comb(std::size_t teeth)
     return comb;
 }
 
+// A counter-clockwise rectangle 10 wide and n high with a corner at every unit of its long sides.
+EarcutContour TallRectangle(int n)
+{
+    EarcutContour ring;
+    for (int i = 0; i <= n; ++i) {
+        ring.push_back({10, static_cast<double>(i)});
+    }
+    for (int i = n; i >= 0; --i) {
+        ring.push_back({0, static_cast<double>(i)});
+    }
+    return ring;
+}
+
 // A square with k x k clockwise square holes of side 2, about one unit apart. Staggering moves
 // every hole by its own small amount, so that no three corners line up and no bridge runs along
 // hole edges.
@@ -303,9 +316,15 @@ std::vector<CompleteCase> CompleteCases()
     add("StarOf256Vertices", {Ring(256, 100, 60)});
     add("StarOf257Vertices", {Ring(257, 100, 60)});
     add("CombOf60Teeth", {Comb(60)});
-    // Most of its nodes leave the ring while the fan of valleys is cut: the hashed ear test must
-    // step over them and over the words of its index they leave empty.
+    // A ring that runs along x is listed, whatever its size up to a bound; most of its nodes
+    // leave the list from one end while the fan of valleys is cut.
     add("CombOf700Teeth", {Comb(700)});
+    // Past that bound, most nodes leave the ring while the fan is cut: the hashed ear test must
+    // step over them and over the words of its index they leave empty.
+    add("CombOf2100Teeth", {Comb(2100)});
+    // Its x runs one way along each long side, but the flat corners there share two values of
+    // x, so the list's scans grow long and the z-order index takes over halfway.
+    add("TallRectangleWithCornersAlongItsSides", {TallRectangle(300)});
     add("RingOf80WithHoleCountedIntoHashing", {Ring(80, 100, 100), Square(-10, -10, 20)});
     add("HolesSharingTheirLeftmostX",
         {Square(0, 0, 20), Reversed(Square(2, 2, 4)), Reversed(Square(2, 10, 4)),
