@@ -81,16 +81,20 @@ protected:
         return program;
     }
 
+    // The record's lines; none when it did not come. It comes whole (it is renamed into place, and
+    // it always has a "cwd:" line), but under wine it may not open yet for a moment after the rename.
     std::vector<std::string> WaitForRecord()
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream file(record);
         std::vector<std::string> lines;
-        for (std::string line; std::getline(file, line);)
-            lines.push_back(line);
-        return lines;
+        for (;;) {
+            std::ifstream file(record);
+            for (std::string line; std::getline(file, line);)
+                lines.push_back(line);
+            if (!lines.empty() || std::chrono::steady_clock::now() >= deadline)
+                return lines;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
 
     static std::intptr_t Start(const std::filesystem::path& program, const char16_t* parameters, const char16_t* verb = u"open",
