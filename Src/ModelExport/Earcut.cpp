@@ -88,6 +88,10 @@ struct Node {
     std::int32_t z;
     std::uint32_t vertexWord;  // vertex number in the low 31 bits, steiner flag in the top bit
     std::int32_t slot;         // its place in the z-order index of the ring being cut, or -1
+    // With the z-order index, the place of the node that last kept this corner from being an ear,
+    // or -1: going round the ring, the ear test meets the same corner again and again, and what
+    // blocked it last time mostly still does. The ear test keeps it, though it changes nothing else.
+    mutable std::int32_t blockedBy;
 
     std::uint32_t Vertex() const { return vertexWord & kVertexMask; }
     bool IsSteiner() const { return (vertexWord & kSteinerBit) != 0; }
@@ -597,6 +601,7 @@ public:
             points_[place] = Point{node->x, node->y};
             nodes_[place] = node;
             node->slot = static_cast<std::int32_t>(place);
+            node->blockedBy = -1;
             if (MayBlock(node)) {
                 blockers_.Add(place);
             }
@@ -615,6 +620,7 @@ public:
     }
 
     bool NoBlockers() const { return blockers_.Empty(); }
+    bool IsBlocker(std::size_t place) const { return blockers_.Has(place); }
     std::uint32_t Key(std::size_t place) const { return keys_[place]; }
     double X(std::size_t place) const { return points_[place].x; }
     double Y(std::size_t place) const { return points_[place].y; }
@@ -1120,6 +1126,7 @@ Node* Triangulator::CreateNode(std::uint32_t vertex, double x, double y)
     node->z = 0;
     node->vertexWord = vertex & kVertexMask;
     node->slot = -1;
+    node->blockedBy = -1;
     return node;
 }
 
@@ -1743,6 +1750,13 @@ bool Triangulator::IsEarHashed(const Node* ear) const
                Area(p->prev, p, p->next) >= 0;
     };
     constexpr std::size_t kNone = ZOrderIndex::kNone;
+    // What blocked the ear last time, if it still can, is enough to say no again.
+    if (b->blockedBy >= 0) {
+        const auto last = static_cast<std::size_t>(b->blockedBy);
+        if (index.IsBlocker(last) && inBox(last) && blocks(last)) {
+            return false;
+        }
+    }
     // Outward from the ear's own place in both directions, as blockers tend to lie close by;
     // after a run of places outside the box, jump to the next key back inside it.
     const auto own = static_cast<std::size_t>(b->slot);
@@ -1757,6 +1771,7 @@ bool Triangulator::IsEarHashed(const Node* ear) const
                 up = kNone;
             } else if (inBox(up)) {
                 if (blocks(up)) {
+                    b->blockedBy = static_cast<std::int32_t>(up);
                     return false;
                 }
                 upMisses = 0;
@@ -1776,6 +1791,7 @@ bool Triangulator::IsEarHashed(const Node* ear) const
                 down = kNone;
             } else if (inBox(down)) {
                 if (blocks(down)) {
+                    b->blockedBy = static_cast<std::int32_t>(down);
                     return false;
                 }
                 downMisses = 0;
