@@ -815,16 +815,15 @@ private:
     // Below this many blockers ordering them costs more than the scans it shortens.
     static constexpr std::size_t kOrderedBlockers = 48;
 
-    // Where p is listed, or kNone. Unordered, a listed node's slot is its place; ordered, it is
-    // found among the nodes of its x (and its slot only says that it may be listed).
+    // Where p is listed, or kNone. A node of the ring is listed exactly while its slot is not
+    // negative: unordered, the slot is its place; ordered, it is found among the nodes of its x.
     std::size_t Find(const Node* p) const
     {
         if (p->slot < 0) {
             return kNone;
         }
         if (!ordered_) {
-            const auto place = static_cast<std::size_t>(p->slot);
-            return place < count_ && nodes_[place] == p ? place : kNone;
+            return static_cast<std::size_t>(p->slot);
         }
         for (auto place = static_cast<std::size_t>(std::lower_bound(xs_, xs_ + count_, p->x) - xs_);
              place < count_ && xs_[place] == p->x; ++place) {
@@ -878,8 +877,7 @@ private:
 
     void Update(Node* p)
     {
-        // A node of the ring is listed exactly when its slot is not negative: most removals leave
-        // both neighbours as they were, which this tells without looking for them.
+        // Most removals leave both neighbours as they were, which the slot tells without a search.
         const bool mayBlock = MayBlock(p);
         if (mayBlock == (p->slot >= 0)) {
             return;
